@@ -1,0 +1,119 @@
+// The game's only window onto the machine: window, drawing, text, sound,
+// input, files, time and randomness. Nothing above this layer includes SDL.
+// Handles are 32-bit integers: -1 means the operation failed, 0 means none.
+// Images and sounds share one handle space, so DeleteHandle takes either.
+// All text crossing this interface is Shift-JIS (CP932).
+#pragma once
+
+// Key codes: the keyboard scan codes the game reads (index into the state
+// that GetKeyboardState fills).
+enum KeyCode {
+  KeyEscape = 0x01,
+  KeyTab = 0x0F,
+  KeyQ = 0x10,
+  KeyW = 0x11,
+  KeyEnter = 0x1C,
+  KeyLeftCtrl = 0x1D,
+  KeyA = 0x1E,
+  KeyS = 0x1F,
+  KeyD = 0x20,
+  KeyLeftAlt = 0x38,
+  KeySpace = 0x39,
+  KeyF11 = 0x57,
+  KeyUp = 0xC8,
+  KeyPageUp = 0xC9,
+  KeyLeft = 0xCB,
+  KeyRight = 0xCD,
+  KeyDown = 0xD0,
+  KeyPageDown = 0xD1,
+};
+
+// Mouse button bits returned by GetMouseButtons.
+enum MouseButtonBit { MouseLeftBit = 1, MouseRightBit = 2, MouseMiddleBit = 4 };
+
+// Sound play modes.
+enum PlayMode { PlayOnce = 1, PlayLoop = 3 };
+
+// --- Window and frame ------------------------------------------------------
+int UseWindowedMode(int windowed);  // 0 on success
+int SetScreenMode(int width, int height, int colourBits, int refresh);  // 0 on success
+void SetWindowTitle(const char* text);
+int PlatformInit();                   // 0 on success
+int SetDrawTargetBack(int target);    // target -2: the back buffer; 0 on success
+void PlatformEnd();
+int PumpMessages();  // nonzero once the window has been closed
+int ClearScreen();   // clears the whole draw target; 0 on success
+int PresentFrame();  // shows the draw target; 0 on success
+
+// --- Time and randomness ----------------------------------------------------
+int NowMillis();  // millisecond counter, 31-bit
+void SleepMillis(int ms);
+void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute,
+                      int* second);
+int RandomInt(int max);  // uniform 0..max inclusive (0 when max <= 0)
+
+// --- Images -----------------------------------------------------------------
+int LoadImage(const char* path);  // PNG; -1 on failure
+// Splits a sheet into count cells, across x down, each cellW x cellH, written
+// to out[0..count-1]. 0 on success, -1 on failure (out filled with -1).
+int LoadImageDivided(const char* path, int count, int across, int down,
+                     int cellW, int cellH, int* out);
+int CreateImage(int width, int height);
+// Copies the region (x1,y1)-(x2,y2) of the draw target into image.
+int CaptureScreen(int x1, int y1, int x2, int y2, int image);
+// Writes the region (x1,y1)-(x2,y2) of the draw target as a PNG file.
+int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path);
+int DeleteHandle(int handle);  // image or sound
+
+// 0 nearest, 1 bilinear, 2 anisotropic (treated as bilinear). Stays in force.
+void SetDrawFilter(int mode);
+// mode 0 none, 1 alpha with opacity (clamped 0..255). Stays in force.
+void SetBlend(int mode, int opacity);
+
+// Draws. t = 1 uses the picture's transparency, 0 draws it opaque.
+int DrawImage(int x, int y, int image, int t);
+int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int t);
+int DrawImageRotated(int cx, int cy, double scale, double angle, int image,
+                     int t, int flip);
+int DrawImageScaledXY(int x, int y, int pivotX, int pivotY, double scaleX,
+                      double scaleY, double angle, int image, int t, int flip);
+// Corners clockwise from the top-left.
+int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                  int y4, int image, int t);
+int DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int image,
+                  int t, int flip);
+
+// --- Text (Shift-JIS) -------------------------------------------------------
+unsigned MakeColor(int r, int g, int b);
+void SetFontSize(int pixels);
+int GetFontSize();
+int DrawText(int x, int y, const char* text, unsigned colour,
+             unsigned edgeColour = 0);
+int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+// Modal one-line entry at (x, y) of at most maxBytes Shift-JIS bytes.
+// 1 entered (text and terminator copied to buffer, which holds maxBytes + 1),
+// 2 cancelled (only when cancelAllowed), -1 window closed (buffer untouched).
+int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed);
+
+// --- Sound -------------------------------------------------------------------
+int LoadSound(const char* path);  // MP3 (or WAV/OGG); -1 on failure
+int PlaySound(int sound, int playMode, int fromStart = 1);
+int StopSound(int sound);
+int IsSoundPlaying(int sound);  // 1, 0, or -1 for a bad handle
+int SetSoundVolume(int volume, int sound);  // 0..255
+
+// --- Input -------------------------------------------------------------------
+void GetMousePosition(int* x, int* y);  // in game pixels (800x600)
+int GetMouseButtons();                  // MouseButtonBit bits
+void GetKeyboardState(unsigned char state[256]);  // nonzero = down
+int GetMouseWheel();  // notches turned in the current frame (+ away, - towards)
+
+// --- Text files ---------------------------------------------------------------
+// Line rules: CR LF ends a line (a lone LF does not); one read returns at most
+// size-1 bytes without splitting a two-byte character; the last line is read
+// even without CR LF. Both '\\' and '/' separate folders in paths.
+int FileOpen(const char* path);     // file handle, or -1
+int FileAtEnd(int file);            // 0 while lines remain
+int FileReadLine(char* buffer, int size, int file);  // 0 on success
+int FileClose(int file);

@@ -1,0 +1,5 @@
+// The script command table: one function per command character.
+#pragma once
+
+// Runs the command whose fields the parser has filled (interp.fields).
+void ExecuteCommand(unsigned char commandChar);

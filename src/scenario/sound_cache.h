@@ -1,0 +1,31 @@
+// Script sounds: effects and music through a 50-slot cache, and the voice.
+#pragma once
+
+enum SoundKind { SoundEffect = 0, SoundMusic = 1, SoundEffectStop = 2, SoundMusicStop = 3, SoundVoice = 4 };
+
+constexpr int kSoundSlots = 50;
+
+struct SoundSlot {
+  char path[100] = {};
+  int handle = 0;
+};
+
+struct SoundCache {
+  SoundSlot slots[kSoundSlots];
+  int effectList[kSoundSlots] = {};
+  int musicList[kSoundSlots] = {};
+  int seVolume = 255;
+  int bgmVolume = 255;
+  int bgmPercent = 100;
+  char voicePath[100] = {};
+  int voiceHandle = 0;
+};
+extern SoundCache sounds;
+
+int GetSound(const char* path, int kind);
+void StopVoice();
+int ReleaseSound(int handle);
+void ReleaseAllSounds();
+// The M and V commands.
+void SoundCommand(const char* name, int kind);
+void VolumeCommand(const char* name, int kind, int percent);

@@ -1,0 +1,64 @@
+// The text window: the page of rows, the typewriter, name references, the end
+// cursor, the speaker name box, window records, story gauges and the typed
+// system messages.
+#pragma once
+
+constexpr int kPageRows = 16;
+
+struct WindowRecord {
+  int visible = 0;
+  int x = 0;
+  int y = 0;
+  int image = 0;
+};
+
+struct TextPage {
+  char rows[kPageRows][100] = {};
+  int currentRow = 0;  // -1: no current row
+  int rowColumn = 0;
+  int rowSource[kPageRows] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                              -1, -1, -1, -1, -1, -1, -1, -1};
+  int newlinePending = 0;
+  int pageSize = 3;
+  int originX = 80;
+  int originY = 468;
+  int nameRefSlot = 0;   // nonzero while a name reference is in progress
+  int nameRefIndex = 0;  // next name byte to copy (0..8)
+  int endCursorImage = 0;
+  int endCursorVisible = 0;
+  int blinkCounter = 0;
+  char speakerName[20] = {};
+  int nameBoxShown = 0;
+  WindowRecord windows[3];
+};
+extern TextPage page;
+
+// Story values shared with the blackjack table and kept in a save.
+struct StoryGauges {
+  int gauge1 = 0;  // 0..4
+  int gauge2 = 0;  // 0..3
+  int gaugesVisible = 0;
+};
+extern StoryGauges gauges;
+
+struct SystemMessageState {
+  char messageBuffer[100] = {};
+  int tick = 0;
+};
+extern SystemMessageState systemMessage;
+extern const char* const SystemMessages[10];  // Shift-JIS
+
+void SetupTextWindow();
+void DrawTextLayer();
+void DrawWindowRecords();
+void TypeStep();
+void FastFill();
+void NewRow();
+void ClearPage();
+void AdvanceEndCursorBlink();
+void SetSpeakerName(const char* field);
+void TypeSystemMessage(int& position, int& messageIndex, int& active);
+void ClearMessageBuffer();
+// Copies the Shift-JIS text of a row's source line with %d name references
+// replaced (used when a saved page is rebuilt).
+void RebuildRowFromSource(int row);

@@ -1,0 +1,20 @@
+// Reference-counted stage pictures, shared by path.
+#pragma once
+
+constexpr int kImageCacheRows = 50;
+
+struct ImageCacheEntry {
+  char path[100] = {};
+  int handle = 0;
+  int refCount = 0;
+};
+
+struct ImageCache {
+  ImageCacheEntry rows[kImageCacheRows];
+};
+extern ImageCache imageCache;
+
+int AcquireImage(const char* path);
+int ReleaseImage(int handle);
+// The path of the last row holding handle, or nullptr.
+const char* FindImagePath(int handle);

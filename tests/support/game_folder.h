@@ -1,0 +1,44 @@
+// Test support: a throw-away game folder, fixture scripts in Shift-JIS, and
+// runs of the replay program with its trace read back.
+#pragma once
+#include <string>
+#include <vector>
+
+// UTF-8 to Shift-JIS (CP932); throws nothing, unconvertible characters become '?'.
+std::string ToSjis(const std::string& utf8);
+std::string ToUtf8(const std::string& sjis);
+
+struct ReplayResult {
+  int exitCode = -1;
+  std::string trace;        // the whole trace file
+  std::string stdoutText;
+  std::string stderrText;
+  std::vector<std::string> lines() const;             // trace lines
+  std::vector<std::string> frame(int k) const;        // trace lines of frame k
+  std::vector<std::string> grep(const std::string& needle) const;  // lines containing needle
+};
+
+class GameFolder {
+ public:
+  GameFolder();   // a fresh empty folder under the system temp folder
+  ~GameFolder();  // removes it
+  const std::string& path() const { return path_; }
+  // Writes resource/text/<name>.txt: the UTF-8 lines converted to Shift-JIS,
+  // each ended by CR LF.
+  void WriteScript(const std::string& name, const std::vector<std::string>& utf8Lines);
+  // Writes raw bytes to a path relative to the folder (folders created).
+  void WriteFile(const std::string& relPath, const std::string& bytes);
+  // Writes a small solid-colour PNG (w x h) at relPath.
+  void WritePng(const std::string& relPath, int w, int h, unsigned rgba = 0xFFFFFFFF);
+  // Writes a short silent WAV-in-MP3-name file that the sound loader accepts
+  // and that lasts `millis` milliseconds.
+  void WriteSound(const std::string& relPath, int millis = 500);
+  std::string ReadFile(const std::string& relPath) const;
+  bool Exists(const std::string& relPath) const;
+  // Runs hollowmere-replay in this folder with the log text; extraArgs are
+  // put before the log path. The trace is always requested.
+  ReplayResult Replay(const std::string& log, const std::vector<std::string>& extraArgs = {});
+
+ private:
+  std::string path_;
+};
