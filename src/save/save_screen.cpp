@@ -1,0 +1,10 @@
+#include "save/save_screen.h"
+
+SaveScreenState saveScreen;
+
+void OpenSaveLoadScreen() {}
+void RunSaveLoadScreen() {}
+void CloseSaveLoadScreen() {}
+void SaveSlot(int) {}
+void LoadSlot(int) {}
+void WriteThumbnail(int) {}
