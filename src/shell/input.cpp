@@ -1,0 +1,5 @@
+#include "shell/input.h"
+
+InputState input;
+
+void SampleInput() {}

@@ -1,0 +1,5 @@
+#include "shell/staff_roll.h"
+
+StaffRollState staffRoll;
+
+void RunStaffRoll() {}

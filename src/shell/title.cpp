@@ -1,0 +1,5 @@
+#include "shell/title.h"
+
+void OpenTitle() {}
+void RunTitle() {}
+void CloseTitle() {}
