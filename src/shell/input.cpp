@@ -1,5 +1,33 @@
+// Once a frame, the whole keyboard and the three mouse buttons become hold
+// counters: 0 while up, else the number of samples in a row the key was down.
 #include "shell/input.h"
+
+#include <climits>
+
+#include "platform/platform.h"
 
 InputState input;
 
-void SampleInput() {}
+namespace {
+
+// Counts a sample; a counter stops at its maximum instead of wrapping, so a
+// key held for the whole run never reads as a fresh press again.
+void Count(int& hold, bool down) {
+  if (!down) {
+    hold = 0;
+  } else if (hold < INT_MAX) {
+    hold += 1;
+  }
+}
+
+}  // namespace
+
+void SampleInput() {
+  unsigned char keys[256] = {};
+  GetKeyboardState(keys);
+  for (int code = 0; code < 256; ++code) Count(input.keyHold[code], keys[code] != 0);
+  const int buttons = GetMouseButtons();
+  Count(input.mouseRightHold, (buttons & MouseRightBit) != 0);
+  Count(input.mouseLeftHold, (buttons & MouseLeftBit) != 0);
+  Count(input.mouseMiddleHold, (buttons & MouseMiddleBit) != 0);
+}

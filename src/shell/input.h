@@ -11,4 +11,6 @@ struct InputState {
 extern InputState input;
 
 void SampleInput();
-inline bool KeyPressed(int code) { return input.keyHold[code & 0xFF] == 1; }
+inline bool KeyPressed(int code) {
+  return input.keyHold[code & 0xFF] == 1;
+}

@@ -1,7 +1,169 @@
+// The program's only loop. Every scene, screen and overlay does its work as a
+// per-frame step called from here; the order of the calls in RunFrames is the
+// order things happen in a frame.
 #include "shell/main_loop.h"
+
+#include "blackjack/table.h"
+#include "platform/platform.h"
+#include "scenario/interpreter.h"
+#include "scenario/text_window.h"
+#include "shell/input.h"
+#include "shell/staff_roll.h"
+#include "shell/system_menu.h"
+#include "shell/title.h"
+#include "stage/layers.h"
 
 ShellState shell;
 
-int PaceFrame(FramePacing&, int, int) { return 0; }
-void RunFadeOverlay() {}
-int RunGame() { return 0; }
+namespace {
+
+constexpr int kFramesPerGroup = 60;
+constexpr int kFadeHoldFrames = 5;
+constexpr int kMaxWaitMillis = 100;
+constexpr int kMaxLateMillis = 1 << 30;
+
+const char* const kGaugePaths[4] = {
+    "resource/img/system/gauge1_1.png",
+    "resource/img/system/gauge1_2.png",
+    "resource/img/system/gauge2_1.png",
+    "resource/img/system/gauge2_2.png",
+};
+
+// The story values a fresh run starts from: no wait, an empty three-row page
+// at the text origin, no page finish and no skipping.
+void ResetStoryState() {
+  for (int i = 0; i < WaitFlagCount; ++i) interp.waitFlags[i] = 0;
+  for (int r = 0; r < kPageRows; ++r) page.rowSource[r] = -1;
+  page.pageSize = 3;
+  page.originX = 80;
+  page.originY = 468;
+  interp.finishPage = 0;
+  interp.skipMode = 0;
+}
+
+void RunCurrentScene() {
+  switch (shell.currentScene) {
+    case SceneTitle:
+      RunTitle();
+      break;
+    case SceneStory:
+      StageFrame();
+      break;
+    case SceneBlackjack:
+      TableFrame();
+      break;
+    case SceneStaffRoll:
+      RunStaffRoll();
+      break;
+    default:  // no scene: the frame shows only the menu and the overlay
+      break;
+  }
+}
+
+void RunFrames() {
+  FramePacing pacing;
+  for (;;) {
+    CheckMenuOpen();  // sees the input of the previous frame
+    if (ClearScreen() != 0) break;
+    SampleInput();
+    RunCurrentScene();
+    if (menu.menuShown) {
+      DrawMenuBar();
+      RunSystemMenu();  // or the save/load screen while that is open
+    }
+    if (shell.fadeState != FadeNone) RunFadeOverlay();
+    if (shell.quitRequested) break;  // this frame is never presented
+    StartPacedFrame(pacing, NowMillis());
+    if (PresentFrame() != 0) break;
+    const int wait = PacingWait(pacing, NowMillis());
+    if (wait > 0) SleepMillis(wait);
+    if (PumpMessages() != 0) break;
+  }
+}
+
+}  // namespace
+
+void StartPacedFrame(FramePacing& pacing, int now) {
+  if (pacing.frameInGroup <= 0 || pacing.frameInGroup >= kFramesPerGroup) {
+    pacing.frameInGroup = 0;
+    pacing.groupStartMillis = now;
+  }
+  pacing.frameInGroup += 1;
+}
+
+int PacingWait(const FramePacing& pacing, int now) {
+  // Frame k of a group is due k * 1000 / 60 ms after the group's base: a late
+  // frame is made up by the shorter waits of the frames after it.
+  const long long target =
+      static_cast<long long>(pacing.groupStartMillis) + pacing.frameInGroup * 1000 / 60;
+  const long long wait = target - now;
+  // With a steady clock a wait never exceeds one frame; a larger one means the
+  // 31-bit clock wrapped, and the group's base is retaken within 60 frames.
+  if (wait > kMaxWaitMillis) return kMaxWaitMillis;
+  if (wait < -kMaxLateMillis) return -kMaxLateMillis;
+  return static_cast<int>(wait);
+}
+
+int PaceFrame(FramePacing& pacing, int nowBefore, int nowAfterPresent) {
+  StartPacedFrame(pacing, nowBefore);
+  return PacingWait(pacing, nowAfterPresent);
+}
+
+void RunFadeOverlay() {
+  if (!shell.fadeStarted) {
+    shell.fadeStarted = 1;
+    if (shell.fadeState == FadeToBlack) shell.fadeAlpha = 0.0;
+    if (shell.fadeState == FadeFromBlack) shell.fadeAlpha = 255.0;
+  }
+  // A length below 1 would divide by zero or run the fade backwards: such a
+  // fade moves by a whole 255 in one frame.
+  const int step = 255 / (shell.fadeFrames >= 1 ? shell.fadeFrames : 1);
+  if (shell.fadeState == FadeToBlack) {
+    if (shell.fadeAlpha >= 255.0) {
+      shell.fadeState = FadeHeldBlack;
+      shell.fadeAlpha = 255.0;
+    } else {
+      shell.fadeAlpha += step;
+    }
+  } else if (shell.fadeState == FadeFromBlack) {
+    if (shell.fadeHoldFrames > 0) {
+      shell.fadeHoldFrames -= 1;
+    } else if (shell.fadeAlpha <= 0.0) {
+      shell.fadeState = FadeNone;
+      shell.fadeAlpha = 0.0;
+      shell.fadeStarted = 0;
+      shell.fadeHoldFrames = kFadeHoldFrames;
+    } else {
+      shell.fadeAlpha -= step;
+    }
+  }
+  // The opacity may overshoot 0..255 by less than a step; it is drawn clamped.
+  double shown = shell.fadeAlpha;
+  if (shown < 0.0) shown = 0.0;
+  if (shown > 255.0) shown = 255.0;
+  SetBlend(1, static_cast<int>(shown));
+  DrawImage(0, 0, shell.blackImage, 1);
+  SetBlend(0, 0);
+}
+
+int RunGame() {
+  shell = ShellState{};
+  input = InputState{};
+  if (UseWindowedMode(1) != 0) return 0;
+  if (SetScreenMode(800, 600, 16, 60) != 0) return 0;
+  SetWindowTitle("Hollowmere");
+  if (PlatformInit() != 0) return 0;
+  if (SetDrawTargetBack(-2) != 0) {
+    PlatformEnd();
+    return 0;
+  }
+  ResetStoryState();
+  ResetLayerOrder();
+  SetupTextWindow();
+  LoadSystemResources();  // also makes the title the current scene
+  OpenTitle();
+  for (int i = 0; i < 4; ++i) shell.gaugeImages[i] = LoadImage(kGaugePaths[i]);
+  if (PumpMessages() == 0) RunFrames();
+  PlatformEnd();
+  return 0;
+}

@@ -16,7 +16,7 @@ struct ShellState {
   double fadeAlpha = 0.0;
   int fadeStarted = 0;
   int fadeHoldFrames = 5;
-  int blackImage = 0;     // "resource/img/bg/bg_black.png"
+  int blackImage = 0;                 // "resource/img/bg/bg_black.png"
   int gaugeImages[4] = {0, 0, 0, 0};  // gauge1_1, gauge1_2, gauge2_1, gauge2_2
 };
 extern ShellState shell;
@@ -26,7 +26,13 @@ struct FramePacing {
   int frameInGroup = 0;
   int groupStartMillis = 0;
 };
-// Steps 8, 9 and 11 of a frame: returns the milliseconds to sleep (<= 0: none).
+// Before presenting: retakes the group's base time (now) when a group of 60
+// frames begins, and counts the frame.
+void StartPacedFrame(FramePacing& pacing, int now);
+// After presenting: the milliseconds still to sleep to meet this frame's
+// target (<= 0: none).
+int PacingWait(const FramePacing& pacing, int now);
+// Both of the above for one frame: returns the milliseconds to sleep.
 int PaceFrame(FramePacing& pacing, int nowBefore, int nowAfterPresent);
 
 // One frame of the fade overlay (called while fadeState != 0).

@@ -1,11 +1,234 @@
+// The system menu over the story: it opens at a click wait on Escape or the
+// right button, freezes the story, mutes its sounds and plays its own music,
+// and offers save/load and the return to the title. The save/load screen runs
+// in its place while open. Also the resources shared for the whole run.
 #include "shell/system_menu.h"
+
+#include "platform/platform.h"
+#include "save/save_screen.h"
+#include "scenario/interpreter.h"
+#include "scenario/sound_cache.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/title.h"
+#include "stage/background.h"
+#include "stage/characters.h"
+#include "stage/effects.h"
 
 MenuState menu;
 
-void LoadSystemResources() {}
-void CheckMenuOpen() {}
-void DrawMenuBar() {}
-void RunSystemMenu() {}
-void ReturnToTitle() {}
-void RestoreSoundVolumes() {}
-void ResetMenuCursorPosition() {}
+namespace {
+
+enum LayoutEntry {
+  LayoutBase = 0,
+  LayoutHeading = 1,
+  LayoutItems = 2,
+  LayoutChoice = 3,
+  LayoutCursor = 4
+};
+
+constexpr int kRowHeight = 40;
+constexpr int kTypeCursorWidth = 80;
+constexpr int kLoadOffset = 90;
+
+bool MenuPressed() {
+  return KeyPressed(KeyEscape) || input.mouseRightHold == 1;
+}
+
+// A press made while a save/load dialog waits for its answer is not counted:
+// the count acts only at 1 and 2, and a press counted there could push it past
+// 2, where nothing would close the screen or the menu any more.
+bool DialogUp() {
+  return WaitFlagRef(WaitFlagMenuPage) != 0 && saveScreen.dialogState != 0;
+}
+
+void DeleteCaptures() {
+  DeleteHandle(menu.menuCapture);
+  menu.menuCapture = 0;
+  DeleteHandle(menu.scratchCapture);
+  menu.scratchCapture = 0;
+}
+
+void OpenMenu() {
+  menu.menuCapture = CreateImage(800, 600);
+  CaptureScreen(0, 0, 800, 600, menu.menuCapture);
+  SetDrawFilter(1);  // bilinear from here on, for the rest of the run
+  menu.menuCursor = 0;
+  menu.menuActive = 1;
+  menu.menuShown = 1;
+  // The story's sounds go on playing, silently; the voice is not cached and
+  // keeps its volume.
+  for (int i = 0; i < kSoundSlots; ++i) {
+    const int handle = sounds.slots[i].handle;
+    if (handle > 0 && IsSoundPlaying(handle) == 1) SetSoundVolume(0, handle);
+  }
+  PlaySound(menu.menuMusic, PlayLoop, 1);
+  PlaySound(menu.alertSound, PlayOnce, 1);
+  WaitFlagRef(WaitFlagMenu) = 1;
+}
+
+void CloseMenu() {
+  StopSound(menu.menuMusic);
+  RestoreSoundVolumes();
+  menu.menuPressCount = 0;
+  menu.menuActive = 0;
+  menu.menuShown = 0;
+  menu.menuCursor = 0;
+  ResetMenuCursorPosition();
+  DeleteCaptures();
+  WaitFlagRef(WaitFlagMenu) = 0;
+}
+
+// Opens the save screen (toggle 0) or the load screen (toggle 1).
+void OpenSaveOrLoad(int toggle) {
+  menu.menuCursor = 0;
+  menu.saveLoadToggle = toggle;
+  menu.typeCursorOffset = toggle ? kLoadOffset : 0;
+  OpenSaveLoadScreen();
+  WaitFlagRef(WaitFlagMenuPage) = toggle + 1;
+}
+
+void RunMenuKeys() {
+  if (KeyPressed(KeyUp)) {
+    menu.menuCursor = menu.menuCursor == 0 ? 1 : menu.menuCursor - 1;
+  } else if (KeyPressed(KeyDown)) {
+    menu.menuCursor = menu.menuCursor >= 1 ? 0 : menu.menuCursor + 1;
+  } else if (KeyPressed(KeyRight) || KeyPressed(KeyLeft)) {
+    if (menu.menuCursor == 0) {
+      menu.saveLoadToggle = menu.saveLoadToggle ? 0 : 1;
+      menu.typeCursorOffset = menu.typeCursorOffset ? 0 : kLoadOffset;
+    }
+  } else if (KeyPressed(KeyEnter)) {
+    if (menu.menuCursor == 0) {
+      OpenSaveLoadScreen();
+      WaitFlagRef(WaitFlagMenuPage) = menu.saveLoadToggle + 1;
+      menu.menuCursor = 0;
+    } else if (menu.menuCursor == 1) {
+      ReturnToTitle();
+    }
+  }
+}
+
+// Only the save/load choice and the return-to-title item answer the mouse;
+// every bound is inclusive.
+void RunMenuMouse() {
+  int x = 0;
+  int y = 0;
+  GetMousePosition(&x, &y);
+  if (input.mouseLeftHold != 1) return;
+  if (y >= 100 && y <= 140) {
+    if (x >= 360 && x <= 480) {
+      OpenSaveOrLoad(0);
+    } else if (x > 480 && x <= 600) {
+      OpenSaveOrLoad(1);
+    }
+  }
+  if (y >= 140 && y <= 180 && x >= 60 && x <= 220) ReturnToTitle();
+}
+
+}  // namespace
+
+void ResetMenuCursorPosition() {
+  menu.layout[LayoutCursor][0] = 24;
+  menu.layout[LayoutCursor][1] = 100;
+}
+
+void LoadSystemResources() {
+  sounds.seVolume = 255;
+  sounds.bgmVolume = 255;
+  sounds.bgmPercent = 100;
+  shell.currentScene = SceneTitle;
+  menu.menuCursor = 0;
+  menu.saveLoadToggle = 0;
+  menu.typeCursorOffset = 0;
+  menu.menuPressCount = 0;
+  const int layout[5][2] = {{0, 0}, {40, 20}, {60, 100}, {360, 100}, {24, 100}};
+  for (int i = 0; i < 5; ++i) {
+    menu.layout[i][0] = layout[i][0];
+    menu.layout[i][1] = layout[i][1];
+  }
+  menu.baseImage = LoadImage("resource/img/system/system_base.png");
+  menu.headingImage = LoadImage("resource/img/system/menu.png");
+  menu.itemsImage = LoadImage("resource/img/system/menu2.png");
+  menu.choiceImage = LoadImage("resource/img/system/menu3.png");
+  menu.cursorImage = LoadImage("resource/img/system/cursor.png");
+  menu.typeCursorImage = LoadImage("resource/img/system/type_cursor.png");
+  menu.barImage = LoadImage("resource/img/system/bar.png");
+  menu.menuMusic = LoadSound("resource/bgm/system.mp3");
+  menu.selectSound = LoadSound("resource/se/system.mp3");
+  menu.alertSound = LoadSound("resource/se/alert.mp3");
+  shell.blackImage = LoadImage("resource/img/bg/bg_black.png");
+}
+
+void CheckMenuOpen() {
+  if (WaitFlagRef(WaitFlagPage) != 1 || !MenuPressed() || DialogUp()) return;
+  menu.menuPressCount += 1;
+  if (menu.menuActive == 0 && menu.menuPressCount == 1) OpenMenu();
+}
+
+void DrawMenuBar() {
+  const int(&at)[5][2] = menu.layout;
+  DrawImage(at[LayoutBase][0], at[LayoutBase][1], menu.baseImage, 1);
+  DrawImage(at[LayoutCursor][0], at[LayoutCursor][1] + kRowHeight * menu.menuCursor,
+            menu.cursorImage, 1);
+  if (WaitFlagRef(WaitFlagMenuPage) != 0) return;
+  const int x0 = at[LayoutChoice][0] + menu.typeCursorOffset;
+  const int top = at[LayoutChoice][1];
+  const int bottom = top + kRowHeight;
+  DrawImageQuad(x0, top, x0 + kTypeCursorWidth, top, x0 + kTypeCursorWidth, bottom, x0, bottom,
+                menu.typeCursorImage, 1);
+  DrawImage(at[LayoutHeading][0], at[LayoutHeading][1], menu.headingImage, 1);
+  DrawImage(at[LayoutItems][0], at[LayoutItems][1], menu.itemsImage, 1);
+  DrawImage(at[LayoutChoice][0], at[LayoutChoice][1], menu.choiceImage, 1);
+}
+
+void RunSystemMenu() {
+  if (WaitFlagRef(WaitFlagMenuPage) != 0) {
+    RunSaveLoadScreen();
+    return;
+  }
+  if (menu.menuPressCount == 2) CloseMenu();
+  RunMenuKeys();
+  RunMenuMouse();
+}
+
+void ReturnToTitle() {
+  if (shell.currentScene == SceneStory) {
+    StopSound(menu.menuMusic);
+    RestoreSoundVolumes();
+    DeleteCaptures();
+    ReleaseAllSounds();
+    if (effects.snowOn == 1) StopSnow();
+    // The stage is emptied too, so a new game never opens over the pictures
+    // of the game just left.
+    ClearCharacters();
+    ClearBackgrounds();
+  }
+  menu.menuPressCount = 0;
+  menu.menuActive = 0;
+  menu.menuShown = 0;
+  menu.menuCursor = 0;
+  ResetMenuCursorPosition();
+  menu.saveLoadToggle = 0;
+  menu.typeCursorOffset = 0;
+  WaitFlagRef(WaitFlagMenu) = 0;
+  WaitFlagRef(WaitFlagMenuPage) = 0;
+  shell.currentScene = SceneTitle;
+  WaitFlagRef(WaitFlagPage) = 0;
+  OpenTitle();
+}
+
+void RestoreSoundVolumes() {
+  // Music plays at (bgmVolume / 100) * bgmPercent, divided first as the music
+  // command does: 255 at 100 % gives 200. Levels the kit cannot take are held
+  // to 0..255.
+  long long music = static_cast<long long>(sounds.bgmVolume / 100) * sounds.bgmPercent;
+  if (music < 0) music = 0;
+  if (music > 255) music = 255;
+  for (int i = 0; i < kSoundSlots; ++i) {
+    if (sounds.effectList[i] > 0) SetSoundVolume(sounds.seVolume, sounds.effectList[i]);
+  }
+  for (int i = 0; i < kSoundSlots; ++i) {
+    if (sounds.musicList[i] > 0) SetSoundVolume(static_cast<int>(music), sounds.musicList[i]);
+  }
+}

@@ -1,5 +1,152 @@
+// The title scene: a picture with a start and a load button. The pointer's
+// hover picks a button every frame; the arrow keys pick one when the pointer
+// rests elsewhere. The load button opens the save system's load screen,
+// which then runs in the system menu's step of the frame.
 #include "shell/title.h"
 
-void OpenTitle() {}
-void RunTitle() {}
-void CloseTitle() {}
+#include "blackjack/table.h"
+#include "platform/platform.h"
+#include "save/save_screen.h"
+#include "scenario/interpreter.h"
+#include "scenario/script_store.h"
+#include "scenario/text_window.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/system_menu.h"
+
+TitleScreen title;
+
+namespace {
+
+constexpr int kButtonWidth = 130;
+constexpr int kButtonHeight = 175;
+
+const char* const kButtonPaths[2] = {"resource/img/system/test1.png",
+                                     "resource/img/system/test2.png"};
+constexpr int kButtonX[2] = {440, 620};
+constexpr int kButtonY[2] = {210, 355};
+
+// A new game: the script, a fresh interpreter, and the blackjack purses and
+// story gauges of a first play-through, so that a game started after an
+// earlier one meets the tutorial table again.
+void StartStory(const char* scriptName) {
+  LoadScript(scriptName);
+  ResetInterpreter();
+  purses.playerChips = 0;
+  purses.dealerChips = 0;
+  purses.blackjackRounds = 0;
+  gauges.gauge1 = 0;
+  gauges.gauge2 = 0;
+  gauges.gaugesVisible = 0;
+  shell.currentScene = SceneStory;
+  CloseTitle();
+}
+
+void OpenLoadScreen() {
+  menu.menuShown = 1;
+  OpenSaveLoadScreen();
+}
+
+// Escape or the right button leaves the title's load screen. The screen
+// draws itself in the menu step, so the title draws nothing meanwhile.
+void RunLoadScreenKeys() {
+  if (!KeyPressed(KeyEscape) && input.mouseRightHold != 1) return;
+  CloseSaveLoadScreen();
+  saveScreen.slotSelection = 0;
+  menu.menuCursor = 0;
+  WaitFlagRef(WaitFlagMenuPage) = 0;
+  menu.saveLoadToggle = 0;
+  menu.menuShown = 0;
+  ResetMenuCursorPosition();
+}
+
+void DrawTitle() {
+  DrawImage(0, 0, title.titleBackground, 1);
+  for (int b = 0; b < 2; ++b) {
+    const TitleButton& button = title.titleButtons[b];
+    DrawImage(button.x, button.y, button.image, 1);
+    if (b != title.titleSelection) DrawImage(button.x, button.y, title.titleDimmer, 1);
+  }
+}
+
+}  // namespace
+
+bool InsideTitleButton(int button, int x, int y) {
+  if (button < 0 || button > 1) return false;
+  const TitleButton& b = title.titleButtons[button];
+  return x > b.x && x < b.x + kButtonWidth && y > b.y && y < b.y + kButtonHeight;
+}
+
+void OpenTitle() {
+  title.titleBackground = LoadImage("resource/img/system/titlebg.png");
+  title.titleDimmer = LoadImage("resource/img/system/graydown.png");
+  for (int b = 0; b < 2; ++b) title.titleButtons[b].image = LoadImage(kButtonPaths[b]);
+  for (int b = 0; b < 2; ++b) {
+    title.titleButtons[b].x = kButtonX[b];
+    title.titleButtons[b].y = kButtonY[b];
+  }
+  title.titleMusic = LoadSound("resource/bgm/system.mp3");
+  PlaySound(title.titleMusic, PlayLoop, 1);
+  title.titleSelection = 0;
+}
+
+void CloseTitle() {
+  DeleteHandle(title.titleBackground);
+  title.titleBackground = 0;
+  DeleteHandle(title.titleDimmer);
+  title.titleDimmer = 0;
+  for (int b = 0; b < 2; ++b) {
+    DeleteHandle(title.titleButtons[b].image);
+    title.titleButtons[b].image = 0;
+  }
+  StopSound(title.titleMusic);
+  DeleteHandle(title.titleMusic);
+  title.titleMusic = 0;
+}
+
+void RunTitle() {
+  if (WaitFlagRef(WaitFlagMenuPage) != 0) {
+    RunLoadScreenKeys();
+    return;
+  }
+
+  // Hover first, so a resting pointer overrides the keys of the frame before.
+  int mouseX = 0;
+  int mouseY = 0;
+  GetMousePosition(&mouseX, &mouseY);
+  if (InsideTitleButton(0, mouseX, mouseY)) title.titleSelection = 0;
+  if (InsideTitleButton(1, mouseX, mouseY)) title.titleSelection = 1;
+
+  if (input.mouseLeftHold == 1) {
+    for (int b = 0; b < 2; ++b) {
+      if (!InsideTitleButton(b, mouseX, mouseY)) continue;
+      if (title.titleSelection == 0) {
+        StartStory("text0");
+      } else if (title.titleSelection == 1) {
+        OpenLoadScreen();
+        WaitFlagRef(WaitFlagMenuPage) = 2;
+      }
+    }
+    DrawTitle();
+    return;
+  }
+
+  const bool upOrDown = KeyPressed(KeyUp) || KeyPressed(KeyDown);
+  if (title.titleSelection == 0) {
+    if (upOrDown) {
+      title.titleSelection = 1;
+    } else if (KeyPressed(KeyEnter)) {
+      StartStory("text1");
+      input.keyHold[KeyEnter] += 1;  // the story must not take this press too
+    }
+  } else if (title.titleSelection == 1) {
+    if (upOrDown) {
+      title.titleSelection = 0;
+    } else if (KeyPressed(KeyEnter)) {
+      OpenLoadScreen();
+      input.keyHold[KeyEnter] += 1;  // the load screen must not take it as a choice
+      WaitFlagRef(WaitFlagMenuPage) = 2;
+    }
+  }
+  DrawTitle();
+}
