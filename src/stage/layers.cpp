@@ -1,0 +1,6 @@
+#include "stage/layers.h"
+
+StageLayers layers;
+
+void ResetLayerOrder() {}
+void StageFrame() {}
