@@ -1,0 +1,4 @@
+// The script command table.
+#include "scenario/commands.h"
+
+void ExecuteCommand(unsigned char) {}
