@@ -22,12 +22,15 @@ void Count(int& hold, bool down) {
 
 }  // namespace
 
+void CountHolds(InputState& state, const unsigned char keys[256], int buttons) {
+  for (int code = 0; code < 256; ++code) Count(state.keyHold[code], keys[code] != 0);
+  Count(state.mouseRightHold, (buttons & MouseRightBit) != 0);
+  Count(state.mouseLeftHold, (buttons & MouseLeftBit) != 0);
+  Count(state.mouseMiddleHold, (buttons & MouseMiddleBit) != 0);
+}
+
 void SampleInput() {
   unsigned char keys[256] = {};
   GetKeyboardState(keys);
-  for (int code = 0; code < 256; ++code) Count(input.keyHold[code], keys[code] != 0);
-  const int buttons = GetMouseButtons();
-  Count(input.mouseRightHold, (buttons & MouseRightBit) != 0);
-  Count(input.mouseLeftHold, (buttons & MouseLeftBit) != 0);
-  Count(input.mouseMiddleHold, (buttons & MouseMiddleBit) != 0);
+  CountHolds(input, keys, GetMouseButtons());
 }

@@ -10,7 +10,10 @@ struct InputState {
 };
 extern InputState input;
 
+// Reads the keyboard and the mouse buttons from the kit and counts them.
 void SampleInput();
+// Counts one sample: keys[code] nonzero is down; buttons holds MouseButtonBit bits.
+void CountHolds(InputState& state, const unsigned char keys[256], int buttons);
 inline bool KeyPressed(int code) {
   return input.keyHold[code & 0xFF] == 1;
 }

@@ -1,0 +1,71 @@
+#!/bin/sh
+# Starts the real game in a real X window under Xvfb and checks that a window
+# titled "Hollowmere" of 800x600 appears, that it can be screenshotted, and
+# that closing it ends the process with exit code 0.
+# Usage: e2e_window.sh PATH-TO-HOLLOWMERE. Exit 77 (skipped) without Xvfb.
+set -u
+
+game=${1:?usage: e2e_window.sh PATH-TO-HOLLOWMERE}
+for tool in xvfb-run xdotool xwininfo import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+if [ -z "${HOLLOWMERE_E2E_INSIDE:-}" ]; then
+  HOLLOWMERE_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+# From here on we are inside the X server.
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy LANG=C.UTF-8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+"$game" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+window=""
+tries=0
+while [ -z "$window" ] && [ $tries -lt 100 ]; do
+  window=$(xdotool search --name '^Hollowmere$' 2>/dev/null | head -n 1)
+  kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$work/stderr")"
+  [ -n "$window" ] || sleep 0.1
+  tries=$((tries + 1))
+done
+[ -n "$window" ] || fail "no window titled Hollowmere appeared"
+
+info=$(xwininfo -id "$window")
+width=$(echo "$info" | sed -n 's/^ *Width: *//p')
+height=$(echo "$info" | sed -n 's/^ *Height: *//p')
+[ "$width" = 800 ] && [ "$height" = 600 ] || fail "window is ${width}x${height}, not 800x600"
+
+# Let a few frames be presented, then take a picture of the window.
+sleep 0.5
+import -window "$window" "$work/shot.png" || fail "the window could not be screenshotted"
+shot=$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null)
+[ "$shot" = 800x600 ] || fail "the screenshot is $shot, not 800x600"
+
+# Close the window as its close button does and wait for the game to end.
+xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+tries=0
+while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
+  sleep 0.1
+  tries=$((tries + 1))
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "the game did not end after its window was closed"
+fi
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "the game ended with exit code $code"
+echo "PASS: window 800x600 titled Hollowmere, screenshot taken, closed with exit code 0"
+exit 0

@@ -1,0 +1,220 @@
+// The system menu's press counting, keys, drawing, closing and the return to
+// the title, driven through the hold counters and the shared records.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/trace.h"
+#include "save/save_screen.h"
+#include "scenario/interpreter.h"
+#include "scenario/sound_cache.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/system_menu.h"
+#include "shell/title.h"
+#include "stage/background.h"
+#include "stage/characters.h"
+
+namespace {
+
+class ShellMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell = ShellState{};
+    input = InputState{};
+    interp = Interpreter{};
+    menu = MenuState{};
+    saveScreen = SaveScreenState{};
+    title = TitleScreen{};
+    LoadSystemResources();
+    shell.currentScene = SceneStory;
+  }
+  void TearDown() override { SetTraceSink(nullptr); }
+
+  // Opens the menu as a press of Escape at a click wait does.
+  void OpenByEscape() {
+    WaitFlagRef(WaitFlagPage) = 1;
+    input.keyHold[KeyEscape] = 1;
+    CheckMenuOpen();
+    input.keyHold[KeyEscape] = 2;
+  }
+};
+
+TEST_F(ShellMenu, PressesCountOnlyAtAClickWaitAndOutsideDialogs) {
+  const struct {
+    const char* name;
+    int pageWait, escape, right, menuPage, dialog, countBefore, activeBefore;
+    int expectCount;
+    bool expectOpened;
+  } cases[] = {
+      {"Escape at a click wait opens", 1, 1, 0, 0, 0, 0, 0, 1, true},
+      {"the right button at a click wait opens", 1, 0, 1, 0, 0, 0, 0, 1, true},
+      {"no click wait, no count", 0, 1, 1, 0, 0, 0, 0, 0, false},
+      {"a held Escape is no press", 1, 2, 0, 0, 0, 0, 0, 0, false},
+      {"a second press asks to close", 1, 1, 0, 0, 0, 1, 1, 2, false},
+      {"a press on the save screen asks to go back", 1, 1, 0, 1, 0, 1, 1, 2, false},
+      {"a press while a dialog waits is not counted", 1, 1, 0, 1, 1, 1, 1, 1, false},
+      {"nor a second one", 1, 0, 1, 2, 2, 1, 1, 1, false},
+      {"a dialog left behind by a closed screen does not block", 1, 1, 0, 0, 1, 0, 0, 1, true},
+      {"a locked menu counts but does not open", 1, 1, 0, 0, 0, 0, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    WaitFlagRef(WaitFlagPage) = c.pageWait;
+    WaitFlagRef(WaitFlagMenuPage) = c.menuPage;
+    saveScreen.dialogState = c.dialog;
+    menu.menuPressCount = c.countBefore;
+    menu.menuActive = c.activeBefore;
+    input.keyHold[KeyEscape] = c.escape;
+    input.mouseRightHold = c.right;
+    CheckMenuOpen();
+    EXPECT_EQ(menu.menuPressCount, c.expectCount) << c.name;
+    EXPECT_EQ(menu.menuShown == 1, c.expectOpened) << c.name;
+    EXPECT_EQ(WaitFlagRef(WaitFlagMenu) == 1, c.expectOpened) << c.name;
+  }
+}
+
+TEST_F(ShellMenu, OpeningCapturesTheScreenAndHoldsTheStory) {
+  menu.menuCursor = 1;
+  std::string trace;
+  SetTraceSink(&trace);
+  OpenByEscape();
+  SetTraceSink(nullptr);
+  EXPECT_EQ(menu.menuActive, 1);
+  EXPECT_EQ(menu.menuShown, 1);
+  EXPECT_EQ(menu.menuCursor, 0);
+  EXPECT_EQ(WaitFlagRef(WaitFlagMenu), 1);
+  EXPECT_NE(menu.menuCapture, 0);
+  EXPECT_NE(trace.find("CaptureScreen created:800x600"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" loop"), std::string::npos) << "the menu music loops";
+  EXPECT_NE(trace.find(" once"), std::string::npos) << "the alert plays once";
+}
+
+TEST_F(ShellMenu, KeysMoveTheCursorAndToggleSaveOrLoad) {
+  const struct {
+    int cursor, toggle, key;
+    int expectCursor, expectToggle, expectOffset, expectScreen;
+  } cases[] = {
+      {0, 0, KeyUp, 1, 0, 0, 0},    {1, 0, KeyUp, 0, 0, 0, 0},     {0, 0, KeyDown, 1, 0, 0, 0},
+      {1, 0, KeyDown, 0, 0, 0, 0},  {0, 0, KeyRight, 0, 1, 90, 0}, {0, 1, KeyLeft, 0, 0, 0, 0},
+      {1, 0, KeyRight, 1, 0, 0, 0}, {0, 0, KeyEnter, 0, 0, 0, 1},  {0, 1, KeyEnter, 0, 1, 90, 2},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    OpenByEscape();
+    menu.menuCursor = c.cursor;
+    menu.saveLoadToggle = c.toggle;
+    menu.typeCursorOffset = c.toggle ? 90 : 0;
+    input.keyHold[c.key] = 1;
+    RunSystemMenu();
+    EXPECT_EQ(menu.menuCursor, c.expectCursor) << c.cursor << " key " << c.key;
+    EXPECT_EQ(menu.saveLoadToggle, c.expectToggle) << c.cursor << " key " << c.key;
+    EXPECT_EQ(menu.typeCursorOffset, c.expectOffset) << c.cursor << " key " << c.key;
+    EXPECT_EQ(WaitFlagRef(WaitFlagMenuPage), c.expectScreen) << c.cursor << " key " << c.key;
+  }
+}
+
+TEST_F(ShellMenu, TheBarDrawsTheChoiceOnlyOutsideTheSaveLoadScreen) {
+  const struct {
+    int screen, cursor, offset;
+    const char* expect;
+  } cases[] = {
+      {0, 1, 90,
+       "DrawImage -1 0 0|DrawImage -1 24 140|DrawImageQuad -1 450 100 530 100 530 140 450 140|"
+       "DrawImage -1 40 20|DrawImage -1 60 100|DrawImage -1 360 100|"},
+      {0, 0, 0,
+       "DrawImage -1 0 0|DrawImage -1 24 100|DrawImageQuad -1 360 100 440 100 440 140 360 140|"
+       "DrawImage -1 40 20|DrawImage -1 60 100|DrawImage -1 360 100|"},
+      {2, 3, 0, "DrawImage -1 0 0|DrawImage -1 24 220|"},
+  };
+  for (const auto& c : cases) {
+    WaitFlagRef(WaitFlagMenuPage) = c.screen;
+    menu.menuCursor = c.cursor;
+    menu.typeCursorOffset = c.offset;
+    std::string trace;
+    SetTraceSink(&trace);
+    DrawMenuBar();
+    SetTraceSink(nullptr);
+    // Keep each draw's image and position only.
+    std::string draws;
+    size_t start = 0;
+    while (start < trace.size()) {
+      size_t end = trace.find('\n', start);
+      if (end == std::string::npos) end = trace.size();
+      const std::string line = trace.substr(start, end - start);
+      const size_t op = line.find(' ');
+      const size_t t = line.find(" t=");
+      if (op != std::string::npos && t != std::string::npos) {
+        draws += line.substr(op + 1, t - op - 1) + "|";
+      }
+      start = end + 1;
+    }
+    EXPECT_EQ(draws, c.expect) << "screen " << c.screen;
+  }
+}
+
+TEST_F(ShellMenu, ASecondPressClosesAndReleasesTheMenu) {
+  OpenByEscape();
+  menu.menuCursor = 1;
+  menu.layout[4][0] = 73;
+  input.keyHold[KeyEscape] = 1;
+  CheckMenuOpen();
+  ASSERT_EQ(menu.menuPressCount, 2);
+  RunSystemMenu();
+  EXPECT_EQ(menu.menuPressCount, 0);
+  EXPECT_EQ(menu.menuActive, 0);
+  EXPECT_EQ(menu.menuShown, 0);
+  EXPECT_EQ(menu.menuCursor, 0);
+  EXPECT_EQ(menu.menuCapture, 0);
+  EXPECT_EQ(menu.scratchCapture, 0);
+  EXPECT_EQ(menu.layout[4][0], 24);
+  EXPECT_EQ(menu.layout[4][1], 100);
+  EXPECT_EQ(WaitFlagRef(WaitFlagMenu), 0);
+  EXPECT_EQ(WaitFlagRef(WaitFlagPage), 1) << "the story still waits for its click";
+}
+
+TEST_F(ShellMenu, ReturnToTitleFromTheStoryLeavesNothingOfTheGameBehind) {
+  OpenByEscape();
+  menu.saveLoadToggle = 1;
+  menu.typeCursorOffset = 90;
+  backgrounds.current.visible = 1;
+  characters.slots[1].visible = 1;
+  menu.menuCursor = 1;
+  input.keyHold[KeyEnter] = 1;
+  RunSystemMenu();
+  EXPECT_EQ(shell.currentScene, SceneTitle);
+  EXPECT_EQ(menu.menuPressCount, 0);
+  EXPECT_EQ(menu.menuActive, 0);
+  EXPECT_EQ(menu.menuShown, 0);
+  EXPECT_EQ(menu.saveLoadToggle, 0);
+  EXPECT_EQ(menu.typeCursorOffset, 0);
+  EXPECT_EQ(menu.menuCapture, 0);
+  EXPECT_EQ(WaitFlagRef(WaitFlagMenu), 0);
+  EXPECT_EQ(WaitFlagRef(WaitFlagMenuPage), 0);
+  EXPECT_EQ(WaitFlagRef(WaitFlagPage), 0);
+  EXPECT_EQ(title.titleSelection, 0);
+  EXPECT_EQ(backgrounds.current.visible, 0) << "the background is released";
+  EXPECT_EQ(characters.slots[1].visible, 0) << "the characters are released";
+}
+
+TEST_F(ShellMenu, RestoredVolumesUseTheMusicCommandsLevel) {
+  const struct {
+    int bgmVolume, bgmPercent, expect;
+  } cases[] = {{255, 100, 200}, {255, 50, 100}, {99, 100, 0}, {255, 1000, 255}, {255, -5, 0}};
+  for (const auto& c : cases) {
+    sounds = SoundCache{};
+    sounds.bgmVolume = c.bgmVolume;
+    sounds.bgmPercent = c.bgmPercent;
+    sounds.musicList[3] = 12345;  // a handle the kit does not know: traced by number
+    std::string trace;
+    SetTraceSink(&trace);
+    RestoreSoundVolumes();
+    SetTraceSink(nullptr);
+    EXPECT_NE(trace.find("SetSoundVolume"), std::string::npos);
+    EXPECT_NE(trace.find(" " + std::to_string(c.expect) + "\n"), std::string::npos)
+        << c.bgmVolume << " at " << c.bgmPercent << "%: " << trace;
+  }
+  sounds = SoundCache{};
+}
+
+}  // namespace
