@@ -36,9 +36,12 @@ struct SaveRecord {
 
 struct SlotIndexEntry {
   int32_t used = 0;
-  char comment[40] = {};
-  int32_t thumbnail = 0;
+  char comment[40] = {};  // not terminated when all 40 bytes are used
+  int32_t thumbnail = 0;  // live image handle; never taken from the file
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  // The thumbnail field as the file holds it. It is meaningless, but kept so
+  // that entries the screen never touches are written back byte for byte.
+  int32_t fileThumbnail = 0;
 };
 
 struct SaveData {
@@ -49,18 +52,45 @@ struct SaveData {
 extern SaveData saveData;
 
 // Byte images. Encode writes exactly the sizes above; Decode reads what it is
-// given (a short buffer fills only the bytes it has).
+// given (a short buffer fills only the bytes it has, a longer one is read up
+// to the layout's size) and then makes the result safe to use (below).
 void EncodeSaveRecord(const SaveRecord& r, unsigned char out[kSaveRecordBytes]);
 void DecodeSaveRecord(const unsigned char* bytes, size_t size, SaveRecord& r);
 void EncodeSlotIndex(const SlotIndexEntry* entries, unsigned char out[kIndexBytes]);
 void DecodeSlotIndex(const unsigned char* bytes, size_t size, SlotIndexEntry* entries);
 
+// A save file is never trusted: paths that leave the resource folder, script
+// names that name a folder, unterminated texts and out-of-range numbers are
+// turned into safe values (empty texts, -1 row sources, clamped numbers).
+void SanitizeSaveRecord(SaveRecord& r);
+void SanitizeSlotIndexEntry(SlotIndexEntry& e);
+// A picture or music path a save may name: under "resource/", without "..".
+bool IsSafeResourcePath(const char* path, size_t size);
+// A script name a save may name: terminated, no folder separator, no "..".
+bool IsSafeScriptName(const char* name, size_t size);
+
+// Slots 0..47 (the index's entries); any other number gives an empty name.
 void RecordPath(int slot, char out[100]);     // "savedata/data" + N + ".dat"
 void ThumbnailPath(int slot, char out[100]);  // "resource/img/save/SS" + N + ".png"
-bool ReadSlotIndex();                          // false when the file is missing
+constexpr const char* kSaveFolder = "savedata";
+constexpr const char* kThumbnailFolder = "resource/img/save";
+constexpr const char* kIndexPath = "savedata/indexdata.dat";
+
+// Reads fail (and change nothing) when the file is missing or empty.
+bool ReadSlotIndex();
+bool ReadSaveRecord(int slot);
+// Writes go to a temporary file in the same folder, flushed to the disk and
+// renamed over the old file, so a failed write leaves the previous file whole.
+// The folder is created when missing. False when nothing was replaced.
 bool WriteSlotIndex();
 bool WriteSaveRecord(int slot);
-bool ReadSaveRecord(int slot);
+// Replaces path with bytes through a temporary file, as above.
+bool WriteFileReplacing(const char* path, const unsigned char* bytes, size_t size);
+// Makes a finished temporary file durable and renames it over path.
+bool CommitTemporaryFile(const char* temporaryPath, const char* path);
+bool EnsureFolder(const char* folder);
 // Fills saveData.record from the running game.
 void FillSaveRecord();
+// Loads the thumbnail of every used entry (deleting any it held before) and
+// marks the entry as shown on the slot list; unused entries get no handle.
 void LoadSlotThumbnails();

@@ -1,10 +1,395 @@
+// The save/load screen: the slot list with its preview, the typed
+// confirmation dialog with its yes/no prompt, saving a slot with its comment
+// and thumbnail, and restoring a slot into the running game.
 #include "save/save_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "blackjack/table.h"
+#include "platform/platform.h"
+#include "save/save_files.h"
+#include "scenario/choice.h"
+#include "scenario/interpreter.h"
+#include "scenario/name_entry.h"
+#include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
+#include "scenario/text_window.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/system_menu.h"
+#include "shell/title.h"
+#include "stage/background.h"
+#include "stage/characters.h"
+#include "stage/effects.h"
+#include "stage/layers.h"
 
 SaveScreenState saveScreen;
 
-void OpenSaveLoadScreen() {}
-void RunSaveLoadScreen() {}
-void CloseSaveLoadScreen() {}
-void SaveSlot(int) {}
-void LoadSlot(int) {}
-void WriteThumbnail(int) {}
+namespace {
+
+enum ScreenMode { ModeClosed = 0, ModeSave = 1, ModeLoad = 2 };
+enum DialogState { DialogNone = 0, DialogTyping = 1, DialogPrompt = 2 };
+enum DialogAnswer { AnswerNone = 0, AnswerYes = 1, AnswerNo = 2 };
+
+// SystemMessages entries used here.
+constexpr int kMessageOverwrite = 2;  // slot already used: overwrite?
+constexpr int kMessageNothing = 4;    // no data to load
+
+constexpr int kLeftCursorX = 73;
+constexpr int kRightCursorX = 433;
+constexpr int kCursorY = 92;
+constexpr int kNoOffset = 74;  // the yes/no highlight over "いいえ"
+constexpr int kCommentBytes = 40;
+constexpr int kLayoutCursor = 4;
+
+// "・  %d / %d / %d  %d : %d" (the leading dot is a full-width middle dot).
+constexpr const char* kDateFormat = "\x81\x45  %d / %d / %d  %d : %d";
+// "はい   いいえ" (yes   no)
+constexpr const char* kYesNoText = "\x82\xcd\x82\xa2   \x82\xa2\x82\xa2\x82\xa6";
+
+int ScreenModeNow() {
+  return interp.waitFlags[WaitFlagMenuPage];
+}
+
+bool ValidSlot(int slot) {
+  return slot >= 0 && slot < kIndexEntries;
+}
+
+unsigned White() {
+  return MakeColor(255, 255, 255);
+}
+
+// Slot i of the list: two columns of eight rows.
+int SlotX(int i) {
+  return i < 8 ? 80 : 440;
+}
+int SlotY(int i) {
+  return 100 + 40 * (i % 8);
+}
+
+// Moves the menu's cursor to the selected slot: its column and its row.
+void PlaceCursorOnSelection() {
+  const int sel = saveScreen.slotSelection;
+  menu.layout[kLayoutCursor][0] = sel < 8 ? kLeftCursorX : kRightCursorX;
+  menu.layout[kLayoutCursor][1] = kCursorY;
+  menu.menuCursor = sel % 8;
+}
+
+void DeleteIfLoaded(int& handle) {
+  if (handle != 0) DeleteHandle(handle);
+  handle = 0;
+}
+
+void DrawSlotList() {
+  DrawImage(40, 20, ScreenModeNow() == ModeSave ? saveScreen.saveBanner : saveScreen.loadBanner, 1);
+  for (int i = 0; i < kSlotsShown; ++i) {
+    if (!saveData.shown[i]) continue;
+    const SlotIndexEntry& e = saveData.index[i];
+    DrawTextFormat(SlotX(i), SlotY(i), White(), kDateFormat, e.year, e.month, e.day, e.hour,
+                   e.minute);
+  }
+  const SlotIndexEntry& selected = saveData.index[saveScreen.slotSelection];
+  if (selected.used != 0) {
+    DrawImage(60, 436, selected.thumbnail, 1);
+    char comment[kCommentBytes + 1] = {};
+    std::memcpy(comment, selected.comment, kCommentBytes);
+    DrawText(300, 480, comment, MakeColor(255, 180, 180), 0);
+  }
+}
+
+// The yes/no prompt under a dialog message.
+void RunYesNoPrompt() {
+  if (KeyPressed(KeyRight) || KeyPressed(KeyLeft)) {
+    saveScreen.yesNoOffset = saveScreen.yesNoOffset == 0 ? kNoOffset : 0;
+  } else if (KeyPressed(KeyEnter)) {
+    saveScreen.dialogAnswer = saveScreen.yesNoOffset == kNoOffset ? AnswerNo : AnswerYes;
+    saveScreen.yesNoOffset = 0;
+    return;
+  }
+  DrawImage(612 + saveScreen.yesNoOffset, 550, menu.typeCursorImage, 1);
+  DrawTextFormat(612, 560, White(), "%s", kYesNoText);
+}
+
+// One frame of an open dialog: the message types itself, then the prompt
+// waits for an answer; a yes saves or loads the selected slot.
+void RunDialog() {
+  if (saveScreen.dialogTyping == 1) {
+    TypeSystemMessage(saveScreen.dialogCharPos, saveScreen.dialogMessage, saveScreen.dialogTyping);
+    if (saveScreen.dialogState == DialogPrompt) RunYesNoPrompt();
+  } else {
+    saveScreen.dialogState = DialogPrompt;
+    RunYesNoPrompt();
+  }
+  if (saveScreen.dialogAnswer == AnswerNone) {
+    DrawText(300, 526, systemMessage.messageBuffer, White(), 0);
+    return;
+  }
+  if (saveScreen.dialogAnswer == AnswerYes) {
+    if (ScreenModeNow() == ModeSave) {
+      SaveSlot(saveScreen.slotSelection);
+    } else if (ScreenModeNow() == ModeLoad) {
+      LoadSlot(saveScreen.slotSelection);
+    }
+  }
+  saveScreen.dialogMessage = 0;
+  saveScreen.dialogCharPos = 0;
+  saveScreen.dialogState = DialogNone;
+  saveScreen.dialogTyping = 0;
+  saveScreen.dialogAnswer = AnswerNone;
+}
+
+// Enter on the selected slot: a dialog, or on an empty save slot the save.
+void ChooseSelectedSlot() {
+  std::memset(systemMessage.messageBuffer, 0, sizeof systemMessage.messageBuffer);
+  const int mode = ScreenModeNow();
+  int message = -1;
+  if (saveData.index[saveScreen.slotSelection].used != 0) {
+    message = mode + 1;  // 2 overwrite? on the save screen, 3 load? on the load screen
+  } else if (mode == ModeLoad) {
+    message = kMessageNothing;
+  } else if (mode == ModeSave) {
+    SaveSlot(saveScreen.slotSelection);
+  }
+  if (message < 0) return;
+  saveScreen.dialogMessage = message;
+  saveScreen.dialogState = DialogTyping;
+  saveScreen.dialogTyping = 1;
+  saveScreen.dialogCharPos = 0;
+}
+
+void HandleKeys() {
+  int& sel = saveScreen.slotSelection;
+  if (KeyPressed(KeyUp)) {
+    sel = sel > 0 ? sel - 1 : kSlotsShown - 1;
+    PlaceCursorOnSelection();
+  } else if (KeyPressed(KeyDown)) {
+    sel = sel < kSlotsShown - 1 ? sel + 1 : 0;
+    PlaceCursorOnSelection();
+  } else if (KeyPressed(KeyRight) || KeyPressed(KeyLeft)) {
+    sel = sel < 8 ? sel + 8 : sel - 8;
+    PlaceCursorOnSelection();
+  } else if (KeyPressed(KeyA) || KeyPressed(KeyD)) {
+    // Swallows an Enter pressed in the same frame.
+  } else if (KeyPressed(KeyEnter)) {
+    ChooseSelectedSlot();
+  }
+}
+
+// Copies at most n bytes of text up to its terminator into row at *col,
+// keeping the row's last byte for the terminator.
+void AppendBytes(char* row, int& col, const char* text, int n) {
+  for (int i = 0; i < n && text[i] != 0 && col < kLineBytes - 1; ++i) row[col++] = text[i];
+}
+
+void DeleteMenuCaptures() {
+  DeleteIfLoaded(menu.menuCapture);
+  DeleteIfLoaded(menu.scratchCapture);
+}
+
+// The thumbnail is written to a temporary picture first and renamed over the
+// old one, so a failed write keeps the previous thumbnail.
+void SaveThumbnailPicture(const char* path) {
+  char temporaryPath[kLineBytes + 8];
+  const int n = std::snprintf(temporaryPath, sizeof temporaryPath, "%.*s.tmp.png",
+                              static_cast<int>(std::strlen(path)) - 4, path);
+  if (n <= 0 || n >= static_cast<int>(sizeof temporaryPath)) return;
+  if (!EnsureFolder(kThumbnailFolder)) return;
+  if (SaveScreenPng(0, 0, 200, 150, temporaryPath) != 0) {
+    std::remove(temporaryPath);
+    return;
+  }
+  CommitTemporaryFile(temporaryPath, path);
+}
+
+}  // namespace
+
+void OpenSaveLoadScreen() {
+  DeleteIfLoaded(saveScreen.saveBanner);
+  DeleteIfLoaded(saveScreen.loadBanner);
+  saveScreen.saveBanner = LoadImage("resource/img/system/save.png");
+  saveScreen.loadBanner = LoadImage("resource/img/system/load.png");
+  if (ReadSlotIndex()) LoadSlotThumbnails();
+  // The cursor goes to the selected slot even without an index file, so it
+  // never stays where the system menu left it.
+  if (saveScreen.slotSelection < 0 || saveScreen.slotSelection >= kSlotsShown) {
+    saveScreen.slotSelection = 0;
+  }
+  menu.layout[kLayoutCursor][0] = saveScreen.slotSelection < 8 ? kLeftCursorX : kRightCursorX;
+  menu.layout[kLayoutCursor][1] = kCursorY;
+}
+
+void RunSaveLoadScreen() {
+  if (saveScreen.slotSelection < 0 || saveScreen.slotSelection >= kSlotsShown) {
+    saveScreen.slotSelection = 0;
+  }
+  DrawSlotList();
+  if (saveScreen.dialogState != DialogNone) {
+    RunDialog();
+    return;
+  }
+  // Escape or the right button pressed again: back to the system menu. The
+  // screen is closed, so this frame's keys are not its to handle.
+  if (menu.menuPressCount >= 2) {
+    CloseSaveLoadScreen();
+    saveScreen.slotSelection = 0;
+    menu.menuCursor = 0;
+    ResetMenuCursorPosition();
+    menu.menuPressCount = 1;
+    interp.waitFlags[WaitFlagMenuPage] = ModeClosed;
+    return;
+  }
+  HandleKeys();
+}
+
+void CloseSaveLoadScreen() {
+  if (saveScreen.saveBanner != 0 || saveScreen.loadBanner != 0) {
+    DeleteIfLoaded(saveScreen.saveBanner);
+    DeleteIfLoaded(saveScreen.loadBanner);
+  }
+  for (int i = 0; i < kIndexEntries; ++i) DeleteIfLoaded(saveData.index[i].thumbnail);
+}
+
+void SaveSlot(int slot) {
+  if (!ValidSlot(slot)) return;
+  saveData.record.windowState = 0;
+
+  SlotIndexEntry& entry = saveData.index[slot];
+  const SlotIndexEntry before = entry;
+
+  // The modal comment entry; if it is abandoned the old comment stays.
+  char typed[kCommentBytes + 1] = {};
+  std::memcpy(typed, entry.comment, kCommentBytes);
+  if (ReadTextInput(300, 526, kCommentBytes, typed, 0) > 0) {
+    typed[kCommentBytes] = 0;
+    std::memset(entry.comment, 0, kCommentBytes);
+    std::memcpy(entry.comment, typed, strnlen(typed, kCommentBytes));
+  }
+
+  entry.used = 1;
+  entry.fileThumbnail = 0;
+  FillSaveRecord();
+  int second = 0;
+  GetLocalDateTime(&entry.year, &entry.month, &entry.day, &entry.hour, &entry.minute, &second);
+
+  // Record, then index, then thumbnail; a write that fails stops the rest,
+  // and the slot's entry goes back to what the disk still holds.
+  if (!WriteSaveRecord(slot) || !WriteSlotIndex()) {
+    const int liveThumbnail = entry.thumbnail;
+    entry = before;
+    entry.thumbnail = liveThumbnail;
+    return;
+  }
+  WriteThumbnail(slot);
+  LoadSlotThumbnails();
+}
+
+void WriteThumbnail(int slot) {
+  char path[kLineBytes];
+  ThumbnailPath(slot, path);
+  if (path[0] == 0) return;
+  DeleteIfLoaded(menu.scratchCapture);
+  menu.scratchCapture = CreateImage(800, 600);
+  CaptureScreen(0, 0, 800, 600, menu.scratchCapture);
+  DrawImageStretched(0, 0, 200, 150, menu.menuCapture, 0);
+  SaveThumbnailPicture(path);
+  DrawImage(0, 0, menu.scratchCapture, 0);
+}
+
+void RebuildSavedRow(int row, int sourceLine) {
+  if (row < 0 || row >= kPageRows) return;
+  char* out = page.rows[row];
+  std::memset(out, 0, sizeof page.rows[row]);
+  if (sourceLine < 0 || sourceLine >= kScriptLines) return;
+  const char* in = script.lines[sourceLine];
+  int col = 0;
+  for (int i = 0; i < kLineBytes && in[i] != 0 && col < kLineBytes - 1; ++i) {
+    const char c = in[i];
+    if (c == '%' && i + 1 < kLineBytes && in[i + 1] >= '0' && in[i + 1] <= '9') {
+      AppendBytes(out, col, names.slots[in[i + 1] - '0'], sizeof names.slots[0]);
+      ++i;  // the digit
+    } else {
+      out[col++] = c;
+    }
+  }
+}
+
+void LoadSlot(int slot) {
+  if (!ValidSlot(slot)) return;
+  if (!ReadSaveRecord(slot)) return;
+  const SaveRecord& r = saveData.record;
+
+  char scriptName[sizeof r.currentScriptName + 1] = {};
+  std::memcpy(scriptName, r.currentScriptName, sizeof r.currentScriptName);
+  LoadScript(scriptName);
+
+  for (int row = 0; row < kPageRows; ++row) std::memset(page.rows[row], 0, sizeof page.rows[row]);
+  page.currentRow = 0;
+  page.rowColumn = 0;
+  interp.column = 0;
+
+  std::memcpy(names.slots, r.nameSlots, sizeof names.slots);
+
+  for (int row = 0; row < kPageRows; ++row) {
+    page.rowSource[row] = r.rowSource[row];
+    if (r.rowSource[row] != -1) RebuildSavedRow(row, r.rowSource[row]);
+  }
+
+  interp.line = r.scriptPosition;
+  interp.labelRegister = r.labelRegister;
+
+  if (choice.open) CloseChoice();
+  choice.open = 0;
+  for (WindowRecord& w : page.windows) w.visible = 0;
+  page.windows[0].visible = r.windowState < 0 ? 0 : 1;
+
+  ClearBackgrounds();
+  if (r.backgroundPath[0] != 0) ShowBackgroundPath(r.backgroundPath);
+
+  ClearCharacters();
+  for (int k = 0; k < 3; ++k) {
+    if (r.characterPaths[k][0] == 0) continue;
+    ShowCharacterPath(k, r.characterPaths[k]);
+    if (r.characterOverlayPaths[k][0] != 0) ShowOverlayPath(k, r.characterOverlayPaths[k]);
+  }
+
+  sounds.bgmVolume = r.bgmVolume;
+  ReleaseAllSounds();
+  if (r.musicName[0] != 0) PlaySound(GetSound(r.musicName, SoundMusic), PlayLoop, 1);
+
+  purses.playerChips = r.playerChips;
+  purses.dealerChips = r.dealerChips;
+  gauges.gaugesVisible = r.gaugesVisible;
+  gauges.gauge2 = r.gauge2;
+  gauges.gauge1 = r.gauge1;
+  purses.blackjackRounds = r.blackjackRounds;
+  effects.snowOn = r.snowOn;
+  if (effects.snowOn == 1) {
+    layers.effectLayerKind = EffectSnowOn;
+    SetEffect("00", EffectSnowOn, 0);
+  }
+
+  if (shell.currentScene == SceneStory) {
+    StopSound(menu.menuMusic);
+    RestoreSoundVolumes();
+    DeleteMenuCaptures();
+  } else if (shell.currentScene == SceneTitle) {
+    CloseTitle();
+  }
+
+  menu.menuPressCount = 0;
+  menu.menuActive = 0;
+  menu.menuShown = 0;
+  menu.menuCursor = 0;
+  ResetMenuCursorPosition();
+  menu.saveLoadToggle = 0;
+  menu.typeCursorOffset = 0;
+
+  CloseSaveLoadScreen();
+
+  interp.waitFlags[WaitFlagMenu] = 0;
+  interp.waitFlags[WaitFlagMenuPage] = ModeClosed;
+  interp.waitFlags[WaitFlagPage] = 1;
+  saveScreen.slotSelection = 0;
+  shell.currentScene = r.scene;
+}

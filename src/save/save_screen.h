@@ -1,18 +1,22 @@
 // The save/load screen with its confirmation dialogs, and the restore steps.
+// Runs inside the system menu's step of the frame while the screen mode
+// (WaitFlagMenuPage: 1 save, 2 load) is not 0.
 #pragma once
 
 struct SaveScreenState {
-  int slotSelection = 0;
+  int slotSelection = 0;  // 0..15; the cursor row is slotSelection mod 8
   int saveBanner = 0;
   int loadBanner = 0;
-  int dialogState = 0;
-  int dialogMessage = 0;
+  int dialogState = 0;    // 0 none, 1 message typing, 2 yes/no prompt up
+  int dialogMessage = 0;  // index into SystemMessages
   int dialogTyping = 0;
   int dialogCharPos = 0;
-  int dialogAnswer = 0;
-  int yesNoOffset = 0;
+  int dialogAnswer = 0;  // 0 none yet, 1 yes, 2 no
+  int yesNoOffset = 0;   // 0 yes highlighted, 74 no highlighted
 };
 extern SaveScreenState saveScreen;
+
+constexpr int kSlotsShown = 16;
 
 void OpenSaveLoadScreen();
 void RunSaveLoadScreen();
@@ -20,3 +24,7 @@ void CloseSaveLoadScreen();
 void SaveSlot(int slot);
 void LoadSlot(int slot);
 void WriteThumbnail(int slot);
+
+// Rebuilds a text row from its source line of the script store, with every
+// "%d" replaced by the text of name slot d.
+void RebuildSavedRow(int row, int sourceLine);
