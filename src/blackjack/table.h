@@ -9,6 +9,8 @@ struct Purses {
 };
 extern Purses purses;
 
+// The running table. Reset field by field when a table opens; the reaction
+// sound deliberately outlives a closed table until the next new round.
 struct TableState {
   int tablePhase = 0;
   int tableSubstate = 0;
@@ -31,3 +33,11 @@ void SettlePush();
 void CloseTable();
 // Plays a reaction sound by name ("SE_07"), replacing the current one.
 void PlayReaction(const char* name);
+// Stops and releases the reaction sound now playing, if any.
+void StopReaction();
+// Called when the turn-up flips have ended: a natural goes straight to the
+// showdown, any other hand starts the player's turn.
+void FinishTurnUp();
+// The script the story continues with after a table closed with this
+// outcome code, or nullptr for a code the table never sets.
+const char* ResultScriptName(int resultCode);

@@ -1,0 +1,96 @@
+// The verdict of a round, the three settlements and the dealer's reaction
+// sounds. Money is counted in units of 500 yen; the two purses and the stake
+// always hold 20 units together, except where a win is capped at 20.
+#include <algorithm>
+#include <cstdio>
+
+#include "blackjack/cards.h"
+#include "blackjack/table.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum Verdict { VerdictPlayerWins = 11, VerdictDealerWins = 12, VerdictPush = 13 };
+
+constexpr int kPurseCap = 20;
+
+void PlayEither(const char* first, const char* second) {
+  PlayReaction(RandomInt(1) == 0 ? first : second);
+}
+
+// The dealer's gloat depends on whether the deck was stacked this round.
+const char* Stacked(const char* stacked, const char* fair) {
+  return cards.deckStacked ? stacked : fair;
+}
+
+}  // namespace
+
+void StopReaction() {
+  if (table.reactionSound != 0) {
+    StopSound(table.reactionSound);
+    DeleteHandle(table.reactionSound);
+  }
+  table.reactionSound = 0;
+}
+
+void PlayReaction(const char* name) {
+  StopReaction();
+  char path[100];
+  std::snprintf(path, sizeof path, "resource/se/%s.mp3", name);
+  table.reactionSound = LoadSound(path);
+  PlaySound(table.reactionSound, PlayOnce, 1);
+}
+
+void DecideVerdict() {
+  int result = EvaluateHand(cards.dealerHand);
+  table.tableSubstate = result;
+  StopReaction();
+
+  const bool playerNatural = IsNatural(cards.playerHand);
+  const bool dealerNatural = IsNatural(cards.dealerHand);
+  const int player = cards.playerHand.total;
+  const int dealer = cards.dealerHand.total;
+
+  // The first matching row decides; a three-card 21 against a dealer natural
+  // counts as equal totals, which the dealer wins.
+  if (result == HandBust) {
+    table.tableSubstate = VerdictPlayerWins;
+    PlayEither("SE_22", "SE_23");
+  } else if (playerNatural && dealerNatural) {
+    table.tableSubstate = VerdictPush;
+    PlayReaction(Stacked("SE_31", "SE_30"));
+  } else if (playerNatural) {
+    table.tableSubstate = VerdictPlayerWins;
+    PlayEither("SE_20", "SE_21");
+  } else if (dealer >= player && dealerNatural) {
+    table.tableSubstate = VerdictDealerWins;
+    PlayReaction(Stacked("SE_25", "SE_24"));
+  } else if (dealer == player) {
+    table.tableSubstate = VerdictPush;
+    static const char* const kPushSounds[3] = {"SE_32", "SE_33", "SE_34"};
+    int pick = RandomInt(2);
+    PlayReaction(kPushSounds[(pick >= 0 && pick <= 2) ? pick : 0]);
+  } else if (dealer > player) {
+    table.tableSubstate = VerdictDealerWins;
+    PlayReaction(Stacked("SE_29", "SE_28"));
+  } else {
+    table.tableSubstate = VerdictPlayerWins;
+    PlayReaction(Stacked("SE_27", "SE_26"));
+  }
+}
+
+void SettlePlayerWin() {
+  purses.playerChips = std::min(purses.playerChips + 2 * table.bet, kPurseCap);
+  purses.dealerChips = std::max(purses.dealerChips - table.bet, 0);
+  table.bet = 0;
+}
+
+void SettleDealerWin() {
+  purses.dealerChips += table.bet;
+  table.bet = 0;
+}
+
+void SettlePush() {
+  purses.playerChips += table.bet;
+  table.bet = 0;
+}
