@@ -15,10 +15,15 @@ struct ChoiceWindow {
   int cursorY = 0;
   int mouseSeen = 0;
   int lastMouseX = 0, lastMouseY = 0;
+  int firstTextRow[5] = {};  // index into texts of each option's first row
 };
 extern ChoiceWindow choice;
 
 void OpenChoice(int count);
 void ChoiceInput();
+// ChoiceInput with the mouse at (mouseX, mouseY) in game pixels.
+void ChoiceInputAt(int mouseX, int mouseY);
+// The option under (mouseX, mouseY), or -1.
+int ChoiceOptionAt(int mouseX, int mouseY);
 void DrawChoice();
 void CloseChoice();

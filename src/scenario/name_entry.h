@@ -20,5 +20,11 @@ void StartNameEntry(int slot);
 void NameEntryStep();
 // P command.
 void SetNameFromScript(int flag, const char* text);
-// 0 accepted, else the SystemMessages index of the error (0 or 1).
+// kNameAccepted, else the SystemMessages index of the error: kNameHasBlankOrHalfWidth (0)
+// or kNameEmpty (1).
+constexpr int kNameAccepted = -1;
+constexpr int kNameHasBlankOrHalfWidth = 0;
+constexpr int kNameEmpty = 1;
 int ValidateName(const char* name10);
+// Checks the text now in the slot being filled: accepts it, or starts the error message.
+void CheckEnteredName();
