@@ -1,4 +1,134 @@
-// hollowmere-replay: runs the game from an input log.
+// hollowmere-replay: runs the game from an input log, headless on a virtual
+// clock (or in a window with --window), writing the kit-call trace and the
+// screenshots the log asks for; or, with --record, plays live and writes the
+// log of what the player did.
+//
+//   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N] LOG
+//   hollowmere-replay --record LOG
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "platform/platform_internal.h"
+#include "platform/replay_driver.h"
 #include "shell/main_loop.h"
 
-int main() { return RunGame(); }
+namespace {
+
+constexpr int kExitUsage = 2;
+
+int Usage(const char* problem) {
+  fprintf(stderr,
+          "hollowmere-replay: %s\n"
+          "usage: hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] "
+          "[--seed N] LOG\n"
+          "       hollowmere-replay --record LOG\n"
+          "LOG may be - for standard input.\n",
+          problem);
+  return kExitUsage;
+}
+
+bool ParseNumber(const char* text, long long max, long long* out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = strtoll(text, &end, 10);
+  if (errno != 0 || !end || *end != 0 || v < 0 || v > max) return false;
+  *out = v;
+  return true;
+}
+
+bool ReadLog(const char* name, std::string* text) {
+  FILE* fp = strcmp(name, "-") == 0 ? stdin : fopen(name, "rb");
+  if (!fp) return false;
+  char chunk[65536];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, fp)) > 0) text->append(chunk, n);
+  bool ok = !ferror(fp);
+  if (fp != stdin) fclose(fp);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* tracePath = nullptr;
+  const char* logPath = nullptr;
+  const char* recordPath = nullptr;
+  bool timedemo = false;
+  ReplayOptions options;
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    long long number = 0;
+    if (arg == "--trace") {
+      if (!hasValue) return Usage("--trace needs a file name");
+      tracePath = argv[++i];
+    } else if (arg == "--frames") {
+      if (!hasValue || !ParseNumber(argv[i + 1], 100000000, &number))
+        return Usage("--frames needs a number of frames");
+      options.frames = (int)number;
+      i++;
+    } else if (arg == "--seed") {
+      if (!hasValue || !ParseNumber(argv[i + 1], 0x7FFFFFFFFFFFFFFFLL, &number))
+        return Usage("--seed needs a number");
+      options.hasSeed = true;
+      options.seed = (unsigned long long)number;
+      i++;
+    } else if (arg == "--timedemo") {
+      timedemo = true;
+    } else if (arg == "--window") {
+      options.window = true;
+    } else if (arg == "--record") {
+      if (!hasValue) return Usage("--record needs a file name");
+      recordPath = argv[++i];
+    } else if (arg == "-" || arg.compare(0, 1, "-") != 0) {
+      if (logPath) return Usage("more than one LOG");
+      logPath = argv[i];
+    } else {
+      return Usage(("unknown option " + arg).c_str());
+    }
+  }
+
+  if (recordPath) {
+    if (logPath || tracePath) return Usage("--record takes only the LOG to write");
+    if (!StartRecording(recordPath)) {
+      fprintf(stderr, "%s: cannot write: %s\n", recordPath, strerror(errno));
+      return kExitUsage;
+    }
+    int rc = RunGame();
+    StopRecording();
+    return rc;
+  }
+
+  if (!logPath) return Usage("no LOG given");
+  std::string text;
+  if (!ReadLog(logPath, &text)) {
+    fprintf(stderr, "%s: cannot read: %s\n", logPath, strerror(errno));
+    return kExitUsage;
+  }
+  InputLog log;
+  int errorLine = 0;
+  std::string error;
+  if (!ParseInputLog(text, &log, &errorLine, &error)) {
+    fprintf(stderr, "%s:%d: %s\n", logPath, errorLine, error.c_str());
+    return kExitUsage;
+  }
+  if (tracePath && !OpenTraceFile(tracePath)) {
+    fprintf(stderr, "%s: cannot write: %s\n", tracePath, strerror(errno));
+    return kExitUsage;
+  }
+
+  StartReplay(log, options);
+  int rc = RunGame();
+  double seconds = ReplayWallSeconds();
+  int frames = ReplayLastFrame();
+  CloseTraceFile();
+  if (timedemo)
+    printf("frames=%d seconds=%.3f fps=%.1f\n", frames, seconds,
+           seconds > 0 ? frames / seconds : 0.0);
+  return rc;
+}

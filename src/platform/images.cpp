@@ -1,14 +1,221 @@
-// Image handles: loading, creation, capture and deletion.
-#include "platform/platform.h"
+// Image handles: loading (whole or divided into cells), images made to draw
+// into, screen capture, PNG export, deletion, and the draw state (filter and
+// blend) that every draw applies.
+#include <SDL2/SDL_image.h>
+#include <stdio.h>
 
-int LoadImage(const char*) { return -1; }
-int LoadImageDivided(const char*, int count, int, int, int, int, int* out) {
-  for (int i = 0; i < count; i++) out[i] = -1;
-  return -1;
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+constexpr int kMaxCells = 4096;
+
+struct ImageEntry {
+  std::shared_ptr<SDL_Texture> texture;  // shared by the cells of one sheet
+  SDL_Rect src = {0, 0, 0, 0};
+  std::string name;
+};
+std::map<int, ImageEntry> images;
+int handleCounter = 0;
+int drawFilter = 0;
+int blendMode = 0;
+int blendOpacity = 255;
+
+std::string NativePath(const char* path) {
+  std::string p = path ? path : "";
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
 }
-int CreateImage(int, int) { return -1; }
-int CaptureScreen(int, int, int, int, int) { return -1; }
-int SaveScreenPng(int, int, int, int, const char*) { return -1; }
-int DeleteHandle(int) { return 0; }
-void SetDrawFilter(int) {}
-void SetBlend(int, int) {}
+
+std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h) {
+  if (!platform.renderer || !path) return nullptr;
+  SDL_Surface* surface = IMG_Load(NativePath(path).c_str());
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(platform.renderer, surface);
+  *w = surface->w;
+  *h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+}
+
+// Clips the rectangle (x1,y1)-(x2,y2) to the draw target; false when empty.
+bool ClipToTarget(int x1, int y1, int x2, int y2, SDL_Rect* r) {
+  if (x1 < 0) x1 = 0;
+  if (y1 < 0) y1 = 0;
+  if (x2 > kGameWidth) x2 = kGameWidth;
+  if (y2 > kGameHeight) y2 = kGameHeight;
+  if (x2 <= x1 || y2 <= y1) return false;
+  *r = SDL_Rect{x1, y1, x2 - x1, y2 - y1};
+  return true;
+}
+
+}  // namespace
+
+int NewHandle() {
+  if (handleCounter >= 0x3FFFFFFF) handleCounter = 0;
+  return ++handleCounter;
+}
+
+bool FindImage(int handle, ImageView* view) {
+  auto it = images.find(handle);
+  if (it == images.end()) return false;
+  view->texture = it->second.texture.get();
+  view->src = it->second.src;
+  return view->texture != nullptr;
+}
+
+std::string HandleName(int handle) {
+  if (handle == -1) return "-1";
+  if (handle == 0) return "0";
+  auto it = images.find(handle);
+  if (it != images.end()) return it->second.name;
+  std::string sound = SoundName(handle);
+  if (!sound.empty()) return sound;
+  return "unknown:" + std::to_string(handle);
+}
+
+void FreeImageHandles() {
+  images.clear();
+}
+
+int LoadImage(const char* path) {
+  int w = 0, h = 0;
+  std::shared_ptr<SDL_Texture> texture = LoadTexture(path, &w, &h);
+  TraceLine("LoadImage %s %s", path ? path : "", texture ? "ok" : "fail");
+  if (!texture) return -1;
+  int handle = NewHandle();
+  images[handle] = ImageEntry{texture, SDL_Rect{0, 0, w, h}, path};
+  return handle;
+}
+
+int LoadImageDivided(const char* path, int count, int across, int down, int cellW, int cellH,
+                     int* out) {
+  int w = 0, h = 0;
+  bool valid = out && count > 0 && count <= kMaxCells && across > 0 && down > 0 &&
+               (long long)across * down >= count && cellW > 0 && cellH > 0;
+  std::shared_ptr<SDL_Texture> texture = valid ? LoadTexture(path, &w, &h) : nullptr;
+  TraceLine("LoadImageDivided %s %d %s", path ? path : "", count, texture ? "ok" : "fail");
+  if (!texture) {
+    if (out)
+      for (int i = 0; i < count && i < kMaxCells; i++) out[i] = -1;
+    return -1;
+  }
+  for (int i = 0; i < count; i++) {
+    int handle = NewHandle();
+    SDL_Rect src = {(i % across) * cellW, (i / across) * cellH, cellW, cellH};
+    images[handle] = ImageEntry{texture, src, std::string(path) + "#" + std::to_string(i)};
+    out[i] = handle;
+  }
+  return 0;
+}
+
+int CreateImage(int width, int height) {
+  if (!platform.renderer || width <= 0 || height <= 0 || width > 8192 || height > 8192) return -1;
+  SDL_Texture* texture = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return -1;
+  // A new image is transparent black.
+  SDL_SetRenderTarget(platform.renderer, texture);
+  SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 0);
+  SDL_RenderClear(platform.renderer);
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  int handle = NewHandle();
+  images[handle] = ImageEntry{std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture),
+                              SDL_Rect{0, 0, width, height},
+                              "created:" + std::to_string(width) + "x" + std::to_string(height)};
+  return handle;
+}
+
+int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
+  TraceLine("CaptureScreen %s", HandleName(image).c_str());
+  ImageView view;
+  SDL_Rect region;
+  if (!platform.renderer || !FindImage(image, &view)) return -1;
+  if (!ClipToTarget(x1, y1, x2, y2, &region)) return -1;
+  int access = 0;
+  SDL_QueryTexture(view.texture, nullptr, &access, nullptr, nullptr);
+  SDL_Rect dst = {view.src.x, view.src.y, region.w, region.h};
+  if (dst.w > view.src.w) dst.w = view.src.w;
+  if (dst.h > view.src.h) dst.h = view.src.h;
+  region.w = dst.w;
+  region.h = dst.h;
+  if (access == SDL_TEXTUREACCESS_TARGET) {
+    SDL_SetRenderTarget(platform.renderer, view.texture);
+    SDL_SetTextureBlendMode(platform.drawTarget, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(platform.drawTarget, 255);
+    SDL_RenderCopy(platform.renderer, platform.drawTarget, &region, &dst);
+    SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+    return 0;
+  }
+  // A loaded picture cannot be drawn into: copy the pixels across instead.
+  std::unique_ptr<Uint32[]> pixels(new Uint32[(size_t)region.w * region.h]);
+  if (SDL_RenderReadPixels(platform.renderer, &region, SDL_PIXELFORMAT_ARGB8888, pixels.get(),
+                           region.w * 4) != 0)
+    return -1;
+  return SDL_UpdateTexture(view.texture, &dst, pixels.get(), region.w * 4) == 0 ? 0 : -1;
+}
+
+int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path) {
+  TraceLine("SaveScreenPng %d %d %d %d %s", x1, y1, x2, y2, path ? path : "");
+  SDL_Rect region;
+  if (!platform.renderer || !path || !ClipToTarget(x1, y1, x2, y2, &region)) return -1;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return -1;
+  int rc = SDL_RenderReadPixels(platform.renderer, &region, SDL_PIXELFORMAT_ARGB8888,
+                                surface->pixels, surface->pitch);
+  if (rc == 0) {
+    // The draw target's alpha is not part of the picture: save it opaque.
+    Uint32* px = (Uint32*)surface->pixels;
+    for (int y = 0; y < region.h; y++)
+      for (int x = 0; x < region.w; x++) px[y * (surface->pitch / 4) + x] |= 0xFF000000u;
+    rc = IMG_SavePNG(surface, NativePath(path).c_str());
+  }
+  SDL_FreeSurface(surface);
+  return rc == 0 ? 0 : -1;
+}
+
+int DeleteHandle(int handle) {
+  TraceLine("DeleteHandle %s", HandleName(handle).c_str());
+  auto it = images.find(handle);
+  if (it != images.end()) {
+    images.erase(it);
+    return 0;
+  }
+  return DeleteSound(handle) ? 0 : -1;
+}
+
+void SetDrawFilter(int mode) {
+  drawFilter = mode;
+}
+
+void SetBlend(int mode, int opacity) {
+  blendMode = mode != 0 ? 1 : 0;
+  blendOpacity = opacity < 0 ? 0 : opacity > 255 ? 255 : opacity;
+}
+
+int BlendAlpha() {
+  return blendMode ? blendOpacity : 255;
+}
+
+const char* TraceBlend() {
+  static char text[32];
+  if (!blendMode) return "blend=none";
+  snprintf(text, sizeof text, "blend=alpha:%d", blendOpacity);
+  return text;
+}
+
+void PrepareTexture(SDL_Texture* texture, int t) {
+  bool blend = t != 0 || blendMode != 0;
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(texture, (Uint8)BlendAlpha());
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureScaleMode(texture, drawFilter == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}

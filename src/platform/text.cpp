@@ -1,11 +1,279 @@
-// Shift-JIS text drawing.
-#include "platform/platform.h"
+// Shift-JIS text: conversion to UTF-8 (CP932), a Japanese font found through
+// fontconfig, and a cache of rendered strings so that a page drawn again with
+// the same text, size and colours costs no glyph rendering.
+#include <SDL2/SDL_ttf.h>
+#include <errno.h>
+#include <fontconfig/fontconfig.h>
+#include <iconv.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
 
-static int fontSize = 16;
-unsigned MakeColor(int r, int g, int b) {
-  return ((unsigned)(r & 255) << 16) | ((unsigned)(g & 255) << 8) | (unsigned)(b & 255);
+#include <string>
+#include <unordered_map>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+constexpr int kMaxFonts = 16;    // distinct sizes (with and without outline)
+constexpr int kMaxCached = 512;  // rendered strings kept as textures
+constexpr int kOutline = 1;      // outline width of edged text, pixels
+
+int fontSize = 16;
+
+struct FontSlot {
+  int size = 0;
+  int outline = 0;
+  TTF_Font* font = nullptr;
+};
+FontSlot fonts[kMaxFonts];
+int nextFontSlot = 0;
+std::string fontFile;
+int fontIndex = 0;
+bool fontSearched = false;
+
+struct CachedText {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+  int offset = 0;  // the texture is drawn this many pixels up and left (outline)
+  unsigned long long lastUse = 0;
+};
+std::unordered_map<std::string, CachedText> textCache;
+unsigned long long useCounter = 0;
+
+iconv_t toUtf8 = (iconv_t)-1;
+iconv_t toSjis = (iconv_t)-1;
+
+std::string Convert(iconv_t* cd, const char* to, const char* from, const char* text, size_t len) {
+  if (*cd == (iconv_t)-1) *cd = iconv_open(to, from);
+  std::string out;
+  if (*cd == (iconv_t)-1) return std::string(text, len);
+  iconv(*cd, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(text);
+  size_t inLeft = len;
+  char buf[1024];
+  while (inLeft > 0) {
+    char* o = buf;
+    size_t oLeft = sizeof buf;
+    size_t r = iconv(*cd, &in, &inLeft, &o, &oLeft);
+    out.append(buf, (size_t)(o - buf));
+    if (r == (size_t)-1 && errno != E2BIG) {
+      // An unconvertible or broken character: show '?' and skip one byte.
+      out += '?';
+      in++;
+      inLeft--;
+    }
+  }
+  char* o = buf;
+  size_t oLeft = sizeof buf;
+  iconv(*cd, nullptr, nullptr, &o, &oLeft);
+  out.append(buf, (size_t)(o - buf));
+  return out;
 }
-void SetFontSize(int pixels) { fontSize = pixels; }
-int GetFontSize() { return fontSize; }
-int DrawText(int, int, const char*, unsigned, unsigned) { return 0; }
-int DrawTextFormat(int, int, unsigned, const char*, ...) { return 0; }
+
+void FindFontFile() {
+  if (fontSearched) return;
+  fontSearched = true;
+  if (!FcInit()) return;
+  FcPattern* pattern = FcNameParse((const FcChar8*)"sans-serif:lang=ja");
+  if (!pattern) return;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (match) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      fontFile = (const char*)file;
+    int index = 0;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) fontIndex = index;
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+}
+
+TTF_Font* FontFor(int size, int outline) {
+  for (FontSlot& f : fonts)
+    if (f.font && f.size == size && f.outline == outline) return f.font;
+  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  FindFontFile();
+  if (fontFile.empty()) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndex(fontFile.c_str(), size, fontIndex);
+  if (!font) return nullptr;
+  if (outline) TTF_SetFontOutline(font, outline);
+  FontSlot& slot = fonts[nextFontSlot];
+  nextFontSlot = (nextFontSlot + 1) % kMaxFonts;
+  if (slot.font) TTF_CloseFont(slot.font);  // oldest size makes way; cache entries keep textures
+  slot.font = font;
+  slot.size = size;
+  slot.outline = outline;
+  return font;
+}
+
+SDL_Color ToSdlColour(unsigned c) {
+  return SDL_Color{(Uint8)((c >> 16) & 255), (Uint8)((c >> 8) & 255), (Uint8)(c & 255), 255};
+}
+
+// Renders text (UTF-8) into a texture; the outline, when asked for, is drawn
+// behind the glyphs in the edge colour.
+bool RenderText(const std::string& utf8, int size, unsigned colour, unsigned edge, bool underline,
+                CachedText* out) {
+  TTF_Font* font = FontFor(size, 0);
+  if (!font) return false;
+  TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+  SDL_Surface* inner = TTF_RenderUTF8_Blended(font, utf8.c_str(), ToSdlColour(colour));
+  TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+  if (!inner) return false;
+  SDL_Surface* result = inner;
+  int offset = 0;
+  if (edge != 0) {
+    TTF_Font* outlined = FontFor(size, kOutline);
+    SDL_Surface* back =
+        outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), ToSdlColour(edge)) : nullptr;
+    if (back) {
+      SDL_Rect at = {kOutline, kOutline, inner->w, inner->h};
+      SDL_SetSurfaceBlendMode(inner, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(inner, nullptr, back, &at);
+      SDL_FreeSurface(inner);
+      result = back;
+      offset = kOutline;
+    }
+  }
+  out->texture = SDL_CreateTextureFromSurface(platform.renderer, result);
+  out->w = result->w;
+  out->h = result->h;
+  out->offset = offset;
+  SDL_FreeSurface(result);
+  if (!out->texture) return false;
+  SDL_SetTextureBlendMode(out->texture, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void EvictOldest() {
+  auto oldest = textCache.end();
+  for (auto it = textCache.begin(); it != textCache.end(); ++it)
+    if (oldest == textCache.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+  if (oldest == textCache.end()) return;
+  if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+  textCache.erase(oldest);
+}
+
+void TraceText(int x, int y, const char* text, unsigned colour) {
+  if (!TraceActive()) return;
+  TraceLine("DrawText %d %d size=%d color=%u,%u,%u %s", x, y, fontSize, (colour >> 16) & 255,
+            (colour >> 8) & 255, colour & 255, TraceQuote(text).c_str());
+}
+
+}  // namespace
+
+bool IsSjisLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+std::string SjisToUtf8(const char* sjis) {
+  if (!sjis) return std::string();
+  return Convert(&toUtf8, "UTF-8", "CP932", sjis, strlen(sjis));
+}
+
+std::string Utf8ToSjis(const std::string& utf8) {
+  return Convert(&toSjis, "CP932", "UTF-8", utf8.data(), utf8.size());
+}
+
+int AppendSjisLimited(char* buffer, int maxBytes, const char* sjis) {
+  if (!buffer || !sjis || maxBytes < 0) return 0;
+  int len = (int)strnlen(buffer, (size_t)maxBytes + 1);
+  int added = 0;
+  for (int i = 0; sjis[i] != 0;) {
+    int charLen = (IsSjisLeadByte((unsigned char)sjis[i]) && sjis[i + 1] != 0) ? 2 : 1;
+    if (len + charLen > maxBytes) break;
+    memcpy(buffer + len, sjis + i, (size_t)charLen);
+    len += charLen;
+    added += charLen;
+    i += charLen;
+  }
+  buffer[len] = 0;
+  return added;
+}
+
+int RemoveLastSjisChar(char* buffer) {
+  if (!buffer || buffer[0] == 0) return 0;
+  int len = (int)strlen(buffer);
+  // Walk from the start: only a forward walk knows where characters begin.
+  int last = 0;
+  for (int i = 0; i < len;) {
+    last = i;
+    i += (IsSjisLeadByte((unsigned char)buffer[i]) && i + 1 < len) ? 2 : 1;
+  }
+  buffer[last] = 0;
+  return len - last;
+}
+
+unsigned MakeColor(int r, int g, int b) {
+  auto clamp = [](int v) { return (unsigned)(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return (clamp(r) << 16) | (clamp(g) << 8) | clamp(b);
+}
+
+void SetFontSize(int pixels) {
+  fontSize = pixels < 1 ? 1 : pixels > 200 ? 200 : pixels;
+}
+int GetFontSize() {
+  return fontSize;
+}
+
+int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, unsigned edge,
+                     bool underline) {
+  if (!platform.renderer || utf8.empty()) return 0;
+  char prefix[64];
+  snprintf(prefix, sizeof prefix, "%d|%06x|%06x|%d|", fontSize, colour & 0xFFFFFF, edge & 0xFFFFFF,
+           underline ? 1 : 0);
+  std::string key = prefix + utf8;
+  auto it = textCache.find(key);
+  if (it == textCache.end()) {
+    CachedText made;
+    if (!RenderText(utf8, fontSize, colour, edge, underline, &made)) return 0;
+    if ((int)textCache.size() >= kMaxCached) EvictOldest();
+    it = textCache.emplace(key, made).first;
+  }
+  CachedText& c = it->second;
+  c.lastUse = ++useCounter;
+  SDL_SetTextureAlphaMod(c.texture, (Uint8)BlendAlpha());
+  SDL_Rect dst = {x - c.offset, y - c.offset, c.w, c.h};
+  SDL_RenderCopy(platform.renderer, c.texture, nullptr, &dst);
+  return c.w - 2 * c.offset;
+}
+
+int DrawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
+  if (!text) text = "";
+  TraceText(x, y, text, colour);
+  DrawUtf8Untraced(x, y, SjisToUtf8(text), colour, edgeColour, false);
+  return 0;
+}
+
+int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...) {
+  char text[1024];
+  text[0] = 0;
+  if (format) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+  }
+  return DrawText(x, y, text, colour, 0);
+}
+
+void FreeTextCache() {
+  for (auto& entry : textCache)
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+  textCache.clear();
+}
+
+void FreeFonts() {
+  for (FontSlot& f : fonts) {
+    if (f.font) TTF_CloseFont(f.font);
+    f = FontSlot{};
+  }
+  nextFontSlot = 0;
+  if (TTF_WasInit()) TTF_Quit();
+}

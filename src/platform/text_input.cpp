@@ -1,4 +1,134 @@
-// The modal one-line text entry.
-#include "platform/platform.h"
+// The modal one-line text entry: the one place where a kit call runs its own
+// loop of events, drawing and presenting inside a frame of the game. It draws
+// over a copy of the picture as it was when the entry opened, and puts that
+// picture back when it closes. In a replay the log's `type` events answer it
+// at once.
+#include <string.h>
 
-int ReadTextInput(int, int, int, char*, int) { return -1; }
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+constexpr int kMaxEntryBytes = 1024;
+constexpr int kEntryFrameMillis = 16;
+
+enum EntryResult { EntryClosed = -1, EntryOpen = 0, EntryConfirmed = 1, EntryCancelled = 2 };
+
+struct EntryState {
+  char text[kMaxEntryBytes + 1] = {};
+  std::string composition;  // UTF-8, shown underlined while the input method composes
+  int result = EntryOpen;
+};
+
+void HandleEntryEvent(const SDL_Event& e, int maxBytes, int cancelAllowed, EntryState* s) {
+  if (HandleWindowEvent(e)) {
+    if (platform.windowClosed) s->result = EntryClosed;
+    return;
+  }
+  ApplyLiveInputEvent(e);  // keep the keyboard state true for after the entry
+  switch (e.type) {
+    case SDL_TEXTINPUT:
+      AppendSjisLimited(s->text, maxBytes, Utf8ToSjis(e.text.text).c_str());
+      s->composition.clear();
+      break;
+    case SDL_TEXTEDITING:
+      s->composition = e.edit.text;
+      break;
+    case SDL_KEYDOWN:
+      if (!s->composition.empty()) break;  // the input method owns these keys
+      switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_BACKSPACE:
+          RemoveLastSjisChar(s->text);
+          break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+          s->result = EntryConfirmed;
+          break;
+        case SDL_SCANCODE_ESCAPE:
+          if (cancelAllowed) s->result = EntryCancelled;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawEntry(int x, int y, SDL_Texture* snapshot, const EntryState& s, Uint32 ticks) {
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  SDL_SetTextureBlendMode(snapshot, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(platform.renderer, snapshot, nullptr, nullptr);
+  const unsigned white = MakeColor(255, 255, 255), edge = MakeColor(1, 1, 1);
+  int width = DrawUtf8Untraced(x, y, SjisToUtf8(s.text), white, edge, false);
+  width += DrawUtf8Untraced(x + width, y, s.composition, MakeColor(255, 255, 160), edge, true);
+  if ((ticks / 500) % 2 == 0) {  // blinking caret
+    SDL_SetRenderDrawBlendMode(platform.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(platform.renderer, 255, 255, 255, 255);
+    SDL_Rect caret = {x + width + 1, y, 2, GetFontSize()};
+    SDL_RenderFillRect(platform.renderer, &caret);
+  }
+  ShowDrawTarget();
+}
+
+int RunLiveEntry(int x, int y, int maxBytes, int cancelAllowed, EntryState* s) {
+  SDL_Texture* snapshot = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_RGB888,
+                                            SDL_TEXTUREACCESS_TARGET, kGameWidth, kGameHeight);
+  if (!snapshot) return EntryClosed;
+  SDL_SetRenderTarget(platform.renderer, snapshot);
+  SDL_SetTextureBlendMode(platform.drawTarget, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(platform.renderer, platform.drawTarget, nullptr, nullptr);
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+
+  SDL_Rect imeArea = {x, y, 200, GetFontSize()};
+  SDL_SetTextInputRect(&imeArea);
+  SDL_StartTextInput();
+  platform.traceSuppressed++;
+  while (s->result == EntryOpen) {
+    SDL_Event e;
+    while (s->result == EntryOpen && SDL_PollEvent(&e))
+      HandleEntryEvent(e, maxBytes, cancelAllowed, s);
+    if (s->result != EntryOpen) break;
+    DrawEntry(x, y, snapshot, *s, SDL_GetTicks());
+    SDL_Delay(kEntryFrameMillis);
+  }
+  platform.traceSuppressed--;
+  SDL_StopTextInput();
+
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  SDL_SetTextureBlendMode(snapshot, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(platform.renderer, snapshot, nullptr, nullptr);
+  SDL_DestroyTexture(snapshot);
+  return s->result;
+}
+
+}  // namespace
+
+int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
+  const int requested = maxBytes;
+  if (maxBytes < 0) maxBytes = 0;
+  if (maxBytes > kMaxEntryBytes) maxBytes = kMaxEntryBytes;
+  EntryState s;
+  if (!buffer) {
+    s.result = EntryClosed;
+  } else if (platformConfig.replay) {
+    std::string typed;
+    s.result = ReplayTakeTyped(platform.frame, &typed) ? EntryConfirmed : EntryClosed;
+    if (s.result == EntryConfirmed) AppendSjisLimited(s.text, maxBytes, Utf8ToSjis(typed).c_str());
+  } else if (!platform.initialised || platform.windowClosed) {
+    s.result = EntryClosed;
+  } else {
+    RunLiveEntry(x, y, maxBytes, cancelAllowed, &s);
+  }
+  if (s.result == EntryConfirmed) {
+    memcpy(buffer, s.text, strlen(s.text) + 1);
+    RecordTyped(platform.frame, s.text);
+  }
+  TraceLine("ReadTextInput %d %d %d %d %s", x, y, requested, s.result,
+            TraceQuote(s.result == EntryConfirmed ? s.text : "").c_str());
+  return s.result;
+}

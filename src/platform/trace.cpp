@@ -1,8 +1,73 @@
-// The kit-call trace.
+// The kit-call trace: one line per traced operation, "<frame> <Operation> ...".
+// Lines go to the string sink of a test, to the replay program's trace file,
+// or nowhere.
 #include "platform/trace.h"
 
+#include <stdarg.h>
+#include <stdio.h>
+
+#include "platform/platform_internal.h"
+
 static std::string* traceSink = nullptr;
-static int traceFrame = 0;
-void SetTraceSink(std::string* sink) { traceSink = sink; }
-void SetTraceFrame(int frame) { traceFrame = frame; }
-int TraceFrame() { return traceFrame; }
+static FILE* traceFile = nullptr;
+
+void SetTraceSink(std::string* sink) {
+  traceSink = sink;
+}
+void SetTraceFrame(int frame) {
+  platform.frame = frame;
+}
+int TraceFrame() {
+  return platform.frame;
+}
+
+bool OpenTraceFile(const char* path) {
+  CloseTraceFile();
+  traceFile = fopen(path, "wb");
+  return traceFile != nullptr;
+}
+
+void CloseTraceFile() {
+  if (traceFile) fclose(traceFile);
+  traceFile = nullptr;
+}
+
+bool TraceActive() {
+  return (traceSink != nullptr || traceFile != nullptr) && platform.traceSuppressed == 0;
+}
+
+void TraceLine(const char* format, ...) {
+  if (!TraceActive()) return;
+  char body[1024];
+  va_list args;
+  va_start(args, format);
+  int n = vsnprintf(body, sizeof body, format, args);
+  va_end(args);
+  std::string line = std::to_string(platform.frame);
+  line += ' ';
+  if (n >= (int)sizeof body) {
+    // Long texts: format again into a buffer of the exact size.
+    std::string big((size_t)n + 1, '\0');
+    va_start(args, format);
+    vsnprintf(&big[0], big.size(), format, args);
+    va_end(args);
+    big.resize((size_t)n);
+    line += big;
+  } else if (n > 0) {
+    line += body;
+  }
+  line += '\n';
+  if (traceSink) *traceSink += line;
+  if (traceFile) fwrite(line.data(), 1, line.size(), traceFile);
+}
+
+std::string TraceQuote(const char* sjis) {
+  std::string utf8 = SjisToUtf8(sjis ? sjis : "");
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += '"';
+  return out;
+}

@@ -1,12 +1,256 @@
-// Window, draw target and frame presentation.
-#include "platform/platform.h"
+// The window, the renderer and the draw target, frame presentation and the
+// message pump that also advances the frame counter.
+//
+// Every draw lands in an 800x600 target texture; PresentFrame copies it to
+// the window scaled to fit with its aspect kept (black bars), so the window
+// may be resized or made full screen (Alt+Enter, F11) without the game
+// noticing. The frame number counts PumpMessages calls: start-up is frame 0.
+#include <SDL2/SDL_image.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 
-int UseWindowedMode(int) { return 0; }
-int SetScreenMode(int, int, int, int) { return 0; }
-void SetWindowTitle(const char*) {}
-int PlatformInit() { return 0; }
-int SetDrawTargetBack(int) { return 0; }
-void PlatformEnd() {}
-int PumpMessages() { return 1; }
-int ClearScreen() { return 0; }
-int PresentFrame() { return 0; }
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/replay_driver.h"
+#include "platform/trace.h"
+
+PlatformConfig platformConfig;
+PlatformState platform;
+
+namespace {
+
+// The letterbox: where the 800x600 picture sits in an area of w x h.
+SDL_Rect FitPicture(int w, int h) {
+  if (w <= 0 || h <= 0) return SDL_Rect{0, 0, kGameWidth, kGameHeight};
+  SDL_Rect r;
+  if ((long long)w * kGameHeight > (long long)h * kGameWidth) {  // wider: bars left and right
+    r.h = h;
+    r.w = (int)((long long)h * kGameWidth / kGameHeight);
+  } else {
+    r.w = w;
+    r.h = (int)((long long)w * kGameHeight / kGameWidth);
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+void MakeParentFolders(const char* path) {
+  std::string p = path;
+  for (size_t i = 1; i < p.size(); i++) {
+    if (p[i] != '/') continue;
+    std::string folder = p.substr(0, i);
+    mkdir(folder.c_str(), 0755);
+  }
+}
+
+void SetWindowIcon() {
+  SDL_Surface* icon = IMG_Load("resource/img/system/icon.png");
+  if (!icon) return;
+  SDL_SetWindowIcon(platform.window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+int UseWindowedMode(int windowed) {
+  platform.fullScreen = windowed == 0;
+  return 0;
+}
+
+int SetScreenMode(int width, int height, int, int) {
+  // The picture is always 800x600; other sizes are refused.
+  return (width == kGameWidth && height == kGameHeight) ? 0 : -1;
+}
+
+void SetWindowTitle(const char* text) {
+  std::string utf8 = SjisToUtf8(text ? text : "");
+  snprintf(platform.title, sizeof platform.title, "%s", utf8.c_str());
+  if (platform.window) SDL_SetWindowTitle(platform.window, platform.title);
+}
+
+int PlatformInit() {
+  if (platform.initialised) return 0;
+  if (!platformConfig.replay) platformConfig.virtualClock = false;
+  if (platformConfig.headless) {
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (!driver || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0))
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
+  IMG_Init(IMG_INIT_PNG);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (platformConfig.headless ? SDL_WINDOW_HIDDEN : 0);
+  if (platform.fullScreen && !platformConfig.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  platform.window = SDL_CreateWindow(platform.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     kGameWidth, kGameHeight, flags);
+  if (!platform.window) {
+    SDL_Quit();
+    return -1;
+  }
+  // The replay program always renders in software: its pictures are exact.
+  if (!platformConfig.replay)
+    platform.renderer = SDL_CreateRenderer(platform.window, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!platform.renderer)
+    platform.renderer =
+        SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (platform.renderer)
+    platform.drawTarget = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_RGB888,
+                                            SDL_TEXTUREACCESS_TARGET, kGameWidth, kGameHeight);
+  if (!platform.drawTarget) {
+    if (platform.renderer) SDL_DestroyRenderer(platform.renderer);
+    SDL_DestroyWindow(platform.window);
+    platform.renderer = nullptr;
+    platform.window = nullptr;
+    SDL_Quit();
+    return -1;
+  }
+  SetWindowIcon();
+  SDL_StopTextInput();
+  platform.initialised = true;
+  platform.windowClosed = false;
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(platform.renderer);
+  OpenAudio();
+  if (platformConfig.liveSeed)
+    SeedRandom((unsigned long long)SDL_GetPerformanceCounter() ^
+               ((unsigned long long)time(nullptr) << 20));
+  return 0;
+}
+
+int SetDrawTargetBack(int target) {
+  if (target != -2 || !platform.initialised) return -1;
+  return SDL_SetRenderTarget(platform.renderer, platform.drawTarget) == 0 ? 0 : -1;
+}
+
+void PlatformEnd() {
+  if (!platform.initialised) return;
+  FreeSoundHandles();
+  CloseAudio();
+  FreeImageHandles();
+  FreeTextCache();
+  FreeFonts();
+  SDL_DestroyTexture(platform.drawTarget);
+  SDL_DestroyRenderer(platform.renderer);
+  SDL_DestroyWindow(platform.window);
+  IMG_Quit();
+  SDL_Quit();
+  int frame = platform.frame;
+  platform = PlatformState{};
+  platform.frame = frame;  // the trace and the replay's report still read it
+}
+
+void ToggleFullScreen() {
+  if (!platform.window || platformConfig.headless) return;
+  platform.fullScreen = !platform.fullScreen;
+  SDL_SetWindowFullscreen(platform.window, platform.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool HandleWindowEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT ||
+      (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    platform.windowClosed = true;
+    return true;
+  }
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    bool altEnter = (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                     e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                    (e.key.keysym.mod & KMOD_ALT);
+    if (altEnter || e.key.keysym.scancode == SDL_SCANCODE_F11) {
+      if (!platformConfig.replay) ToggleFullScreen();
+      return true;
+    }
+  }
+  return false;
+}
+
+int PumpMessages() {
+  const int ending = platform.frame;
+  if (platform.windowClosed) return 1;
+  if (platformConfig.replay && ReplayEndsAfter(ending)) return 1;
+  BeginInputFrame();
+  if (platform.initialised) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (HandleWindowEvent(e)) continue;
+      if (!platformConfig.replay) ApplyLiveInputEvent(e);
+    }
+  }
+  if (platform.windowClosed) {
+    RecordClose(ending);
+    return 1;
+  }
+  platform.frame = ending + 1;
+  if (platformConfig.replay) {
+    if (ReplayBeginFrame(platform.frame)) return 1;
+  } else {
+    RecordFrameInput(platform.frame);
+  }
+  return 0;
+}
+
+int ClearScreen() {
+  if (!platform.initialised) return 0;
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
+  return SDL_RenderClear(platform.renderer) == 0 ? 0 : -1;
+}
+
+void ShowDrawTarget() {
+  if (!platform.initialised) return;
+  SDL_SetRenderTarget(platform.renderer, nullptr);
+  SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(platform.renderer);
+  int w = kGameWidth, h = kGameHeight;
+  SDL_GetRendererOutputSize(platform.renderer, &w, &h);
+  SDL_Rect dst = FitPicture(w, h);
+  SDL_SetTextureBlendMode(platform.drawTarget, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(platform.drawTarget, 255);
+  bool exact = dst.w == kGameWidth && dst.h == kGameHeight;
+  SDL_SetTextureScaleMode(platform.drawTarget, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(platform.renderer, platform.drawTarget, nullptr, &dst);
+  SDL_RenderPresent(platform.renderer);
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+}
+
+int PresentFrame() {
+  if (!platform.initialised) return 0;
+  if (platformConfig.replay) ReplayTakeShots(platform.frame);
+  // Headless, nobody sees the window: the draw target is the picture.
+  if (!platformConfig.headless) ShowDrawTarget();
+  return 0;
+}
+
+void WindowToGame(int wx, int wy, int* gx, int* gy) {
+  int w = kGameWidth, h = kGameHeight;
+  if (platform.window) SDL_GetWindowSize(platform.window, &w, &h);
+  SDL_Rect r = FitPicture(w, h);
+  int x = r.w > 0 ? (int)((long long)(wx - r.x) * kGameWidth / r.w) : wx;
+  int y = r.h > 0 ? (int)((long long)(wy - r.y) * kGameHeight / r.h) : wy;
+  *gx = x < 0 ? 0 : x >= kGameWidth ? kGameWidth - 1 : x;
+  *gy = y < 0 ? 0 : y >= kGameHeight ? kGameHeight - 1 : y;
+}
+
+bool SaveDrawTargetPng(const char* path) {
+  if (!platform.initialised || !path || !*path) return false;
+  MakeParentFolders(path);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kGameWidth, kGameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  bool ok = SDL_RenderReadPixels(platform.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 surface->pixels, surface->pitch) == 0;
+  if (ok) {
+    Uint32* px = (Uint32*)surface->pixels;
+    for (int i = 0; i < kGameHeight * (surface->pitch / 4); i++) px[i] |= 0xFF000000u;
+    ok = IMG_SavePNG(surface, path) == 0;
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}

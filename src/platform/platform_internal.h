@@ -1,0 +1,127 @@
+// State and helpers shared by the platform's own files. Only src/platform/
+// and the platform's tests include this header; the game sees platform.h.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <string>
+
+// The game's picture: every draw lands in this many pixels, whatever the
+// window's size.
+constexpr int kGameWidth = 800;
+constexpr int kGameHeight = 600;
+
+// How the process runs the kit. Chosen once, before PlatformInit.
+struct PlatformConfig {
+  bool replay = false;       // input comes from the replay log, not the devices
+  bool headless = false;     // no visible window; software rendering
+  bool virtualClock = true;  // NowMillis follows the frame number; sleeps do nothing
+  bool liveSeed = true;      // PlatformInit seeds RandomInt from the time of day
+};
+extern PlatformConfig platformConfig;
+
+// SDL objects and the frame counter. Reset by PlatformEnd.
+struct PlatformState {
+  bool initialised = false;
+  bool windowClosed = false;
+  bool fullScreen = false;
+  bool audioOpen = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* drawTarget = nullptr;  // kGameWidth x kGameHeight, all draws go here
+  int frame = 0;                      // number of PumpMessages calls so far
+  int traceSuppressed = 0;            // > 0 while the text entry draws its own frames
+  char title[128] = "Hollowmere";
+  int windowedW = kGameWidth;
+  int windowedH = kGameHeight;
+};
+extern PlatformState platform;
+
+// --- Trace (trace.cpp) ------------------------------------------------------
+// Writes "<frame> " + the formatted text + "\n" to the sink(s).
+void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool TraceActive();
+// Writes the trace to a file as well as (or instead of) the string sink.
+bool OpenTraceFile(const char* path);
+void CloseTraceFile();
+// Quotes Shift-JIS text for the trace: UTF-8, in double quotes, with " and \ escaped.
+std::string TraceQuote(const char* sjis);
+// "blend=none" or "blend=alpha:A" for the blend mode now in force.
+const char* TraceBlend();
+
+// --- Handles (images.cpp, sound.cpp) -------------------------------------------
+int NewHandle();  // the next value of the counter shared by images and sounds
+// The trace name of a handle: its path, PATH#CELL, created:WxH, -1 or 0.
+std::string HandleName(int handle);
+std::string SoundName(int handle);  // empty when handle is not a sound
+bool DeleteSound(int handle);       // false when handle is not a sound
+void FreeImageHandles();
+void FreeSoundHandles();
+void FreeTextCache();
+void FreeFonts();
+
+// An image as drawn: a texture and the part of it that the handle covers.
+struct ImageView {
+  SDL_Texture* texture = nullptr;
+  SDL_Rect src = {0, 0, 0, 0};
+};
+bool FindImage(int handle, ImageView* view);
+// The draw state: filter, blend, and the flag t; applied to a texture before a draw.
+void PrepareTexture(SDL_Texture* texture, int t);
+int BlendAlpha();  // 255 when no blending is in force
+
+// --- Sound (sound.cpp) --------------------------------------------------------
+void OpenAudio();
+void CloseAudio();
+
+// --- Window (window.cpp) --------------------------------------------------------
+// Copies the draw target to the window, letterboxed. Used by PresentFrame and
+// by the text entry's own loop.
+void ShowDrawTarget();
+// Maps a window pixel to a game pixel through the letterbox.
+void WindowToGame(int wx, int wy, int* gx, int* gy);
+// Saves the whole draw target as a PNG (folders created); false on failure.
+bool SaveDrawTargetPng(const char* path);
+// Handles one live SDL event for the window (close, resize, full screen keys).
+// Returns true when the event was consumed.
+bool HandleWindowEvent(const SDL_Event& e);
+void ToggleFullScreen();
+
+// --- Input (input.cpp) -----------------------------------------------------------
+int KeyCodeForScancode(SDL_Scancode sc);  // 0 when the key has no code
+void ApplyLiveInputEvent(const SDL_Event& e);
+void BeginInputFrame();  // clears the wheel notches of the previous frame
+void ResetInputDevices();
+void SetReplayKey(int code, bool down);
+void SetReplayMouseButton(int bit, bool down);
+void SetReplayMousePosition(int x, int y);
+void AddReplayWheel(int notches);
+// The state as the game reads it, for the recorder.
+void CurrentInputState(unsigned char keys[256], int* buttons, int* x, int* y, int* wheel);
+
+// --- Text (text.cpp) ---------------------------------------------------------------
+std::string SjisToUtf8(const char* sjis);
+std::string Utf8ToSjis(const std::string& utf8);
+bool IsSjisLeadByte(unsigned char b);
+// Draws UTF-8 text untraced at (x, y) in the current font size; returns its width.
+int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, unsigned edge,
+                     bool underline);
+// Appends Shift-JIS text to the zero-terminated buffer, whole characters only,
+// as long as the buffer's text stays within maxBytes. Returns the bytes added.
+int AppendSjisLimited(char* buffer, int maxBytes, const char* sjis);
+// Removes the last whole character; returns the bytes removed.
+int RemoveLastSjisChar(char* buffer);
+
+// --- Replay (replay_driver.cpp) ------------------------------------------------------
+// Called by PumpMessages after the frame counter advanced: applies the log's
+// events of the new frame. Returns true when the run must end.
+bool ReplayBeginFrame(int frame);
+// True when the run ends at the end of `frame` (close, --frames, exhausted log).
+bool ReplayEndsAfter(int frame);
+// The screenshots the log asks for at `frame`, saved after it is drawn.
+void ReplayTakeShots(int frame);
+// The next `type` event at or before `frame`; false when none is pending.
+bool ReplayTakeTyped(int frame, std::string* utf8);
+// Recorder hooks (live play with --record).
+void RecordFrameInput(int frame);
+void RecordTyped(int frame, const char* sjis);
+void RecordClose(int frame);

@@ -1,0 +1,406 @@
+// The replay program's side of the platform: the input log's parser, the
+// application of its events frame by frame, the screenshots, the pending
+// text entries, and the recorder that writes such a log from live play.
+#include "platform/replay_driver.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr int kMaxFrame = 100000000;   // about 19 days at 60 frames a second
+constexpr int kExhaustedFrames = 600;  // headless runs end this long after the log's last event
+
+struct ReplayRun {
+  InputLog log;
+  size_t nextEvent = 0;  // the first event not yet applied
+  int closeFrame = -1;
+  int framesLimit = -1;
+  int lastEventFrame = 0;
+  bool window = false;
+  Uint64 startCounter = 0;
+};
+ReplayRun run;
+
+struct Recorder {
+  FILE* file = nullptr;
+  unsigned char keys[256] = {};
+  int buttons = 0;
+  int x = -1, y = -1;
+  int windowW = 0, windowH = 0;
+};
+Recorder recorder;
+
+struct KeyName {
+  const char* name;
+  int code;
+};
+const KeyName kKeyNames[] = {
+    {"esc", KeyEscape},  {"enter", KeyEnter},  {"lctrl", KeyLeftCtrl},
+    {"space", KeySpace}, {"up", KeyUp},        {"down", KeyDown},
+    {"left", KeyLeft},   {"right", KeyRight},  {"a", KeyA},
+    {"d", KeyD},         {"q", KeyQ},          {"s", KeyS},
+    {"w", KeyW},         {"pgup", KeyPageUp},  {"pgdn", KeyPageDown},
+    {"tab", KeyTab},     {"lalt", KeyLeftAlt}, {"f11", KeyF11},
+};
+
+const char* kButtonNames[] = {"left", "right", "middle"};
+const int kButtonBits[] = {MouseLeftBit, MouseRightBit, MouseMiddleBit};
+
+int ParseButton(const std::string& word) {
+  for (int i = 0; i < 3; i++)
+    if (word == kButtonNames[i]) return kButtonBits[i];
+  return 0;
+}
+
+// A whole decimal integer in [lo, hi].
+bool ParseInt(const std::string& word, long long lo, long long hi, long long* out) {
+  if (word.empty() || word.size() > 18) return false;
+  size_t i = (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  if (i == word.size()) return false;
+  for (size_t k = i; k < word.size(); k++)
+    if (word[k] < '0' || word[k] > '9') return false;
+  long long v = strtoll(word.c_str(), nullptr, 10);
+  if (v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+ReplayEvent Event(int frame, int kind, int a = 0, int b = 0, const std::string& text = "") {
+  ReplayEvent e;
+  e.frame = frame;
+  e.kind = kind;
+  e.a = a;
+  e.b = b;
+  e.text = text;
+  return e;
+}
+
+// Parses one event line (not blank, not a comment). Appends its events.
+bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
+  std::vector<std::string> w = Words(line);
+  if (w[0] == "seed") {
+    long long seed = 0;
+    if (w.size() != 2 || !ParseInt(w[1], 0, 0x7FFFFFFFFFFFFFFFLL, &seed)) {
+      *error = "seed needs one number";
+      return false;
+    }
+    log->hasSeed = true;
+    log->seed = (unsigned long long)seed;
+    return true;
+  }
+  long long frameValue = 0;
+  if (!ParseInt(w[0], 0, kMaxFrame, &frameValue)) {
+    *error = "expected a frame number or 'seed', found '" + w[0] + "'";
+    return false;
+  }
+  const int k = (int)frameValue;
+  if (w.size() < 2) {
+    *error = "missing event after the frame number";
+    return false;
+  }
+  const std::string& op = w[1];
+  const size_t args = w.size() - 2;
+  auto wrongArgs = [&](const char* usage) {
+    *error = "'" + op + "' takes " + usage;
+    return false;
+  };
+  if (op == "down" || op == "up" || op == "press") {
+    if (args != 1) return wrongArgs("one key");
+    int code = ParseKeyName(w[2]);
+    if (code < 0) {
+      *error = "unknown key '" + w[2] + "'";
+      return false;
+    }
+    if (op == "down" || op == "press") log->events.push_back(Event(k, ReplayKeyDown, code));
+    if (op == "up") log->events.push_back(Event(k, ReplayKeyUp, code));
+    if (op == "press") log->events.push_back(Event(k + 1, ReplayKeyUp, code));
+    return true;
+  }
+  if (op == "mousedown" || op == "mouseup") {
+    if (args != 1) return wrongArgs("one button (left, right or middle)");
+    int bit = ParseButton(w[2]);
+    if (!bit) {
+      *error = "unknown button '" + w[2] + "'";
+      return false;
+    }
+    log->events.push_back(Event(k, op == "mousedown" ? ReplayMouseDown : ReplayMouseUp, bit));
+    return true;
+  }
+  if (op == "move" || op == "click") {
+    long long x = 0, y = 0;
+    if (op == "move" && args != 2) return wrongArgs("X Y");
+    if (op == "click" && args != 2 && args != 3) return wrongArgs("X Y [BUTTON]");
+    if (!ParseInt(w[2], -100000, 100000, &x) || !ParseInt(w[3], -100000, 100000, &y)) {
+      *error = "bad position '" + w[2] + " " + w[3] + "'";
+      return false;
+    }
+    log->events.push_back(Event(k, ReplayMove, (int)x, (int)y));
+    if (op == "click") {
+      int bit = args == 3 ? ParseButton(w[4]) : MouseLeftBit;
+      if (!bit) {
+        *error = "unknown button '" + w[4] + "'";
+        return false;
+      }
+      log->events.push_back(Event(k, ReplayMouseDown, bit));
+      log->events.push_back(Event(k + 1, ReplayMouseUp, bit));
+    }
+    return true;
+  }
+  if (op == "wheel") {
+    long long n = 0;
+    if (args != 1 || !ParseInt(w[2], -10000, 10000, &n)) return wrongArgs("a number of notches");
+    log->events.push_back(Event(k, ReplayWheel, (int)n));
+    return true;
+  }
+  if (op == "resize") {
+    long long width = 0, height = 0;
+    if (args != 2 || !ParseInt(w[2], 1, 16384, &width) || !ParseInt(w[3], 1, 16384, &height))
+      return wrongArgs("a width and a height");
+    log->events.push_back(Event(k, ReplayResize, (int)width, (int)height));
+    return true;
+  }
+  if (op == "type") {
+    // The rest of the line after "type" and one space, byte for byte.
+    size_t at = line.find("type");
+    std::string text = line.substr(at + 4);
+    if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+    log->events.push_back(Event(k, ReplayType, 0, 0, text));
+    return true;
+  }
+  if (op == "shot") {
+    if (args != 1) return wrongArgs("one file name");
+    log->events.push_back(Event(k, ReplayShot, 0, 0, w[2]));
+    return true;
+  }
+  if (op == "close") {
+    if (args != 0) return wrongArgs("nothing");
+    log->events.push_back(Event(k, ReplayClose));
+    return true;
+  }
+  *error = "unknown event '" + op + "'";
+  return false;
+}
+
+void ApplyEvent(const ReplayEvent& e) {
+  switch (e.kind) {
+    case ReplayKeyDown:
+      SetReplayKey(e.a, true);
+      break;
+    case ReplayKeyUp:
+      SetReplayKey(e.a, false);
+      break;
+    case ReplayMouseDown:
+      SetReplayMouseButton(e.a, true);
+      break;
+    case ReplayMouseUp:
+      SetReplayMouseButton(e.a, false);
+      break;
+    case ReplayMove: {
+      int x = std::min(std::max(e.a, 0), kGameWidth - 1);
+      int y = std::min(std::max(e.b, 0), kGameHeight - 1);
+      SetReplayMousePosition(x, y);
+      break;
+    }
+    case ReplayWheel:
+      AddReplayWheel(e.a);
+      break;
+    case ReplayResize:
+      if (platform.window) SDL_SetWindowSize(platform.window, e.a, e.b);
+      break;
+    default:
+      break;  // type, shot and close are taken when their moment comes
+  }
+}
+
+}  // namespace
+
+int ParseKeyName(const std::string& word) {
+  for (const KeyName& k : kKeyNames)
+    if (word == k.name) return k.code;
+  if (word.size() >= 3 && word.size() <= 4 && word[0] == '0' &&
+      (word[1] == 'x' || word[1] == 'X')) {
+    char* end = nullptr;
+    long v = strtol(word.c_str() + 2, &end, 16);
+    if (end && *end == 0 && v >= 0 && v <= 255) return (int)v;
+  }
+  return -1;
+}
+
+bool ParseInputLog(const std::string& text, InputLog* log, int* errorLine, std::string* error) {
+  *log = InputLog{};
+  size_t start = 0;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // a byte-order mark
+  int lineNumber = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    lineNumber++;
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    if (line.find('\0') != std::string::npos) {
+      *errorLine = lineNumber;
+      *error = "a zero byte in the line";
+      return false;
+    }
+    if (!ParseLine(line.substr(first), log, error)) {
+      *errorLine = lineNumber;
+      return false;
+    }
+  }
+  std::stable_sort(log->events.begin(), log->events.end(),
+                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.frame < b.frame; });
+  return true;
+}
+
+void StartReplay(const InputLog& log, const ReplayOptions& options) {
+  run = ReplayRun{};
+  run.log = log;
+  run.window = options.window;
+  run.framesLimit = options.frames;
+  for (const ReplayEvent& e : run.log.events) {
+    run.lastEventFrame = std::max(run.lastEventFrame, e.frame);
+    if (e.kind == ReplayClose && (run.closeFrame < 0 || e.frame < run.closeFrame))
+      run.closeFrame = e.frame;
+  }
+  platformConfig.replay = true;
+  platformConfig.headless = !options.window;
+  platformConfig.virtualClock = !options.window;
+  platformConfig.liveSeed = false;
+  SeedRandom(options.hasSeed ? options.seed : log.hasSeed ? log.seed : 1);
+  ResetInputDevices();
+  platform.frame = 0;
+}
+
+bool ReplayEndsAfter(int frame) {
+  if (!platformConfig.replay) return false;
+  if (run.closeFrame >= 0 && frame >= run.closeFrame) return true;
+  if (run.framesLimit >= 0 && frame >= run.framesLimit) return true;
+  if (!run.window && frame >= run.lastEventFrame + kExhaustedFrames) return true;
+  return false;
+}
+
+bool ReplayBeginFrame(int frame) {
+  if (frame == 1) run.startCounter = SDL_GetPerformanceCounter();
+  while (run.nextEvent < run.log.events.size() && run.log.events[run.nextEvent].frame <= frame)
+    ApplyEvent(run.log.events[run.nextEvent++]);
+  return false;
+}
+
+void ReplayTakeShots(int frame) {
+  for (ReplayEvent& e : run.log.events) {
+    if (e.frame > frame) break;
+    if (e.kind != ReplayShot || e.done || e.frame != frame) continue;
+    e.done = true;
+    if (!SaveDrawTargetPng(e.text.c_str()))
+      fprintf(stderr, "hollowmere-replay: cannot save the picture of frame %d to %s\n", frame,
+              e.text.c_str());
+  }
+}
+
+bool ReplayTakeTyped(int frame, std::string* utf8) {
+  for (ReplayEvent& e : run.log.events) {
+    if (e.frame > frame) break;
+    if (e.kind != ReplayType || e.done) continue;
+    e.done = true;
+    *utf8 = e.text;
+    return true;
+  }
+  return false;
+}
+
+int ReplayLastFrame() {
+  return platform.frame;
+}
+
+double ReplayWallSeconds() {
+  if (run.startCounter == 0) return 0.0;
+  return (double)(SDL_GetPerformanceCounter() - run.startCounter) /
+         (double)SDL_GetPerformanceFrequency();
+}
+
+// --- Recorder ------------------------------------------------------------------
+
+bool StartRecording(const char* path) {
+  recorder = Recorder{};
+  recorder.file = fopen(path, "wb");
+  if (!recorder.file) return false;
+  platformConfig = PlatformConfig{};
+  platformConfig.liveSeed = false;
+  unsigned long long seed = (unsigned long long)time(nullptr) & 0x7FFFFFFF;
+  SeedRandom(seed);
+  fprintf(recorder.file, "# recorded by hollowmere-replay --record\nseed %llu\n", seed);
+  fflush(recorder.file);
+  return true;
+}
+
+void StopRecording() {
+  if (recorder.file) fclose(recorder.file);
+  recorder.file = nullptr;
+}
+
+void RecordFrameInput(int frame) {
+  if (!recorder.file) return;
+  unsigned char keys[256];
+  int buttons = 0, x = 0, y = 0, wheel = 0;
+  CurrentInputState(keys, &buttons, &x, &y, &wheel);
+  if (platform.window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(platform.window, &w, &h);
+    if ((w != recorder.windowW || h != recorder.windowH) && recorder.windowW != 0)
+      fprintf(recorder.file, "%d resize %d %d\n", frame, w, h);
+    recorder.windowW = w;
+    recorder.windowH = h;
+  }
+  if (x != recorder.x || y != recorder.y) fprintf(recorder.file, "%d move %d %d\n", frame, x, y);
+  recorder.x = x;
+  recorder.y = y;
+  for (int i = 0; i < 3; i++) {
+    bool now = (buttons & kButtonBits[i]) != 0, before = (recorder.buttons & kButtonBits[i]) != 0;
+    if (now != before)
+      fprintf(recorder.file, "%d %s %s\n", frame, now ? "mousedown" : "mouseup", kButtonNames[i]);
+  }
+  recorder.buttons = buttons;
+  for (int code = 0; code < 256; code++) {
+    if ((keys[code] != 0) == (recorder.keys[code] != 0)) continue;
+    fprintf(recorder.file, "%d %s 0x%02X\n", frame, keys[code] ? "down" : "up", code);
+  }
+  memcpy(recorder.keys, keys, sizeof keys);
+  if (wheel != 0) fprintf(recorder.file, "%d wheel %d\n", frame, wheel);
+  fflush(recorder.file);
+}
+
+void RecordTyped(int frame, const char* sjis) {
+  if (!recorder.file) return;
+  std::string utf8 = SjisToUtf8(sjis);
+  for (char& c : utf8)
+    if (c == '\n' || c == '\r') c = ' ';
+  fprintf(recorder.file, "%d type %s\n", frame, utf8.c_str());
+  fflush(recorder.file);
+}
+
+void RecordClose(int frame) {
+  if (!recorder.file) return;
+  fprintf(recorder.file, "%d close\n", frame);
+  fflush(recorder.file);
+}
