@@ -1,17 +1,247 @@
-// The script interpreter.
+// The script interpreter: StepScript is the text layer's per-frame step. It
+// runs at most one command line or one typewriter step a frame, and nothing
+// while any wait flag holds the script.
+//
+// The script cursor stays within the store: a line index of kScriptLines
+// means the story has run (or searched) past the last line and stands still
+// there; nothing past line 999 is ever read.
 #include "scenario/interpreter.h"
+
+#include <limits.h>
+#include <string.h>
+
+#include "platform/platform.h"
+#include "scenario/commands.h"
+#include "scenario/name_entry.h"
+#include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
+#include "scenario/text_window.h"
+#include "shell/input.h"
 
 Interpreter interp;
 
 bool AnyWaitFlag() {
+  for (int i = 0; i < WaitFlagCount; ++i)
+    if (interp.waitFlags[i] != 0) return true;
   return false;
 }
-void StepScript() {}
-void ResetInterpreter() {}
-void RunCommand(int) {}
-bool JumpToLabel(unsigned char, JumpMode) {
+
+namespace {
+
+bool ClickPressed() {
+  return KeyPressed(KeyEnter) || input.mouseLeftHold == 1;
+}
+
+// Left Ctrl: a fresh press starts skip mode, a release ends it; while the key
+// stays held both values stay as they are.
+void UpdateSkipMode() {
+  const int ctrl = input.keyHold[KeyLeftCtrl];
+  if (ctrl == 1) {
+    interp.skipMode = 1;
+    interp.framesPerChar = 1;
+  } else if (ctrl == 0) {
+    interp.skipMode = 0;
+    interp.framesPerChar = 3;
+  }
+}
+
+// The click wait: the end cursor blinks; a click, Enter or skip mode ends the
+// wait and silences the voice.
+void RunClickWait() {
+  if (interp.waitFlags[WaitFlagPage] == 0) {
+    page.endCursorVisible = 0;
+    return;
+  }
+  AdvanceEndCursorBlink();
+  if (interp.skipMode != 0 || interp.finishPage != 0) {
+    interp.waitFlags[WaitFlagPage] = 0;
+    interp.finishPage = 0;
+    page.endCursorVisible = 0;
+    page.blinkCounter = 0;
+    StopVoice();
+  }
+}
+
+void SetWindowHidden(bool hidden) {
+  interp.waitFlags[WaitFlagHidden] = hidden ? 1 : 0;
+  page.windows[0].visible = hidden ? 0 : 1;
+}
+
+// Space hides and shows the text window at a click wait; while it is hidden a
+// click shows it again (and has already ended the click wait).
+void RunWindowHiding(bool click) {
+  const bool space = KeyPressed(KeySpace);
+  const bool hidden = interp.waitFlags[WaitFlagHidden] != 0;
+  if (space && !hidden) {
+    SetWindowHidden(true);
+    if (click) SetWindowHidden(false);
+  } else if (space && hidden) {
+    SetWindowHidden(false);
+  } else if (hidden && click) {
+    SetWindowHidden(false);
+  }
+}
+
+// Moves the cursor to the next line, stopping at the end of the store.
+void StepLine() {
+  if (interp.line < kScriptLines) interp.line += 1;
+}
+
+// The cursor stands on a '#': run the command, then go on with the next line
+// unless the command placed the cursor itself.
+void StepCommandLine() {
+  RunCommand(interp.line);
+  if (interp.waitFlags[WaitFlagHold] != 0)
+    interp.waitFlags[WaitFlagHold] = 0;
+  else
+    StepLine();
+  page.rowColumn = 0;
+  interp.column = 0;
+}
+
+// The cursor stands on the end of a text line or an empty line: the next
+// line's text starts on a new row, unless that line is a command.
+void StepEndOfLine() {
+  StepLine();
+  if (interp.line < kScriptLines && ScriptByte(interp.line, 0) != '#') NewRow();
+  page.rowColumn = 0;
+  interp.column = 0;
+  interp.tick = 0;
+}
+
+bool NameReferenceInProgress() {
+  return page.nameRefSlot != 0;
+}
+
+bool IsLabelLine(int lineIndex, unsigned char label) {
+  const char* text = script.lines[lineIndex];
+  if (text[0] != '#' || (text[1] != 's' && text[1] != 'j')) return false;
+  // Byte 3 is looked at only when it lies within the line's text (or is its
+  // terminator), never in bytes left over from an earlier line.
+  if (text[2] == 0) return false;
+  return static_cast<unsigned char>(text[3]) == label;
+}
+
+void ClearFields() {
+  memset(interp.fields, 0, sizeof interp.fields);
+}
+
+}  // namespace
+
+void StepScript() {
+  if (interp.waitFlags[WaitFlagMenu] != 0) return;
+  DrawTextLayer();
+  if (interp.waitFlags[WaitFlagNameEntry] != 0) {
+    NameEntryStep();
+    return;
+  }
+  if (interp.timedWait > 0) {
+    interp.timedWait -= 1;
+    return;
+  }
+  const bool click = ClickPressed();
+  if (click) interp.finishPage = 1;
+  UpdateSkipMode();
+  const bool pageWait = interp.waitFlags[WaitFlagPage] != 0;
+  RunClickWait();
+  if (pageWait || interp.waitFlags[WaitFlagHidden] != 0) RunWindowHiding(click);
+  if (AnyWaitFlag()) return;
+
+  if (interp.tick < INT_MAX) interp.tick += 1;
+  if (interp.tick < interp.framesPerChar) return;
+  if (NameReferenceInProgress()) {
+    TypeStep();
+    return;
+  }
+  if (interp.line < 0) interp.line = 0;
+  if (interp.line >= kScriptLines) {
+    // Past the end of the store: the story stands still.
+    interp.tick = 0;
+    return;
+  }
+  const unsigned char b = ScriptByte(interp.line, interp.column);
+  if (b == '#') {
+    StepCommandLine();
+  } else if (b == 0) {
+    StepEndOfLine();
+  } else {
+    TypeStep();
+    interp.tick = 0;
+  }
+}
+
+void ResetInterpreter() {
+  ClearPage();
+  page.currentRow = 0;
+  page.rowColumn = 0;
+  page.newlinePending = 0;
+  page.nameRefSlot = 0;
+  page.nameRefIndex = 0;
+  interp.column = 0;
+  interp.line = 0;
+  interp.tick = 0;
+  interp.framesPerChar = 3;
+}
+
+void RunCommand(int lineIndex) {
+  ClearFields();
+  if (lineIndex < 0 || lineIndex >= kScriptLines) return;
+  // Fields are separated by single commas; a '/' or the end of the line ends
+  // the command. Bytes past a field's 19 and fields past the fifth are dropped.
+  int field = 0;
+  int length = 0;
+  int pos = interp.column + 1;
+  while (pos < kLineBytes) {
+    const unsigned char c = ScriptByte(lineIndex, pos);
+    if (c == 0 || c == '/') break;
+    if (field < kFieldCount && length < kFieldBytes - 1)
+      interp.fields[field][length] = static_cast<char>(c);
+    ++length;
+    if (ScriptByte(lineIndex, pos + 1) == ',') {
+      pos += 2;
+      ++field;
+      length = 0;
+    } else {
+      pos += 1;
+    }
+  }
+  ExecuteCommand(static_cast<unsigned char>(interp.fields[0][0]));
+}
+
+bool JumpToLabel(unsigned char label, JumpMode mode) {
+  if (mode == JumpAlways || mode == JumpChoice || mode == JumpSetRegister) {
+    interp.labelRegister = label;
+  } else if (interp.labelRegister == label) {
+    // A conditional jump whose label is in the register falls through once.
+    interp.labelRegister = 0;
+    return false;
+  }
+  const int start = interp.line < -1 ? 0 : interp.line + 1;
+  for (int i = start; i < kScriptLines; ++i) {
+    if (IsLabelLine(i, label)) {
+      interp.line = i;
+      return true;
+    }
+  }
+  // No label line before the end of the store: the story stands still there.
+  interp.line = kScriptLines;
   return false;
 }
-int FieldNumber(const char*) {
-  return 0;
+
+int FieldNumber(const char* field) {
+  if (field == nullptr) return 0;
+  int i = 0;
+  while (i < kFieldBytes && (field[i] == ' ' || field[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < kFieldBytes && (field[i] == '-' || field[i] == '+')) {
+    negative = field[i] == '-';
+    ++i;
+  }
+  long long value = 0;
+  while (i < kFieldBytes && field[i] >= '0' && field[i] <= '9') {
+    if (value < INT_MAX) value = value * 10 + (field[i] - '0');
+    ++i;
+  }
+  if (value > INT_MAX) value = INT_MAX;
+  return static_cast<int>(negative ? -value : value);
 }

@@ -1,15 +1,226 @@
-// Script sounds.
+// Script sounds. Effects and music go through the 50-slot SoundCache, which
+// loads each file once and sorts its handle into the effect or music list so
+// the system menu can silence and restore each kind; the voice has one
+// handle of its own that each new voice replaces.
+//
+// When every slot is taken, a new sound is loaded outside the cache into a
+// small overflow list: it plays, and is freed once it has stopped (checked
+// at the next request) or at ReleaseAllSounds. A request never receives
+// another sound's handle.
 #include "scenario/sound_cache.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "platform/platform.h"
+#include "shell/system_menu.h"
 
 SoundCache sounds;
 
-int GetSound(const char*, int) {
+namespace {
+
+constexpr int kPathBytes = static_cast<int>(sizeof(SoundSlot::path));
+constexpr int kOverflowSounds = 8;
+
+// Sounds loaded while the cache was full.
+struct OverflowSound {
+  char path[kPathBytes] = {};
+  int handle = 0;
+};
+OverflowSound overflow[kOverflowSounds];
+
+const char* PrefixFor(int kind) {
+  switch (kind) {
+    case SoundEffect:
+    case SoundEffectStop:
+      return "resource/se/SE";
+    case SoundMusic:
+    case SoundMusicStop:
+      return "resource/bgm/BGM";
+    case SoundVoice:
+      return "resource/vo/VO";
+    default:
+      return nullptr;
+  }
+}
+
+// The prefix and the script's name field; false when the path does not fit.
+bool BuildPath(char (&path)[kPathBytes], int kind, const char* name) {
+  const char* prefix = PrefixFor(kind);
+  if (prefix == nullptr || name == nullptr) return false;
+  const int n = snprintf(path, kPathBytes, "%s%s", prefix, name);
+  return n > 0 && n < kPathBytes;
+}
+
+void AddToList(int (&list)[kSoundSlots], int handle) {
+  for (int& entry : list) {
+    if (entry == 0) {
+      entry = handle;
+      return;
+    }
+  }
+}
+
+void RemoveFromList(int (&list)[kSoundSlots], int handle) {
+  for (int& entry : list) {
+    if (entry == handle) {
+      entry = 0;
+      return;
+    }
+  }
+}
+
+bool RemoveFromListIfPresent(int (&list)[kSoundSlots], int handle) {
+  for (int entry : list) {
+    if (entry == handle) {
+      RemoveFromList(list, handle);
+      return true;
+    }
+  }
+  return false;
+}
+
+void FreeOverflow(OverflowSound& sound) {
+  if (sound.handle > 0) {
+    StopSound(sound.handle);
+    DeleteHandle(sound.handle);
+  }
+  sound = OverflowSound{};
+}
+
+// Frees the overflow sounds that have stopped playing.
+void SweepOverflow() {
+  for (OverflowSound& sound : overflow)
+    if (sound.handle != 0 && IsSoundPlaying(sound.handle) != 1) FreeOverflow(sound);
+}
+
+int VolumeFor(int kind) {
+  return kind == SoundEffect ? sounds.seVolume : sounds.bgmVolume;
+}
+
+int LoadOverflow(const char* path, int kind) {
+  for (OverflowSound& sound : overflow) {
+    if (sound.handle != 0 && strcmp(sound.path, path) == 0) {
+      SetSoundVolume(VolumeFor(kind), sound.handle);
+      return sound.handle;
+    }
+  }
+  for (OverflowSound& sound : overflow) {
+    if (sound.handle != 0) continue;
+    const int handle = LoadSound(path);
+    if (handle <= 0) return -1;
+    snprintf(sound.path, kPathBytes, "%s", path);
+    sound.handle = handle;
+    if (kind == SoundEffect || kind == SoundMusic) SetSoundVolume(VolumeFor(kind), handle);
+    return handle;
+  }
   return -1;
 }
-void StopVoice() {}
-int ReleaseSound(int) {
+
+}  // namespace
+
+int GetSound(const char* path, int kind) {
+  if (path == nullptr || strnlen(path, kPathBytes) >= static_cast<size_t>(kPathBytes)) return -1;
+  if (kind == SoundVoice) {
+    StopVoice();
+    snprintf(sounds.voicePath, kPathBytes, "%s", path);
+    sounds.voiceHandle = LoadSound(path);
+    return sounds.voiceHandle;
+  }
+  SweepOverflow();
+  for (const SoundSlot& slot : sounds.slots) {
+    if (slot.path[0] != 0 && strcmp(slot.path, path) == 0) {
+      SetSoundVolume(VolumeFor(kind), slot.handle);
+      return slot.handle;
+    }
+  }
+  for (SoundSlot& slot : sounds.slots) {
+    if (slot.path[0] != 0) continue;
+    snprintf(slot.path, kPathBytes, "%s", path);
+    slot.handle = LoadSound(path);
+    if (kind == SoundEffect) {
+      AddToList(sounds.effectList, slot.handle);
+      SetSoundVolume(sounds.seVolume, slot.handle);
+    } else if (kind == SoundMusic) {
+      AddToList(sounds.musicList, slot.handle);
+      SetSoundVolume(sounds.bgmVolume, slot.handle);
+    }
+    return slot.handle;
+  }
+  return LoadOverflow(path, kind);
+}
+
+void StopVoice() {
+  if (sounds.voiceHandle != 0) {
+    StopSound(sounds.voiceHandle);
+    DeleteHandle(sounds.voiceHandle);
+    sounds.voiceHandle = 0;
+  }
+  memset(sounds.voicePath, 0, sizeof sounds.voicePath);
+}
+
+int ReleaseSound(int handle) {
+  if (handle == 0) return -1;
+  for (SoundSlot& slot : sounds.slots) {
+    if (slot.handle != handle) continue;
+    memset(slot.path, 0, sizeof slot.path);
+    DeleteHandle(handle);
+    if (!RemoveFromListIfPresent(sounds.effectList, handle))
+      RemoveFromList(sounds.musicList, handle);
+    slot.handle = 0;
+    return 0;
+  }
   return -1;
 }
-void ReleaseAllSounds() {}
-void SoundCommand(const char*, int) {}
-void VolumeCommand(const char*, int, int) {}
+
+void ReleaseAllSounds() {
+  for (int i = 0; i < kSoundSlots; ++i) {
+    if (sounds.effectList[i] > 0) ReleaseSound(sounds.effectList[i]);
+    if (sounds.musicList[i] > 0) ReleaseSound(sounds.musicList[i]);
+  }
+  // Sounds that never reached a list (loaded only to be stopped, or with a
+  // full list) are released too; slots whose load failed stay taken.
+  for (const SoundSlot& slot : sounds.slots)
+    if (slot.handle > 0) ReleaseSound(slot.handle);
+  for (OverflowSound& sound : overflow)
+    if (sound.handle != 0) FreeOverflow(sound);
+}
+
+void SoundCommand(const char* name, int kind) {
+  if (kind >= 30) {
+    // Locks the system menu until it is cleared by the menu or a load.
+    menu.menuActive = 1;
+    return;
+  }
+  char path[kPathBytes];
+  if (kind < 0 || kind > SoundVoice) return;
+  const int handle = BuildPath(path, kind, name) ? GetSound(path, kind) : -1;
+  switch (kind) {
+    case SoundEffect:
+    case SoundVoice:
+      PlaySound(handle, PlayOnce, 1);
+      break;
+    case SoundMusic:
+      PlaySound(handle, PlayLoop, 1);
+      break;
+    default:
+      StopSound(handle);
+      break;
+  }
+}
+
+void VolumeCommand(const char* name, int kind, int percent) {
+  if (kind != SoundEffect && kind != SoundMusic) return;
+  int& volume = kind == SoundEffect ? sounds.seVolume : sounds.bgmVolume;
+  const int saved = volume;
+  // Whole hundredths of the set volume: 255 at 50 percent gives 100.
+  long long scaled = static_cast<long long>(saved / 100) * percent;
+  if (scaled < 0) scaled = 0;
+  if (scaled > 255) scaled = 255;
+  volume = static_cast<int>(scaled);
+  char path[kPathBytes];
+  const int handle = BuildPath(path, kind, name) ? GetSound(path, kind) : -1;
+  PlaySound(handle, kind == SoundEffect ? PlayOnce : PlayLoop, 1);
+  volume = saved;
+  if (kind == SoundMusic) sounds.bgmPercent = percent;
+}
