@@ -209,11 +209,6 @@ void SanitizeSaveRecord(SaveRecord& r) {
   r.snowOn = r.snowOn == 1 ? 1 : 0;
 }
 
-void SanitizeSlotIndexEntry(SlotIndexEntry& e) {
-  // Only 1 marks a saved slot; anything else is an empty one.
-  if (e.used != 1) e.used = 0;
-}
-
 // --- Byte layouts ---------------------------------------------------------------
 
 void EncodeSaveRecord(const SaveRecord& r, unsigned char out[kSaveRecordBytes]) {
@@ -312,7 +307,6 @@ void DecodeSlotIndex(const unsigned char* bytes, size_t size, SlotIndexEntry* en
     e.day = Get32(in, kOffDay);
     e.hour = Get32(in, kOffHour);
     e.minute = Get32(in, kOffMinute);
-    SanitizeSlotIndexEntry(e);
   }
 }
 

@@ -62,8 +62,9 @@ void DecodeSlotIndex(const unsigned char* bytes, size_t size, SlotIndexEntry* en
 // A save file is never trusted: paths that leave the resource folder, script
 // names that name a folder, unterminated texts and out-of-range numbers are
 // turned into safe values (empty texts, -1 row sources, clamped numbers).
+// Index entries need no such pass: their texts are read within their sizes
+// and their handle field is never taken from the file.
 void SanitizeSaveRecord(SaveRecord& r);
-void SanitizeSlotIndexEntry(SlotIndexEntry& e);
 // A picture or music path a save may name: under "resource/", without "..".
 bool IsSafeResourcePath(const char* path, size_t size);
 // A script name a save may name: terminated, no folder separator, no "..".
