@@ -158,10 +158,10 @@ std::string CompileScriptText(const std::string& utf8, const std::string& fileNa
   return result;
 }
 
-std::string SjisToUtf8(const std::string& sjis) {
+std::string SjisTextToUtf8(const std::string& sjis) {
   return IconvAll("UTF-8", "CP932", sjis, 1);
 }
 
-std::string Utf8ToSjis(const std::string& utf8) {
+std::string Utf8TextToSjis(const std::string& utf8) {
   return IconvAll("CP932", "UTF-8", utf8, 1);
 }

@@ -15,6 +15,6 @@ std::string CompileScriptText(const std::string& utf8, const std::string& fileNa
                               Diagnostics& out);
 
 // Converts Shift-JIS bytes back to UTF-8 for messages; undecodable bytes become '?'.
-std::string SjisToUtf8(const std::string& sjis);
+std::string SjisTextToUtf8(const std::string& sjis);
 // Converts UTF-8 to CP932; characters it cannot hold become '?'.
-std::string Utf8ToSjis(const std::string& utf8);
+std::string Utf8TextToSjis(const std::string& utf8);

@@ -1,5 +1,7 @@
 // hollowmere-script: the story authors' command-line tool.
-//   build SRC... -o DIR   compile UTF-8 scripts to the game's Shift-JIS, CR LF files
+//   build SRC... -o DIR            compile UTF-8 scripts to the game's Shift-JIS, CR LF files
+//   check [--data DIR] PATH...     report what the loader and interpreter would do wrong
+//   walk DIR                       play every path of the story from "text0", headless
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -7,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "script/check.h"
 #include "script/compile.h"
 #include "script/diagnostics.h"
+#include "script/script_file.h"
+#include "script/walk.h"
 
 namespace {
 
 void PrintUsage() {
   fprintf(stderr,
           "usage: hollowmere-script build SRC... -o DIR\n"
-          "       hollowmere-script check DIR_OR_FILE...\n"
+          "       hollowmere-script check [--data GAME_DIR] DIR_OR_FILE...\n"
           "       hollowmere-script walk DIR\n");
 }
 
@@ -72,6 +77,50 @@ int RunBuild(const std::vector<std::string>& args) {
   return failed || HasErrors(all) ? 1 : 0;
 }
 
+int RunCheck(const std::vector<std::string>& args) {
+  std::vector<std::string> targets;
+  std::string dataRoot;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--data" && i + 1 < args.size()) {
+      dataRoot = args[++i];
+    } else {
+      targets.push_back(args[i]);
+    }
+  }
+  if (targets.empty()) {
+    PrintUsage();
+    return 2;
+  }
+  Diagnostics all;
+  std::vector<std::string> paths = CollectScriptPaths(targets, all);
+  CheckOptions options;
+  options.dataRoot = dataRoot.empty() ? FindDataRoot(targets[0]) : dataRoot;
+  std::vector<ScriptFile> files;
+  for (const std::string& path : paths) {
+    ScriptFile file;
+    if (!ReadScriptFile(path, file, all)) {
+      AddError(all, path, 1, 1, "cannot read the file");
+      continue;
+    }
+    options.knownScripts.push_back(file.name);
+    files.push_back(file);
+  }
+  for (const ScriptFile& file : files) CheckScript(file, options, all);
+  PrintAll(all);
+  return HasErrors(all) ? 1 : 0;
+}
+
+int RunWalk(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    PrintUsage();
+    return 2;
+  }
+  WalkReport report = WalkStory(args[0]);
+  PrintWalkReport(report, stdout);
+  PrintAll(report.diagnostics);
+  return HasErrors(report.diagnostics) ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +130,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args(argv + 2, argv + argc);
   if (strcmp(argv[1], "build") == 0) return RunBuild(args);
+  if (strcmp(argv[1], "check") == 0) return RunCheck(args);
+  if (strcmp(argv[1], "walk") == 0) return RunWalk(args);
   PrintUsage();
   return 2;
 }

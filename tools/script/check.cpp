@@ -1,0 +1,706 @@
+#include "script/check.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "script/compile.h"
+
+namespace {
+
+constexpr int kFieldLimit = 19;
+constexpr int kMaxFields = 5;
+constexpr size_t kMaxPath = 99;
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Parent(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  size_t slash = p.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return p.substr(0, slash);
+}
+
+std::string LastPart(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  size_t slash = p.find_last_of('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+struct Field {
+  std::string text;
+  int offset = 0;  // byte offset of the field's first byte in the store line
+};
+
+struct Command {
+  unsigned char character = 0;
+  int hashOffset = 0;
+  std::vector<Field> fields;  // field 0 holds the command character
+  int endOffset = 0;          // where the command ended ('/' or the end of the line)
+};
+
+// Splits a command the way the game's parser does, keeping every field whole.
+Command ParseCommand(const std::string& line, int hash) {
+  Command c;
+  c.hashOffset = hash;
+  int pos = hash + 1;
+  const int len = static_cast<int>(line.size());
+  c.fields.push_back(Field{"", pos});
+  while (pos < len && line[pos] != '/' && line[pos] != 0) {
+    c.fields.back().text.push_back(line[pos]);
+    if (pos + 1 < len && line[pos + 1] == ',') {
+      pos += 2;
+      c.fields.push_back(Field{"", pos});
+    } else {
+      ++pos;
+    }
+  }
+  c.endOffset = pos;
+  c.character = c.fields[0].text.empty() ? 0 : static_cast<unsigned char>(c.fields[0].text[0]);
+  return c;
+}
+
+// The game reads numbers as optional blanks, an optional sign and digits; anything else
+// reads as 0 or is ignored, which is what this flags.
+bool ParseNumber(const std::string& text, long* value) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  size_t digits = i;
+  long v = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    if (v < 1000000000L) v = v * 10 + (text[i] - '0');
+    ++i;
+  }
+  *value = negative ? -v : v;
+  return i > digits && i == text.size();
+}
+
+bool IsLabelLine(const std::string& line, unsigned char label) {
+  return line.size() > 3 && line[0] == '#' && (line[1] == 's' || line[1] == 'j') &&
+         static_cast<unsigned char>(line[3]) == label;
+}
+
+std::string Show(const std::string& sjis) {
+  return SjisTextToUtf8(sjis);
+}
+
+std::string LabelText(unsigned char label) {
+  return std::string(1, static_cast<char>(label));
+}
+
+class ScriptChecker {
+ public:
+  ScriptChecker(const ScriptFile& file, const CheckOptions& options, Diagnostics& out)
+      : file_(file), options_(options), out_(out) {}
+
+  void Run() {
+    const int count = static_cast<int>(file_.lines.size());
+    for (int i = 0; i < count; ++i) {
+      const std::string& line = file_.lines[i].bytes;
+      if (optionLines_.count(i)) continue;
+      if (!line.empty() && line[0] == '#') {
+        CheckCommandAt(i, 0);
+        AfterCommand();
+      } else {
+        CheckTextLine(i);
+      }
+    }
+  }
+
+ private:
+  void Error(int index, int offset, const std::string& message) {
+    AddError(out_, file_.path, file_.lines[index].fileLine, file_.Column(index, offset), message);
+  }
+  void Warning(int index, int offset, const std::string& message) {
+    AddWarning(out_, file_.path, file_.lines[index].fileLine, file_.Column(index, offset), message);
+  }
+
+  // Whether execution can arrive at this line from the one above it.
+  bool CanFallInto(int index) const {
+    for (int k = index - 1; k >= 0; --k) {
+      const std::string& above = file_.lines[k].bytes;
+      if (optionLines_.count(k)) return false;  // the choice jumps over its options
+      if (above.size() < 2 || above[0] != '#') return true;
+      const char c = above[1];
+      const bool alwaysJumps = c == 'J' || c == 'i' ||
+                               (c == 'p' && above.compare(2, 2, ",1") == 0) ||
+                               (c == 's' && above.size() > 5 && above[4] == ',' && above[5] == '0');
+      return !(alwaysJumps || c == 'L' || c == 'm' || c == ';');
+    }
+    return false;
+  }
+
+  bool HasLabelAfter(int index, unsigned char label) const {
+    for (size_t k = index + 1; k < file_.lines.size(); ++k) {
+      if (IsLabelLine(file_.lines[k].bytes, label)) return true;
+    }
+    return false;
+  }
+
+  void RequireLabel(int index, const Field& at, unsigned char label, const std::string& what,
+                    bool error = true) {
+    if (HasLabelAfter(index, label)) return;
+    std::string message = what + " '" + LabelText(label) + "' has no label line (#s," +
+                          LabelText(label) + " or #j," + LabelText(label) +
+                          ") after it; the story runs off the script";
+    if (error) {
+      Error(index, at.offset, message);
+    } else {
+      Warning(index, at.offset, message);
+    }
+  }
+
+  // A numeric field: present fields must be whole numbers; returns the value (0 if absent).
+  long Number(int index, const Command& c, size_t k, const char* role) {
+    if (k >= c.fields.size() || c.fields[k].text.empty()) return 0;
+    long v = 0;
+    if (!ParseNumber(c.fields[k].text, &v)) {
+      Error(index, c.fields[k].offset,
+            std::string(role) + " '" + Show(c.fields[k].text) + "' is not a number");
+    }
+    return v;
+  }
+
+  void Range(int index, const Command& c, size_t k, long v, long lo, long hi, const char* role) {
+    if (v >= lo && v <= hi) return;
+    const int offset = k < c.fields.size() ? c.fields[k].offset : c.endOffset;
+    Error(index, offset,
+          std::string(role) + " " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
+              std::to_string(hi));
+  }
+
+  const Field* Required(int index, const Command& c, size_t k, const char* role) {
+    if (k < c.fields.size() && !c.fields[k].text.empty()) return &c.fields[k];
+    Error(index, c.endOffset,
+          std::string("command ") + static_cast<char>(c.character) + " needs " + role +
+              " in field " + std::to_string(k));
+    return nullptr;
+  }
+
+  void RequireFile(int index, const Field& at, const std::string& path) {
+    if (path.size() > kMaxPath) {
+      Error(index, at.offset, "file path '" + Show(path) + "' is longer than 99 bytes");
+      return;
+    }
+    if (options_.dataRoot.empty()) return;
+    if (!IsFile(options_.dataRoot + "/" + path)) {
+      Error(index, at.offset, "file '" + Show(path) + "' is not in the data folder");
+    }
+  }
+
+  void CheckNameReferences(int index, const std::string& text, int baseOffset) {
+    for (size_t i = 0; i < text.size();) {
+      unsigned char b = static_cast<unsigned char>(text[i]);
+      if (IsSjisLead(b)) {
+        i += 2;
+        continue;
+      }
+      if (b == '%') {
+        unsigned char d = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (d < '0' || d > '9') {
+          Error(index, baseOffset + static_cast<int>(i),
+                "'%' must be followed by a name slot digit 0..9");
+        }
+        i += 2;
+        continue;
+      }
+      ++i;
+    }
+  }
+
+  void CheckFields(int index, const Command& c, size_t used) {
+    for (size_t k = 0; k < c.fields.size(); ++k) {
+      const Field& f = c.fields[k];
+      if (k >= static_cast<size_t>(kMaxFields)) {
+        Error(index, f.offset, "a command has at most five fields; this one is dropped");
+        break;
+      }
+      if (static_cast<int>(f.text.size()) > kFieldLimit) {
+        // Point at the first byte that does not fit, on a character boundary.
+        int cut = 0;
+        while (cut < static_cast<int>(f.text.size())) {
+          int size = IsSjisLead(static_cast<unsigned char>(f.text[cut])) ? 2 : 1;
+          if (cut + size > kFieldLimit) break;
+          cut += size;
+        }
+        Error(index, f.offset + cut, "field is longer than 19 bytes; the game cuts it here");
+      }
+    }
+    if (c.fields[0].text.size() > 1) {
+      Warning(index, c.fields[0].offset + 1,
+              "only the first character names the command; the rest of field 0 is ignored");
+    }
+    if (c.fields.size() > used + 1 && c.fields.size() <= static_cast<size_t>(kMaxFields)) {
+      Warning(index, c.fields[used + 1].offset,
+              std::string("command ") + static_cast<char>(c.character) + " uses " +
+                  std::to_string(used) + " field" + (used == 1 ? "" : "s") +
+                  "; the rest is ignored");
+    }
+  }
+
+  void CheckCommandAt(int index, int hash) {
+    const std::string& line = file_.lines[index].bytes;
+    const Command c = ParseCommand(line, hash);
+    lastCommand_ = c.character;
+    switch (c.character) {
+      case 'w':
+      case 'e':
+      case ';':
+        CheckFields(index, c, 0);
+        break;
+      case 'R': {
+        CheckFields(index, c, 1);
+        long n = Number(index, c, 1, "line count");
+        if (n < 2)
+          Error(index, c.fields.size() > 1 ? c.fields[1].offset : c.endOffset,
+                "R needs a line count of at least 2");
+        break;
+      }
+      case 'N': {
+        CheckFields(index, c, 2);
+        Number(index, c, 1, "name box flag");
+        if (c.fields.size() > 2) CheckNameReferences(index, c.fields[2].text, c.fields[2].offset);
+        break;
+      }
+      case 'W': {
+        CheckFields(index, c, 2);
+        Range(index, c, 1, Number(index, c, 1, "window record"), 0, 2, "window record");
+        Number(index, c, 2, "hide flag");
+        break;
+      }
+      case 'L': {
+        CheckFields(index, c, 1);
+        const Field* f = Required(index, c, 1, "a script name");
+        if (!f) break;
+        if (f->text.size() > 9) {
+          Error(index, f->offset, "script name '" + Show(f->text) + "' is longer than 9 bytes");
+        }
+        CheckScriptExists(index, *f);
+        break;
+      }
+      case 'J':
+      case 'j': {
+        CheckFields(index, c, 1);
+        const Field* f = Required(index, c, 1, "a label");
+        if (f) RequireLabel(index, *f, static_cast<unsigned char>(f->text[0]), "jump to label");
+        break;
+      }
+      case 's': {
+        CheckFields(index, c, 2);
+        const Field* f = Required(index, c, 1, "a label");
+        if (!f) break;
+        const bool sets =
+            c.fields.size() > 2 && !c.fields[2].text.empty() && c.fields[2].text[0] == '0';
+        // Without '0' in field 2 this is a label line: reached by a jump it is stepped over,
+        // but reached line by line with another label in the register it jumps on to the
+        // next label line for its own label. With '0' it always jumps.
+        if (sets) {
+          RequireLabel(index, *f, static_cast<unsigned char>(f->text[0]), "jump to label");
+        } else if (CanFallInto(index) &&
+                   !HasLabelAfter(index, static_cast<unsigned char>(f->text[0]))) {
+          Warning(index, f->offset,
+                  "the line above runs into this label line; unless the register holds '" +
+                      Show(f->text.substr(0, 1)) +
+                      "' it jumps on, and no later label line for it exists (end the branch "
+                      "above with #J)");
+        }
+        break;
+      }
+      case 'i': {
+        CheckFields(index, c, 4);
+        long a = Number(index, c, 2, "first value");
+        long b = Number(index, c, 3, "second value");
+        long mode = Number(index, c, 4, "compare mode");
+        Range(index, c, 4, mode, 0, 2, "compare mode");
+        const Field& at = c.fields.size() > 4 ? c.fields[4] : c.fields[0];
+        if (mode == 0) {
+          RequireLabel(index, at, '0', "compare outcome");
+          RequireLabel(index, at, '1', "compare outcome");
+        } else if (mode == 1 || mode == 2) {
+          const bool one = mode == 1 ? a >= b : a <= b;
+          RequireLabel(index, at, one ? '1' : '0', "compare outcome");
+        }
+        break;
+      }
+      case 'p': {
+        CheckFields(index, c, 1);
+        long mode = Number(index, c, 1, "random mode");
+        Range(index, c, 1, mode, 0, 2, "random mode");
+        if (mode == 1) {
+          for (unsigned char label : {'3', '4', '5'}) {
+            RequireLabel(index, c.fields[1], label, "random outcome");
+          }
+        }
+        break;
+      }
+      case 't': {
+        CheckFields(index, c, 2);
+        long frames = Number(index, c, 1, "frame count");
+        long fade = Number(index, c, 2, "fade");
+        Range(index, c, 1, frames, 0, 1000000, "frame count");
+        Range(index, c, 2, fade, 0, 2, "fade");
+        if ((fade == 1 || fade == 2) && frames < 1) {
+          Error(index, c.fields.size() > 1 ? c.fields[1].offset : c.endOffset,
+                "a fade needs a length of at least 1 frame");
+        }
+        break;
+      }
+      case 'm': {
+        CheckFields(index, c, 1);
+        Range(index, c, 1, Number(index, c, 1, "scene"), 0, 3, "scene");
+        break;
+      }
+      case 'S':
+        CheckFields(index, c, 1);
+        CheckChoice(index, c);
+        break;
+      case 'I': {
+        CheckFields(index, c, 1);
+        Range(index, c, 1, Number(index, c, 1, "name slot"), 0, 9, "name slot");
+        break;
+      }
+      case 'P': {
+        CheckFields(index, c, 2);
+        long flag = Number(index, c, 1, "flag");
+        if (flag == 0 && c.fields.size() > 2 && c.fields[2].text.size() > 9) {
+          Warning(index, c.fields[2].offset, "a name holds at most 9 bytes; the rest is cut");
+        }
+        break;
+      }
+      case 'M': {
+        CheckFields(index, c, 2);
+        const Field* f = Required(index, c, 1, "a sound name");
+        long kind = Number(index, c, 2, "sound kind");
+        if (kind < 0 || (kind > 4 && kind < 30)) {
+          Range(index, c, 2, kind, 0, 4, "sound kind");
+        } else if (f) {
+          static const char* const kPrefix[5] = {"resource/se/SE", "resource/bgm/BGM",
+                                                 "resource/se/SE", "resource/bgm/BGM",
+                                                 "resource/vo/VO"};
+          if (kind <= 4) RequireFile(index, *f, kPrefix[kind] + f->text);
+        }
+        break;
+      }
+      case 'V': {
+        CheckFields(index, c, 3);
+        const Field* f = Required(index, c, 1, "a sound name");
+        long kind = Number(index, c, 2, "sound kind");
+        Range(index, c, 2, kind, 0, 1, "sound kind");
+        Range(index, c, 3, Number(index, c, 3, "percent"), 0, 100, "percent");
+        if (f && (kind == 0 || kind == 1)) {
+          RequireFile(index, *f, (kind == 0 ? "resource/se/SE" : "resource/bgm/BGM") + f->text);
+        }
+        break;
+      }
+      case 'b': {
+        CheckFields(index, c, 3);
+        Number(index, c, 1, "background mode");
+        const Field* f = Required(index, c, 2, "a picture name");
+        long frames = Number(index, c, 3, "fade length");
+        Range(index, c, 3, frames, 0, 255, "fade length");
+        if (f) RequireFile(index, *f, "resource/img/bg/bg" + f->text + ".png");
+        break;
+      }
+      case 'c':
+        CheckFields(index, c, 4);
+        CheckCharacter(index, c);
+        break;
+      case 'f': {
+        CheckFields(index, c, 3);
+        const Field* f = Required(index, c, 1, "a picture name");
+        Range(index, c, 2, Number(index, c, 2, "character slot"), 0, 2, "character slot");
+        long mode = Number(index, c, 3, "overlay mode");
+        Range(index, c, 3, mode, 0, 2, "overlay mode");
+        if (f) RequireFile(index, *f, "resource/img/chara2/ch" + f->text + ".png");
+        break;
+      }
+      case 'E': {
+        CheckFields(index, c, 4);
+        long kind = Number(index, c, 1, "effect kind");
+        if (kind != 0 && (kind < 3 || kind > 8)) Range(index, c, 1, kind, 3, 8, "effect kind");
+        Range(index, c, 2, Number(index, c, 2, "layer position"), 0, 6, "layer position");
+        Number(index, c, 4, "no-wait flag");
+        if (kind == 3 || kind == 5) {
+          const Field* f = Required(index, c, 3, "a picture name");
+          if (f) RequireFile(index, *f, "resource/img/bg/" + f->text + ".png");
+        } else if (kind == 4) {
+          Required(index, c, 3, "a shake axis name");
+        }
+        break;
+      }
+      default:
+        Error(index, c.fields[0].offset,
+              c.character == 0 ? std::string("'#' with no command character")
+                               : "'" + Show(std::string(1, static_cast<char>(c.character))) +
+                                     "' names no command");
+        break;
+    }
+  }
+
+  void CheckScriptExists(int index, const Field& f) {
+    const std::string& name = f.text;
+    if (std::find(options_.knownScripts.begin(), options_.knownScripts.end(), name) !=
+        options_.knownScripts.end()) {
+      return;
+    }
+    if (options_.dataRoot.empty()) return;
+    if (!IsFile(options_.dataRoot + "/resource/text/" + name + ".txt")) {
+      Error(index, f.offset, "script '" + Show(name) + "' does not exist");
+    }
+  }
+
+  void CheckCharacter(int index, const Command& c) {
+    const Field* f = Required(index, c, 1, "a picture name");
+    long code = Number(index, c, 2, "position code");
+    long number = Number(index, c, 3, "mode number");
+    Number(index, c, 4, "no-wait flag");
+    const int codeOffset = c.fields.size() > 2 ? c.fields[2].offset : c.endOffset;
+    const int modeOffset = c.fields.size() > 3 ? c.fields[3].offset : c.endOffset;
+    if (code < 0) {
+      Error(index, codeOffset, "position code " + std::to_string(code) + " is negative");
+      return;
+    }
+    const long slot = code % 10;
+    const long distance = code / 10;
+    if (slot > 2) {
+      Error(index, codeOffset,
+            "position code " + std::to_string(code) + " names slot " + std::to_string(slot) +
+                "; slots are 0..2");
+    }
+    if (number < 0) {
+      Error(index, modeOffset, "mode number " + std::to_string(number) + " is negative");
+      return;
+    }
+    const long mode = number % 1000 % 100;
+    const long hop = number % 1000 / 100;
+    const long fade = number / 1000;
+    if (mode > 7) {
+      Error(index, modeOffset, "character mode " + std::to_string(mode) + " is outside 0..7");
+    }
+    if (hop > 1) {
+      Error(index, modeOffset, "hop digit " + std::to_string(hop) + " is outside 0..1");
+    }
+    if (fade > 2) {
+      Error(index, modeOffset, "fade digit " + std::to_string(fade) + " is outside 0..2");
+    }
+    if (mode == 3 || mode == 4) {
+      const long target = mode == 3 ? slot + distance : slot - distance;
+      if (distance < 1 || target < 0 || target > 2) {
+        Error(index, codeOffset,
+              std::string(mode == 3 ? "MoveRight" : "MoveLeft") + " from slot " +
+                  std::to_string(slot) + " by " + std::to_string(distance) +
+                  " leaves the three slots");
+      }
+    }
+    if (f && mode <= 2) RequireFile(index, *f, "resource/img/chara/ch" + f->text + ".png");
+  }
+
+  void CheckChoice(int index, const Command& c) {
+    long n = Number(index, c, 1, "option count");
+    const int countOffset = c.fields.size() > 1 ? c.fields[1].offset : c.endOffset;
+    if (n < 1 || n > 5) {
+      Error(index, countOffset, "S needs 1..5 options, not " + std::to_string(n));
+      n = n < 1 ? 1 : 5;
+    }
+    int used = 0;
+    const int count = static_cast<int>(file_.lines.size());
+    for (int i = 0; i < n; ++i) {
+      ++used;
+      const int at = index + used;
+      if (at >= count) {
+        Error(index, countOffset, "option " + std::to_string(i) + " is missing: the script ends");
+        break;
+      }
+      optionLines_.insert(at);
+      const std::string& line = file_.lines[at].bytes;
+      if (line.empty() || line[0] != '@') {
+        Error(at, 0, "option " + std::to_string(i) + " must be an '@' line");
+        continue;
+      }
+      const char rows = line.size() > 1 ? line[1] : 0;
+      if (rows != '1' && rows != '2') {
+        Error(at, 1, "an option line starts with '@1' or '@2' (its number of rows)");
+        continue;
+      }
+      if (line.size() == 2) Warning(at, 2, "option " + std::to_string(i) + " has no text");
+      CheckNameReferences(at, line.substr(2), 2);
+      if (rows == '2') {
+        ++used;
+        if (index + used >= count) {
+          Error(at, 1, "the second row of a two-row option is missing: the script ends");
+          break;
+        }
+        optionLines_.insert(index + used);
+      }
+    }
+    for (long i = 0; i < n; ++i) {
+      RequireLabel(index, c.fields[0], static_cast<unsigned char>('0' + i), "choice answer");
+    }
+    // The answers continue after their label lines; reading resumes on a fresh page state.
+    pendingNewRow_ = true;
+    unread_ = false;
+  }
+
+  // Text-flow model for the missing-click-wait warning: rows are counted as the typewriter
+  // does, reading the file top to bottom; flow that leaves the line order resets it.
+  void NewRow(int index) {
+    if (row_ + 1 >= 3) {
+      if (unread_) {
+        Warning(index, 0,
+                "text runs past the third row without a click wait (#w); the page is cleared "
+                "before it can be read");
+        unread_ = false;
+      }
+      row_ = 0;
+    } else {
+      ++row_;
+    }
+  }
+
+  void TypeText(int index) {
+    if (pendingNewRow_) {
+      NewRow(index);
+      pendingNewRow_ = false;
+    }
+    unread_ = true;
+  }
+
+  void CheckTextLine(int index) {
+    const std::string& line = file_.lines[index].bytes;
+    if (!line.empty() && line[0] == '@') {
+      Warning(index, 0, "an option line outside a choice is shown as text");
+    }
+    size_t i = 0;
+    bool typed = false;
+    while (i < line.size()) {
+      unsigned char b = static_cast<unsigned char>(line[i]);
+      if (b == '#') {
+        CheckCommandAt(index, static_cast<int>(i));
+        AfterCommand();
+        return;  // after an inline command the interpreter goes on with the next line
+      }
+      if (!typed) {
+        TypeText(index);
+        typed = true;
+      }
+      if (IsSjisLead(b)) {
+        i += 2;
+      } else if (b == '%') {
+        unsigned char d = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+        if (d < '0' || d > '9') {
+          Error(index, static_cast<int>(i), "'%' must be followed by a name slot digit 0..9");
+        }
+        i += 2;
+      } else {
+        ++i;
+      }
+    }
+    // The end of a text line or an empty line moves to a new row unless a command follows.
+    const bool nextIsCommand = index + 1 < static_cast<int>(file_.lines.size()) &&
+                               !file_.lines[index + 1].bytes.empty() &&
+                               file_.lines[index + 1].bytes[0] == '#';
+    if (!nextIsCommand && index + 1 < static_cast<int>(file_.lines.size())) NewRow(index + 1);
+  }
+
+  void AfterCommand() {
+    switch (lastCommand_) {
+      case 'w':
+        unread_ = false;
+        pendingNewRow_ = true;
+        break;
+      case 'I':
+        pendingNewRow_ = true;
+        break;
+      case 'e':
+      case 'L':
+        row_ = 0;
+        unread_ = false;
+        pendingNewRow_ = false;
+        break;
+      case 'R':
+        row_ = -1;
+        unread_ = false;
+        break;
+      case 'J':
+      case 'm':
+      case ';':
+        // What follows is reached from elsewhere (a choice answer, another branch).
+        row_ = 0;
+        unread_ = false;
+        pendingNewRow_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  const ScriptFile& file_;
+  const CheckOptions& options_;
+  Diagnostics& out_;
+  std::set<int> optionLines_;
+  unsigned char lastCommand_ = 0;
+  int row_ = 0;
+  bool pendingNewRow_ = false;
+  bool unread_ = false;
+};
+
+}  // namespace
+
+void CheckScript(const ScriptFile& file, const CheckOptions& options, Diagnostics& out) {
+  ScriptChecker(file, options, out).Run();
+}
+
+std::string FindDataRoot(const std::string& path) {
+  std::string dir = IsDirectory(path) ? path : Parent(path);
+  if (IsDirectory(dir + "/resource/text")) return dir;
+  if (LastPart(dir) == "text" && LastPart(Parent(dir)) == "resource") {
+    return Parent(Parent(dir));
+  }
+  return std::string();
+}
+
+std::vector<std::string> CollectScriptPaths(const std::vector<std::string>& args,
+                                            Diagnostics& out) {
+  std::vector<std::string> paths;
+  for (const std::string& arg : args) {
+    if (IsFile(arg)) {
+      paths.push_back(arg);
+      continue;
+    }
+    if (!IsDirectory(arg)) {
+      AddError(out, arg, 1, 1, "no such file or folder");
+      continue;
+    }
+    std::string folder = IsDirectory(arg + "/resource/text") ? arg + "/resource/text" : arg;
+    std::vector<std::string> found;
+    if (DIR* d = opendir(folder.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) {
+          found.push_back(folder + "/" + name);
+        }
+      }
+      closedir(d);
+    }
+    std::sort(found.begin(), found.end());
+    if (found.empty()) AddError(out, arg, 1, 1, "no scripts (*.txt) in this folder");
+    paths.insert(paths.end(), found.begin(), found.end());
+  }
+  return paths;
+}

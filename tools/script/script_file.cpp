@@ -1,0 +1,109 @@
+#include "script/script_file.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kStoreLines = 1000;
+constexpr size_t kReadBytes = 99;
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".txt") == 0)
+    base.resize(base.size() - 4);
+  return base;
+}
+
+}  // namespace
+
+int SjisCharCount(const std::string& text, size_t bytes) {
+  int count = 0;
+  size_t i = 0;
+  while (i < bytes && i < text.size()) {
+    i += IsSjisLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    ++count;
+  }
+  return count;
+}
+
+int ScriptFile::Column(int index, int offset) const {
+  if (index < 0 || index >= static_cast<int>(lines.size())) return 1;
+  const StoreLine& l = lines[index];
+  return l.startColumn + SjisCharCount(l.bytes, static_cast<size_t>(offset < 0 ? 0 : offset));
+}
+
+ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Diagnostics& out) {
+  ScriptFile file;
+  file.path = path;
+  file.name = NameOf(path);
+  size_t pos = 0;
+  int physical = 0;
+  bool dropReported = false;
+  while (pos < bytes.size()) {
+    ++physical;
+    size_t end = bytes.find("\r\n", pos);
+    size_t next = end == std::string::npos ? bytes.size() : end + 2;
+    if (end == std::string::npos) {
+      end = bytes.size();
+      file.lastLineEndsWithBreak = false;
+    }
+    std::string text = bytes.substr(pos, end - pos);
+    size_t lf = text.find('\n');
+    if (lf != std::string::npos) {
+      AddError(out, path, physical, SjisCharCount(text, lf) + 1,
+               "line break without CR; the game reads only CR LF as a line break");
+    }
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos) {
+      AddError(out, path, physical, SjisCharCount(text, zero) + 1, "zero byte ends the line here");
+    }
+    // One physical line fills as many store lines as it needs, 99 bytes each.
+    size_t offset = 0;
+    do {
+      size_t take = text.size() - offset;
+      if (take > kReadBytes) {
+        take = kReadBytes;
+        // Never split a two-byte character: stop before a lead byte in the last place.
+        size_t i = offset;
+        while (i < offset + kReadBytes) {
+          size_t size = IsSjisLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+          if (i + size > offset + kReadBytes) break;
+          i += size;
+        }
+        take = i - offset;
+      }
+      if (static_cast<int>(file.lines.size()) >= kStoreLines) {
+        if (!dropReported) {
+          AddError(out, path, physical, SjisCharCount(text, offset) + 1,
+                   "the game keeps 1000 lines; this line and everything after it are dropped");
+          dropReported = true;
+        }
+        break;
+      }
+      StoreLine line;
+      line.bytes = text.substr(offset, take);
+      line.fileLine = physical;
+      line.startColumn = SjisCharCount(text, offset) + 1;
+      file.lines.push_back(line);
+      offset += take;
+      if (offset < text.size()) {
+        AddError(out, path, physical, SjisCharCount(text, offset) + 1,
+                 "line is longer than 99 bytes; the loader cuts it here and reads the rest as "
+                 "the next line");
+      }
+    } while (offset < text.size());
+    pos = next;
+  }
+  return file;
+}
+
+bool ReadScriptFile(const std::string& path, ScriptFile& file, Diagnostics& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  file = ReadScriptBytes(path, ss.str(), out);
+  return true;
+}

@@ -1,0 +1,34 @@
+// A script file read the way the game's loader reads it: CR LF lines, each cut at 99
+// bytes without splitting a two-byte character, at most 1000 store lines. Every store
+// line remembers where it came from so that diagnostics point into the file.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "script/diagnostics.h"
+
+struct StoreLine {
+  std::string bytes;    // Shift-JIS, at most 99 bytes, no terminator
+  int fileLine = 0;     // 1-based physical line
+  int startColumn = 1;  // 1-based character column of bytes[0] in that physical line
+};
+
+struct ScriptFile {
+  std::string path;              // as given, for diagnostics
+  std::string name;              // file name without folder and ".txt"
+  std::vector<StoreLine> lines;  // at most 1000
+  bool lastLineEndsWithBreak = true;
+  // 1-based character column of byte `offset` of store line `index`.
+  int Column(int index, int offset) const;
+};
+
+// Splits raw file bytes into store lines, reporting cut lines, dropped lines and lone LFs.
+ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Diagnostics& out);
+// Reads a file from disk; false when it cannot be read.
+bool ReadScriptFile(const std::string& path, ScriptFile& file, Diagnostics& out);
+
+inline bool IsSjisLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+// Number of characters in the first `bytes` bytes of Shift-JIS text.
+int SjisCharCount(const std::string& text, size_t bytes);

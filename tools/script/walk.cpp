@@ -1,0 +1,505 @@
+#include "script/walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "blackjack/table.h"
+#include "platform/platform.h"
+#include "scenario/choice.h"
+#include "scenario/interpreter.h"
+#include "scenario/name_entry.h"
+#include "scenario/script_store.h"
+#include "scenario/text_window.h"
+#include "script/compile.h"
+#include "script/script_file.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+
+// The walk forks the process at every branch point: the child takes one outcome and goes
+// on with an exact copy of the game's state, the parent waits for it and then takes the
+// next outcome. Children report what they reached and how their path ended through a
+// shared append-only file; a shared table of branch states already explored bounds the
+// search, so paths that meet again are explored once.
+
+namespace {
+
+constexpr int kSeenSlots = 1 << 16;
+
+struct SharedState {
+  int paths;
+  int truncated;
+  uint64_t seen[kSeenSlots];
+};
+
+struct Walker {
+  SharedState* shared = nullptr;
+  int outFd = -1;
+  WalkLimits limits;
+  std::map<std::string, int> storeLineCount;  // by script name
+  // This process's path so far.
+  std::string route;
+  int clicks = 0;
+  std::vector<uint64_t> pathKeys;
+  std::set<std::pair<std::string, int>> reached;
+};
+
+Walker walker;
+
+std::string CurrentScript() {
+  char name[11] = {};
+  std::memcpy(name, script.currentScriptName, 10);
+  return name;
+}
+
+void WriteRecord(const std::string& record) {
+  size_t done = 0;
+  while (done < record.size()) {
+    ssize_t n = write(walker.outFd, record.data() + done, record.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void FlushReached() {
+  std::string out;
+  for (const auto& r : walker.reached)
+    out += "R\t" + r.first + "\t" + std::to_string(r.second) + "\n";
+  walker.reached.clear();
+  WriteRecord(out);
+}
+
+void Reach(int line) {
+  if (line >= 0 && line < kScriptLines) walker.reached.insert({CurrentScript(), line});
+}
+
+[[noreturn]] void EndPath(const std::string& how, bool deadEnd, int line = -1) {
+  FlushReached();
+  std::string record = "P\t" + std::to_string(walker.clicks) + "\t" + (deadEnd ? "1" : "0") + "\t" +
+                       how + "\t" + walker.route + "\n";
+  if (deadEnd) {
+    record +=
+        "D\t" + CurrentScript() + "\t" + std::to_string(line < 0 ? 0 : line) + "\t" + how + "\n";
+  }
+  WriteRecord(record);
+  _exit(0);
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t StateKey() {
+  uint64_t h = 1469598103934665603ULL;
+  for (char c : CurrentScript()) h = Mix(h, static_cast<unsigned char>(c));
+  h = Mix(h, static_cast<uint64_t>(interp.line));
+  h = Mix(h, static_cast<uint64_t>(interp.column));
+  h = Mix(h, interp.labelRegister);
+  h = Mix(h, static_cast<uint64_t>(gauges.gauge1));
+  h = Mix(h, static_cast<uint64_t>(gauges.gauge2));
+  h = Mix(h, static_cast<uint64_t>(gauges.gaugesVisible));
+  h = Mix(h, static_cast<uint64_t>(interp.resultCode));
+  h = Mix(h, static_cast<uint64_t>(purses.blackjackRounds));
+  h = Mix(h, static_cast<uint64_t>(choice.open));
+  return h == 0 ? 1 : h;
+}
+
+// True when the state was already explored (by this path or another).
+bool SeenBefore(uint64_t key) {
+  for (int probe = 0; probe < kSeenSlots; ++probe) {
+    uint64_t& slot = walker.shared->seen[(key + probe) & (kSeenSlots - 1)];
+    if (slot == key) return true;
+    if (slot == 0) {
+      slot = key;
+      return false;
+    }
+  }
+  return true;  // table full: stop branching
+}
+
+// Takes one of n outcomes. The calling process only returns in the child that takes it;
+// the parent runs each outcome in turn and then ends.
+int Branch(int n, const std::string& where) {
+  const uint64_t key = StateKey();
+  for (uint64_t k : walker.pathKeys) {
+    if (k == key) EndPath("loops back to " + where, false);
+  }
+  if (SeenBefore(key)) EndPath("joins an earlier path at " + where, false);
+  walker.pathKeys.push_back(key);
+  FlushReached();
+  fflush(nullptr);
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) {
+      if (walker.shared->paths >= walker.limits.maxPaths) {
+        walker.shared->truncated = 1;
+        break;
+      }
+      walker.shared->paths += 1;
+    }
+    pid_t pid = fork();
+    if (pid == 0) return k;
+    if (pid < 0) {
+      walker.shared->truncated = 1;
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  _exit(0);
+}
+
+bool IsJumpCommand(unsigned char c) {
+  return c == 'J' || c == 'j' || c == 's' || c == 'i' || c == 'p';
+}
+
+// The command character and field 1 of the command at the cursor.
+unsigned char PeekCommand(int* field1Number) {
+  const char* line = script.lines[interp.line];
+  int col = interp.column;
+  unsigned char c = static_cast<unsigned char>(line[col + 1]);
+  *field1Number = 0;
+  if (col + 2 < kLineBytes && line[col + 2] == ',') *field1Number = FieldNumber(line + col + 3);
+  return c;
+}
+
+// What the interpreter does after a command that did not place the cursor itself.
+void StepOverCommand() {
+  interp.line += 1;
+  interp.column = 0;
+  page.rowColumn = 0;
+}
+
+void RandomBranch(int mode) {
+  const std::string where = CurrentScript() + ":" + std::to_string(interp.line);
+  if (mode == 1) {
+    const int k = Branch(3, where);
+    const unsigned char label = static_cast<unsigned char>('3' + k);
+    walker.route += " random@" + where + "=" + static_cast<char>(label);
+    const int from = interp.line;
+    if (!JumpToLabel(label, JumpSetRegister)) {
+      interp.line = from;
+      EndPath(std::string("random jump to label '") + static_cast<char>(label) +
+                  "' finds no label line",
+              true, from);
+    }
+    Reach(interp.line);
+    StepOverCommand();
+    return;
+  }
+  // Mode 0: a hit with chance 1 in gauge1.
+  if (gauges.gauge1 == 0) gauges.gauge1 = 1;
+  const int k = gauges.gauge1 == 1 ? 1 : Branch(2, where);
+  interp.resultCode = k;
+  walker.route += " chance@" + where + (k ? "=hit" : "=miss");
+  StepOverCommand();
+}
+
+void TableBranch() {
+  const std::string where = "table(rounds " + std::to_string(purses.blackjackRounds) + ")";
+  std::vector<int> outcomes;
+  if (purses.blackjackRounds == 0) {
+    outcomes = {0};
+  } else if (purses.blackjackRounds < 8) {
+    outcomes = {10, 2, 3};
+  } else {
+    outcomes = {4, 2};
+  }
+  const int k = outcomes.size() == 1 ? 0 : Branch(static_cast<int>(outcomes.size()), where);
+  const int code = outcomes[k];
+  if (code == 10) purses.blackjackRounds = 7;
+  if (code == 2) purses.playerChips = 0;
+  if (code == 3 || code == 4) purses.dealerChips = 0;
+  interp.resultCode = code;
+  CloseTable();
+  walker.route += std::string(" ") + where + "->" + CurrentScript();
+}
+
+void ChoiceBranch() {
+  const int sLine = interp.line - 1;
+  // The option lines are read by the choice; count them as reached.
+  int used = 0;
+  for (int i = 0; i < choice.count; ++i) used += choice.rows[i] > 1 ? 2 : 1;
+  for (int i = 1; i <= used; ++i) Reach(sLine + i);
+  const std::string where = CurrentScript() + ":" + std::to_string(sLine);
+  const int k = Branch(choice.count, where);
+  walker.route += " choice@" + where + "=" + std::to_string(k);
+  choice.selection = k;
+  input = InputState{};
+  input.keyHold[KeyEnter] = 1;
+  ChoiceInputAt(-100000, -100000);
+  walker.clicks += 1;
+  if (interp.line >= kScriptLines) {
+    interp.line = sLine;
+    EndPath("answer " + std::to_string(k) + " finds no label line", true, sLine);
+  }
+  Reach(interp.line - 1);  // the label line the answer continues after
+}
+
+int StoreCount() {
+  auto it = walker.storeLineCount.find(CurrentScript());
+  return it == walker.storeLineCount.end() ? 0 : it->second;
+}
+
+[[noreturn]] void WalkFromHere() {
+  long steps = 0;
+  unsigned char lastCommand = 0;
+  int lastCommandLine = -1;
+  for (;;) {
+    if (++steps > walker.limits.maxStepsPerPath) {
+      EndPath("does not leave the script within " + std::to_string(walker.limits.maxStepsPerPath) +
+                  " steps",
+              true, interp.line);
+    }
+    if (shell.quitRequested) EndPath("quits", false);
+    if (shell.currentScene == SceneTitle) EndPath("returns to the title", false);
+    if (shell.currentScene == SceneStaffRoll) EndPath("staff roll", false);
+    if (shell.currentScene == SceneBlackjack) {
+      TableBranch();
+      continue;
+    }
+    // Everything the stage would finish by itself (or at a click) is finished at once.
+    interp.waitFlags[WaitFlagEffect] = 0;
+    interp.waitFlags[WaitFlagBackground] = 0;
+    interp.waitFlags[WaitFlagMotion] = 0;
+    interp.waitFlags[WaitFlagHidden] = 0;
+    interp.timedWait = 0;
+    input = InputState{};
+
+    if (choice.open) {
+      ChoiceBranch();
+      continue;
+    }
+    if (interp.waitFlags[WaitFlagNameEntry]) {
+      // Names are entered valid; a refused one (a script-set slot) is typed again.
+      std::memcpy(names.slots[nameEntry.slot < 0 || nameEntry.slot > 9 ? 0 : nameEntry.slot],
+                  "\x83\x69\x83\x69\x83\x56", 7);  // ナナシ
+      input.keyHold[KeyEnter] = 1;
+      walker.clicks += 1;
+    } else if (interp.waitFlags[WaitFlagPage]) {
+      input.mouseLeftHold = 1;
+      walker.clicks += 1;
+    }
+
+    const int count = StoreCount();
+    if (interp.line >= count && page.nameRefSlot == 0) {
+      const bool jumped = IsJumpCommand(lastCommand) && lastCommandLine >= 0;
+      if (jumped) {
+        interp.line = lastCommandLine;
+        EndPath(std::string("jump '") + static_cast<char>(lastCommand) +
+                    "' finds no label line after it",
+                true, lastCommandLine);
+      }
+      EndPath(count == 0 ? "script " + CurrentScript() + " does not exist or is empty"
+                         : "runs off the end of the script",
+              true, count == 0 ? 0 : count - 1);
+    }
+
+    const bool willStep = page.nameRefSlot == 0 && !interp.waitFlags[WaitFlagNameEntry] &&
+                          !interp.waitFlags[WaitFlagChoice];
+    if (willStep) Reach(interp.line);
+    if (willStep && ScriptByte(interp.line, interp.column) == '#') {
+      int field1 = 0;
+      const unsigned char c = PeekCommand(&field1);
+      lastCommand = c;
+      lastCommandLine = interp.line;
+      if (c == 'p' && (field1 == 0 || field1 == 1)) {
+        RandomBranch(field1);
+        continue;
+      }
+      if (c == 'I') walker.clicks += 1;  // the name typed and confirmed
+    } else if (willStep) {
+      lastCommand = 0;
+    }
+    const int before = interp.line;
+    interp.tick = interp.framesPerChar - 1;
+    StepScript();
+    if (interp.line > before + 1 && interp.line < kScriptLines && IsJumpCommand(lastCommand)) {
+      Reach(interp.line - 1);  // the label line a jump lands after
+    }
+  }
+}
+
+void StartStory() {
+  interp = Interpreter{};
+  page = TextPage{};
+  choice = ChoiceWindow{};
+  nameEntry = NameEntryState{};
+  gauges = StoryGauges{};
+  purses = Purses{};
+  input = InputState{};
+  script = ScriptStore{};
+  for (auto& slot : names.slots) std::memcpy(slot, "\x83\x69\x83\x69\x83\x56", 7);  // ナナシ
+  shell.currentScene = SceneStory;
+  shell.quitRequested = 0;
+  LoadScript("text0");
+  ResetInterpreter();
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> parts;
+  std::stringstream ss(line);
+  std::string part;
+  while (std::getline(ss, part, '\t')) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits) {
+  WalkReport report;
+  const std::string textDir = dataDir + "/resource/text";
+  std::map<std::string, ScriptFile> files;
+  if (DIR* d = opendir(textDir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
+      ScriptFile file;
+      Diagnostics ignored;  // the check command reports what the loader does to lines
+      if (ReadScriptFile(textDir + "/" + name, file, ignored)) files[file.name] = file;
+    }
+    closedir(d);
+  }
+  if (files.find("text0") == files.end()) {
+    AddError(report.diagnostics, textDir + "/text0.txt", 1, 1,
+             "the story starts with text0, which does not exist");
+    return report;
+  }
+
+  walker = Walker{};
+  walker.limits = limits;
+  for (const auto& f : files)
+    walker.storeLineCount[f.first] = static_cast<int>(f.second.lines.size());
+  void* mem =
+      mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (mem == MAP_FAILED) {
+    AddError(report.diagnostics, dataDir, 1, 1, "cannot map memory for the walk");
+    return report;
+  }
+  walker.shared = static_cast<SharedState*>(mem);
+  std::memset(walker.shared, 0, sizeof(SharedState));
+  walker.shared->paths = 1;
+  char outPath[] = "/tmp/hollowmere-walk-XXXXXX";
+  walker.outFd = mkstemp(outPath);
+  if (walker.outFd < 0) {
+    munmap(mem, sizeof(SharedState));
+    AddError(report.diagnostics, dataDir, 1, 1, "cannot create the walk's record file");
+    return report;
+  }
+  unlink(outPath);
+
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dataDir.c_str()) != 0) _exit(1);
+    StartStory();
+    WalkFromHere();
+  }
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  report.truncated = walker.shared->truncated != 0;
+
+  // Read back what every process wrote.
+  std::string records;
+  lseek(walker.outFd, 0, SEEK_SET);
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(walker.outFd, buf, sizeof buf)) > 0) records.append(buf, static_cast<size_t>(n));
+  close(walker.outFd);
+  munmap(mem, sizeof(SharedState));
+
+  std::map<std::string, std::set<int>> reached;
+  std::stringstream lines(records);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> p = Split(line);
+    if (p.size() >= 3 && p[0] == "R") {
+      reached[p[1]].insert(std::atoi(p[2].c_str()));
+    } else if (p.size() >= 4 && p[0] == "P") {
+      WalkPath path;
+      path.clicks = std::atoi(p[1].c_str());
+      path.deadEnd = p[2] == "1";
+      path.end = p[3];
+      path.route = p.size() > 4 ? p[4] : std::string();
+      if (!path.route.empty() && path.route[0] == ' ') path.route.erase(0, 1);
+      report.paths.push_back(path);
+    } else if (p.size() >= 4 && p[0] == "D") {
+      auto f = files.find(p[1]);
+      int index = std::atoi(p[2].c_str());
+      if (f != files.end() && index >= 0 && index < static_cast<int>(f->second.lines.size())) {
+        AddError(report.diagnostics, f->second.path, f->second.lines[index].fileLine, 1, p[3]);
+      } else {
+        AddError(report.diagnostics, textDir + "/" + p[1] + ".txt", 1, 1, p[3]);
+      }
+    }
+  }
+  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    AddError(report.diagnostics, textDir + "/text0.txt", 1, 1, "the walk stopped abnormally");
+  }
+  if (report.truncated) {
+    AddWarning(report.diagnostics, textDir + "/text0.txt", 1, 1,
+               "the walk stopped branching after " + std::to_string(limits.maxPaths) + " paths");
+  }
+
+  // Unreached lines, one warning per run of lines that holds more than blank lines.
+  for (const auto& f : files) {
+    const ScriptFile& file = f.second;
+    const std::set<int>& seen = reached[f.first];
+    if (seen.empty()) {
+      AddWarning(report.diagnostics, file.path, 1, 1, "script " + f.first + " is never loaded");
+      continue;
+    }
+    const int count = static_cast<int>(file.lines.size());
+    int i = 0;
+    while (i < count) {
+      if (seen.count(i)) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      bool blankOnly = true;
+      while (j < count && !seen.count(j)) {
+        if (!file.lines[j].bytes.empty()) blankOnly = false;
+        ++j;
+      }
+      if (!blankOnly) {
+        const int first = file.lines[i].fileLine, last = file.lines[j - 1].fileLine;
+        AddWarning(report.diagnostics, file.path, first, 1,
+                   first == last ? "line is never reached"
+                                 : "lines " + std::to_string(first) + "-" + std::to_string(last) +
+                                       " are never reached");
+      }
+      i = j;
+    }
+  }
+  return report;
+}
+
+void PrintWalkReport(const WalkReport& report, FILE* out) {
+  int complete = 0, joined = 0, dead = 0;
+  for (const WalkPath& p : report.paths) {
+    if (p.deadEnd) {
+      ++dead;
+    } else if (p.end.compare(0, 5, "joins") == 0 || p.end.compare(0, 5, "loops") == 0) {
+      ++joined;
+    } else {
+      ++complete;
+    }
+  }
+  fprintf(out, "%zu paths: %d to an ending, %d joining an explored one, %d dead ends%s\n",
+          report.paths.size(), complete, joined, dead,
+          report.truncated ? " (search cut short)" : "");
+  int k = 0;
+  for (const WalkPath& p : report.paths) {
+    fprintf(out, "path %d: %d clicks, %s: %s\n", ++k, p.clicks, p.end.c_str(),
+            p.route.empty() ? "(no branches)" : p.route.c_str());
+  }
+}
