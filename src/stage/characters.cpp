@@ -117,6 +117,10 @@ void Transfer(CharacterRecord& fromChar, OverlayRecord& fromOverlay, CharacterRe
   toChar.fadeKind = fromChar.fadeKind;
   toChar.hop = fromChar.hop;
   toChar.fadeLevel = fromChar.fadeLevel;
+  // The remaining travel and the hop go with the character, so a move still
+  // under way carries on from its new slot.
+  toChar.travel = fromChar.travel;
+  toChar.hopVelocity = fromChar.hopVelocity;
   toChar.y = kRestY;
   toChar.alpha = 255;
 
@@ -130,6 +134,8 @@ void Transfer(CharacterRecord& fromChar, OverlayRecord& fromOverlay, CharacterRe
   fromChar.hop = 0;
   fromChar.target = kNoTarget;
   fromChar.fadeLevel = 0.0f;
+  fromChar.travel = 0;
+  fromChar.hopVelocity = 0.0f;
 }
 
 bool AnyTarget() {
@@ -229,14 +235,14 @@ void ApplyCharacter(const char* path, int slot, int distance, int fadeDigit, int
 }
 
 // A click or skip: every running animation of the slot jumps to its end.
-void FinishSlot(int slot) {
+// True when a waited move ended, whose transfer is then due.
+bool FinishSlot(int slot) {
   CharacterRecord& c = characters.slots[slot];
-  const int home = HomeX(slot);
-  bool resolve = false;
+  bool moveEnded = false;
   switch (c.state) {
     case CharFadingIn:
     case CharSlidingIn:
-      c.x = home;
+      c.x = HomeX(slot);
       c.alpha = 255;
       break;
     case CharFadingOut:
@@ -246,13 +252,11 @@ void FinishSlot(int slot) {
       break;
     case CharMoving:
       c.x += c.travel;
-      resolve = c.noWait == 0;
+      moveEnded = c.noWait == 0;
       break;
     default:
       break;
   }
-  // The slot is settled before a move's transfer, so the character arrives
-  // at rest in its new slot whichever side that slot lies on.
   c.hopVelocity = 0.0f;
   c.y = kRestY;
   c.travel = 0;
@@ -263,8 +267,8 @@ void FinishSlot(int slot) {
   c.noWait = 0;
   c.fadeLevel = 0.0f;
   MotionCount() = 0;
-  if (resolve) ResolveMoves();
   if (characters.overlays[slot].crossFading == 1) CompleteCrossFade(characters.overlays[slot]);
+  return moveEnded;
 }
 
 // One frame of the slot's animations; false when a fade completed, which
@@ -419,14 +423,17 @@ void ShowOverlayPath(int slot, const char* path) {
 }
 
 void UpdateCharacters() {
-  const bool finish = interp.finishPage != 0 || interp.skipMode != 0;
-  for (int slot = 0; slot < kSlotCount; slot++) {
-    if (finish) {
-      FinishSlot(slot);
-    } else if (!StepSlot(slot)) {
-      return;
-    }
+  if (interp.finishPage != 0 || interp.skipMode != 0) {
+    // Every slot is settled first, so the transfers move characters that are
+    // all at rest, whichever side their new slots lie on.
+    bool resolve = false;
+    for (int slot = 0; slot < kSlotCount; slot++)
+      if (FinishSlot(slot)) resolve = true;
+    if (resolve) ResolveMoves();
+    return;
   }
+  for (int slot = 0; slot < kSlotCount; slot++)
+    if (!StepSlot(slot)) return;
 }
 
 void DrawCharacters() {
