@@ -85,6 +85,8 @@ bool SaveDrawTargetPng(const char* path);
 // Returns true when the event was consumed.
 bool HandleWindowEvent(const SDL_Event& e);
 void ToggleFullScreen();
+// The draw target's colour at a game pixel as 0xRRGGBB (0 outside or without a window).
+unsigned DrawTargetPixel(int x, int y);
 
 // --- Input (input.cpp) -----------------------------------------------------------
 int KeyCodeForScancode(SDL_Scancode sc);  // 0 when the key has no code
@@ -108,6 +110,8 @@ int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, uns
 // Appends Shift-JIS text to the zero-terminated buffer, whole characters only,
 // as long as the buffer's text stays within maxBytes. Returns the bytes added.
 int AppendSjisLimited(char* buffer, int maxBytes, const char* sjis);
+// How many strings have been rendered into glyphs so far (cache misses).
+int RenderedTextCount();
 // Removes the last whole character; returns the bytes removed.
 int RemoveLastSjisChar(char* buffer);
 

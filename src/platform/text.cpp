@@ -42,6 +42,7 @@ struct CachedText {
 };
 std::unordered_map<std::string, CachedText> textCache;
 unsigned long long useCounter = 0;
+int renderedCount = 0;
 
 iconv_t toUtf8 = (iconv_t)-1;
 iconv_t toSjis = (iconv_t)-1;
@@ -122,6 +123,7 @@ bool RenderText(const std::string& utf8, int size, unsigned colour, unsigned edg
                 CachedText* out) {
   TTF_Font* font = FontFor(size, 0);
   if (!font) return false;
+  renderedCount++;
   TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
   SDL_Surface* inner = TTF_RenderUTF8_Blended(font, utf8.c_str(), ToSdlColour(colour));
   TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
@@ -209,6 +211,8 @@ int RemoveLastSjisChar(char* buffer) {
   buffer[last] = 0;
   return len - last;
 }
+
+int RenderedTextCount() { return renderedCount; }
 
 unsigned MakeColor(int r, int g, int b) {
   auto clamp = [](int v) { return (unsigned)(v < 0 ? 0 : v > 255 ? 255 : v); };

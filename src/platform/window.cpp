@@ -254,3 +254,12 @@ bool SaveDrawTargetPng(const char* path) {
   SDL_FreeSurface(surface);
   return ok;
 }
+
+unsigned DrawTargetPixel(int x, int y) {
+  if (!platform.initialised || x < 0 || y < 0 || x >= kGameWidth || y >= kGameHeight) return 0;
+  Uint32 pixel = 0;
+  SDL_Rect r = {x, y, 1, 1};
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  if (SDL_RenderReadPixels(platform.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return 0;
+  return pixel & 0xFFFFFF;
+}
