@@ -1,0 +1,246 @@
+"""Title, menus, text and choice windows, gauges, cursors, snow, staff roll."""
+import random
+
+from svgkit import *
+import backgrounds
+
+
+def _card_frame(w, h, fill, border, r=10, sw=3):
+    return (f'<rect x="{sw / 2}" y="{sw / 2}" width="{w - sw}" height="{h - sw}" rx="{r}" '
+            f'fill="{fill}" stroke="{border}" stroke-width="{sw}"/>')
+
+
+def title():
+    defs = (linear("sky", [(0, "#060a1c"), (0.6, "#1d2a55"), (1, "#3b4d82")]) + backgrounds.GLOW
+            + linear("ice", [(0, "#5a71a2"), (1, "#cfdcef")])
+            + radial("moon", [(0, "#ffffff", 0.8), (0.35, FROST, 0.3), (1, FROST, 0)])
+            + blur("soft", 3))
+    b = [rect(0, 0, 800, 600, "url(#sky)"), stars(41, 800, 360, 160),
+         '<circle cx="640" cy="100" r="110" fill="url(#moon)"/>',
+         f'<circle cx="640" cy="100" r="30" fill="{SNOW}"/>',
+         ridge(6, 800, 380, 90, 40, "#1b2750"), ridge(12, 800, 410, 40, 30, "#27366a"),
+         rect(0, 420, 800, 180, "url(#ice)"),
+         backgrounds._casino_on_ice(90, 452, 0.8),
+         snowfall(42, 800, 600, 200)]
+    # the title, with a soft glow behind it
+    b.append(text(60, 150, "Hollowmere", 72, ICE, SERIF, weight="bold", extra='filter="url(#soft)" opacity="0.8"'))
+    b.append(text(60, 150, "Hollowmere", 72, SNOW, SERIF, weight="bold"))
+    b.append(text(64, 198, "ホロウミア ― 雪湖の賭け", 28, FROST))
+    b.append(rect(64, 214, 330, 2, GOLD))
+    b.append(snowflake(405, 214, 12, GOLD, 2))
+    b.append(text(64, 580, "クリック：はじめから（プロローグ）　Enter：翌朝から", 15, DEEP))
+    return 800, 600, document(800, 600, "".join(b), defs)
+
+
+def _button(label, sub, mark):
+    w, h = 130, 175
+    defs = linear("paper", [(0, "#fbfdff"), (1, "#dbe7f5")])
+    b = [_card_frame(w, h, "url(#paper)", GOLD, 12, 4),
+         f'<rect x="9" y="9" width="112" height="157" rx="7" fill="none" stroke="{SLATE}" stroke-width="1.5"/>',
+         snowflake(65, 62, 30, SLATE, 3),
+         f'<circle cx="65" cy="62" r="7" fill="{mark}"/>',
+         text(65, 124, label, 19, DEEP, anchor="middle", weight="bold"),
+         text(65, 148, sub, 12, SLATE, SANS, anchor="middle")]
+    return w, h, document(w, h, "".join(b), defs)
+
+
+def graydown():
+    return 130, 175, document(130, 175, '<rect x="0" y="0" width="130" height="175" rx="12" fill="#0a0e22" opacity="0.6"/>')
+
+
+def textwindow():
+    w, h = 720, 170
+    defs = linear("tw", [(0, "#1a2348", 0.86), (1, "#0c1230", 0.9)])
+    b = [f'<rect x="2" y="12" width="716" height="156" rx="14" fill="url(#tw)" stroke="{ICE}" stroke-width="2"/>',
+         f'<rect x="9" y="19" width="702" height="142" rx="10" fill="none" stroke="{ICE}" stroke-width="1" opacity="0.35"/>',
+         # the speaker's name plate, behind the name drawn at (48, 14)
+         f'<path d="M30,2 L230,2 L242,20 L230,38 L30,38 Z" fill="{SLATE}" stroke="{ICE}" stroke-width="1.5"/>',
+         snowflake(690, 40, 9, ICE, 1.5, 0.5)]
+    return w, h, document(w, h, "".join(b), defs)
+
+
+def end_cursor():
+    return 24, 24, document(24, 24, snowflake(12, 12, 10, SNOW, 2.2) + f'<circle cx="12" cy="12" r="2.5" fill="{AMBER}"/>')
+
+
+def system_base():
+    defs = linear("bg", [(0, "#0c1230"), (1, "#1e2a52")])
+    b = [rect(0, 0, 800, 600, "url(#bg)", 'opacity="0.96"'), snowfall(51, 800, 600, 90, 1, 2.5, 0.35)]
+    b.append(f'<rect x="30" y="84" width="740" height="330" rx="12" fill="#0a0f26" opacity="0.6" stroke="{SLATE}" stroke-width="2"/>')
+    b.append(f'<rect x="30" y="424" width="740" height="166" rx="12" fill="#0a0f26" opacity="0.6" stroke="{SLATE}" stroke-width="2"/>')
+    b.append(f'<rect x="56" y="432" width="208" height="158" fill="none" stroke="{ICE}" stroke-width="2" opacity="0.6"/>')
+    b.append(rect(410, 96, 2, 300, SLATE))
+    return 800, 600, document(800, 600, "".join(b), defs)
+
+
+def _banner(en, ja):
+    w, h = 320, 60
+    b = [text(4, 44, en, 40, SNOW, SERIF, weight="bold"),
+         text(len(en) * 29 + 16, 44, ja, 22, ICE),
+         rect(4, 54, 300, 2, GOLD)]
+    return w, h, document(w, h, "".join(b))
+
+
+def menu2():
+    w, h = 160, 80
+    b = [text(8, 28, "セーブ／ロード", 20, SNOW), text(8, 68, "タイトルへ", 20, SNOW),
+         rect(8, 39, 144, 1, SLATE)]
+    return w, h, document(w, h, "".join(b))
+
+
+def menu3():
+    w, h = 240, 40
+    b = [text(40, 28, "セーブ", 20, SNOW, anchor="middle"), text(130, 28, "ロード", 20, SNOW, anchor="middle"),
+         rect(84, 8, 2, 24, SLATE)]
+    return w, h, document(w, h, "".join(b))
+
+
+def cursor():
+    b = [f'<path d="M4,8 L22,20 L4,32 Z" fill="{ICE}" stroke="{SNOW}" stroke-width="1.5"/>',
+         f'<circle cx="26" cy="20" r="2" fill="{SNOW}"/>']
+    return 32, 40, document(32, 40, "".join(b))
+
+
+def type_cursor():
+    defs = linear("tc", [(0, ICE, 0.15), (1, ICE, 0.45)])
+    return 80, 40, document(80, 40, f'<rect x="1" y="3" width="78" height="34" rx="6" fill="url(#tc)"/>'
+                                   + rect(6, 35, 68, 2, SNOW))
+
+
+def bar():
+    defs = linear("b", [(0, SLATE, 0), (0.5, ICE, 0.8), (1, SLATE, 0)], 0, 0, 1, 0)
+    return 800, 8, document(800, 8, rect(0, 3, 800, 2, "url(#b)"), defs)
+
+
+def select_edge():
+    w, h = 256, 40
+    b = [rect(0, 0, w, h, "#101735", 'opacity="0.9"'), rect(0, 4, w, 2, ICE, 'opacity="0.8"'),
+         rect(0, 34, w, 2, ICE, 'opacity="0.8"')]
+    return w, h, document(w, h, "".join(b))
+
+
+def select_middle():
+    w, h = 256, 40
+    b = [rect(0, 0, w, h, "#101735", 'opacity="0.9"'), rect(0, 0, 2, h, ICE, 'opacity="0.8"'),
+         rect(w - 2, 0, 2, h, ICE, 'opacity="0.8"')]
+    return w, h, document(w, h, "".join(b))
+
+
+def gauge1_frame():
+    """Suspicion: a watching eye over a column of four cells (fill at 18,29)."""
+    w, h = 64, 90
+    b = [f'<rect x="12" y="23" width="40" height="60" rx="5" fill="#0c1230" opacity="0.8" stroke="{ICE}" stroke-width="2"/>',
+         f'<path d="M16,12 Q32,-2 48,12 Q32,26 16,12 Z" fill="{SNOW}" stroke="{CROW}" stroke-width="1.5"/>',
+         f'<circle cx="32" cy="12" r="5" fill="{SCARF}"/><circle cx="32" cy="12" r="2" fill="{CROW}"/>']
+    for k in range(1, 4):
+        b.append(rect(14, 29 + 12 * k, 4, 1, ICE))
+    return w, h, document(w, h, "".join(b))
+
+
+def gauge1_fill():
+    defs = linear("f", [(0, "#ff5a4a"), (1, "#f5b857")])
+    b = [rect(0, 0, 28, 48, "url(#f)")]
+    for k in range(1, 4):
+        b.append(rect(0, 12 * k - 1, 28, 2, "#5a1a1a", 'opacity="0.7"'))
+    return 28, 48, document(28, 48, "".join(b), defs)
+
+
+def gauge2_frame():
+    """Tricks held: a small card mark beside a column of three cells (fill at 24,16)."""
+    w, h = 48, 96
+    b = [f'<rect x="20" y="12" width="24" height="80" rx="5" fill="#0c1230" opacity="0.8" stroke="{ICE}" stroke-width="2"/>',
+         f'<rect x="2" y="14" width="15" height="21" rx="2" fill="{SNOW}" stroke="{SLATE}" stroke-width="1.5"/>',
+         text(9.5, 30, "★", 11, SCARF, SANS, anchor="middle")]
+    for k in range(1, 3):
+        b.append(rect(18, 16 + 24 * k, 4, 1, ICE))
+    return w, h, document(w, h, "".join(b))
+
+
+def gauge2_fill():
+    defs = linear("f", [(0, "#e8f4ff"), (1, "#6fa8dc")])
+    b = [rect(0, 0, 16, 72, "url(#f)")]
+    for k in range(3):
+        b.append(f'<path d="M8,{24 * k + 5} L13,{24 * k + 12} L8,{24 * k + 19} L3,{24 * k + 12} Z" fill="#ffffff"/>')
+        if k:
+            b.append(rect(0, 24 * k - 1, 16, 2, DEEP))
+    return 16, 72, document(16, 72, "".join(b), defs)
+
+
+def snow_flake():
+    defs = radial("s", [(0, "#ffffff", 1), (0.5, "#ffffff", 0.6), (1, "#ffffff", 0)])
+    return 32, 32, document(32, 32, '<circle cx="16" cy="16" r="15" fill="url(#s)"/>'
+                                   + snowflake(16, 16, 11, "#ffffff", 1.6, 0.9), defs)
+
+
+CREDITS = [
+    ("ホロウミア ― 雪湖の賭け", None),
+    ("", None),
+    ("原作・シナリオ", "ホロウミア制作チーム"),
+    ("キャラクター", "ミオ　／　カラス　／　源じい"),
+    ("グラフィック", "SVG から rsvg-convert で描画"),
+    ("音楽・効果音", "SoX による合成"),
+    ("ボイス", "eSpeak NG ＋ LAME"),
+    ("エンジン", "Hollowmere（C++17 ／ SDL2）"),
+    ("フォント", "VL ゴシック"),
+]
+
+
+def roll1():
+    w, h = 680, 600
+    b = [snowflake(340, 30, 18, ICE, 2)]
+    y = 100
+    for head, name in CREDITS:
+        if name is None:
+            b.append(text(340, y, head, 30, SNOW, anchor="middle", weight="bold") if head else "")
+            y += 40
+            continue
+        b.append(text(340, y, head, 18, ICE, anchor="middle"))
+        b.append(text(340, y + 30, name, 24, SNOW, anchor="middle"))
+        y += 70
+    return w, h, document(w, h, "".join(b))
+
+
+def roll2():
+    w, h = 680, 420
+    b = [text(340, 120, "Thank you for playing", 34, SNOW, SERIF, anchor="middle", weight="bold"),
+         text(340, 180, "あそんでくれて、ありがとう。", 24, FROST, anchor="middle"),
+         snowflake(340, 260, 34, GOLD, 3),
+         text(340, 350, "Hollowmere", 22, ICE, SERIF, anchor="middle")]
+    return w, h, document(w, h, "".join(b))
+
+
+def icon():
+    defs = linear("i", [(0, "#1d2a55"), (1, "#0b1026")])
+    b = [f'<rect x="2" y="2" width="60" height="60" rx="12" fill="url(#i)" stroke="{GOLD}" stroke-width="3"/>',
+         snowflake(32, 30, 20, SNOW, 3.2), f'<circle cx="32" cy="30" r="5" fill="{AMBER}"/>',
+         rect(10, 50, 44, 3, ICE)]
+    return 64, 64, document(64, 64, "".join(b), defs)
+
+
+PICTURES = {
+    "img/system/titlebg.png": title,
+    "img/system/test1.png": lambda: _button("はじめから", "NEW GAME", SCARF),
+    "img/system/test2.png": lambda: _button("つづきから", "LOAD", AMBER),
+    "img/system/graydown.png": graydown,
+    "img/system/textwindow0.png": textwindow,
+    "img/system/end_cursor.png": end_cursor,
+    "img/system/system_base.png": system_base,
+    "img/system/menu.png": lambda: _banner("MENU", "メニュー"),
+    "img/system/save.png": lambda: _banner("SAVE", "セーブ"),
+    "img/system/load.png": lambda: _banner("LOAD", "ロード"),
+    "img/system/menu2.png": menu2,
+    "img/system/menu3.png": menu3,
+    "img/system/cursor.png": cursor,
+    "img/system/type_cursor.png": type_cursor,
+    "img/system/bar.png": bar,
+    "img/system/selectwindow0.png": select_edge,
+    "img/system/selectwindow1.png": select_middle,
+    "img/system/gauge1_1.png": gauge1_frame,
+    "img/system/gauge1_2.png": gauge1_fill,
+    "img/system/gauge2_1.png": gauge2_frame,
+    "img/system/gauge2_2.png": gauge2_fill,
+    "img/effect/snow.png": snow_flake,
+    "img/system/roll1.png": roll1,
+    "img/system/roll2.png": roll2,
+    "img/system/icon.png": icon,
+}

@@ -1,0 +1,138 @@
+"""The blackjack table: felt, card faces, card back and the result letters."""
+from svgkit import *
+
+CW, CH = 130, 175
+RED, BLACK = "#c0303a", "#1a1a22"
+SUITS = [("♠", BLACK), ("♥", RED), ("♦", RED), ("♣", BLACK)]  # sheet rows 0..3
+RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
+L, M, R = 42, 65, 88
+PIPS = {
+    2: [(M, 40), (M, 135)],
+    3: [(M, 40), (M, 87), (M, 135)],
+    4: [(L, 40), (R, 40), (L, 135), (R, 135)],
+    5: [(L, 40), (R, 40), (M, 87), (L, 135), (R, 135)],
+    6: [(L, 40), (R, 40), (L, 87), (R, 87), (L, 135), (R, 135)],
+    7: [(L, 40), (R, 40), (M, 63), (L, 87), (R, 87), (L, 135), (R, 135)],
+    8: [(L, 40), (R, 40), (M, 63), (L, 87), (R, 87), (M, 111), (L, 135), (R, 135)],
+    9: [(L, 40), (R, 40), (L, 72), (R, 72), (M, 87), (L, 103), (R, 103), (L, 135), (R, 135)],
+    10: [(L, 40), (R, 40), (M, 56), (L, 72), (R, 72), (L, 103), (R, 103), (M, 119), (L, 135), (R, 135)],
+}
+FACE_MARK = {"J": "crow", "Q": "flake", "K": "crown"}
+
+
+def _corner(rank, suit, colour):
+    size = 20 if rank != "10" else 17
+    return (text(17, 24, rank, size, colour, SANS, anchor="middle", weight="bold")
+            + text(17, 44, suit, 17, colour, SANS, anchor="middle"))
+
+
+def _face_card(rank, suit, colour):
+    out = [f'<rect x="31" y="24" width="68" height="127" rx="4" fill="#f4ecd8" stroke="{colour}" stroke-width="2"/>']
+    mark = FACE_MARK[rank]
+    if mark == "crown":
+        out.append(f'<path d="M44,78 L50,52 L58,68 L65,46 L72,68 L80,52 L86,78 Z" fill="{GOLD}" stroke="{colour}" stroke-width="1.5"/>')
+    elif mark == "flake":
+        out.append(snowflake(65, 62, 18, colour, 2.4))
+    else:
+        out.append(f'<path d="M46,70 C56,50 76,48 86,58 L96,54 L88,64 C84,76 70,82 56,78 L46,86 Z" fill="{CROW}"/>')
+        out.append(f'<circle cx="80" cy="60" r="2" fill="{SNOW}"/>')
+    out.append(text(65, 126, rank, 40, colour, SERIF, anchor="middle", weight="bold"))
+    out.append(text(65, 144, suit, 14, colour, SANS, anchor="middle"))
+    return "".join(out)
+
+
+# Cards are drawn without transparency, so the corners outside the rounded
+# edge carry the felt's colour instead of transparent black.
+FELT_MID = "#22735a"
+
+
+def _card(col, row):
+    rank = RANKS[col]
+    suit, colour = SUITS[row]
+    out = [rect(0, 0, CW, CH, FELT_MID),f'<rect x="1.5" y="1.5" width="127" height="172" rx="10" fill="#fdfdfb" stroke="#9aa3b5" stroke-width="2"/>',
+           _corner(rank, suit, colour),
+           f'<g transform="rotate(180 65 87.5)">{_corner(rank, suit, colour)}</g>']
+    if rank == "A":
+        out.append(text(M, 112, suit, 70, colour, SANS, anchor="middle"))
+    elif rank in FACE_MARK:
+        out.append(_face_card(rank, suit, colour))
+    else:
+        for x, y in PIPS[int(rank)]:
+            flip = f' transform="rotate(180 {x} {y})"' if y > 90 else ""
+            out.append(f'<g{flip}>' + text(x, y + 9, suit, 26, colour, SANS, anchor="middle") + "</g>")
+    return f'<g transform="translate({col * CW},{row * CH})">{"".join(out)}</g>'
+
+
+def sheet():
+    w, h = CW * 13, CH * 4
+    body = "".join(_card(c, r) for r in range(4) for c in range(13))
+    return w, h, document(w, h, body)
+
+
+def back():
+    defs = linear("b", [(0, "#24346a"), (1, "#121a3a")])
+    out = [rect(0, 0, CW, CH, FELT_MID),
+           f'<rect x="1.5" y="1.5" width="127" height="172" rx="10" fill="#fdfdfb" stroke="#9aa3b5" stroke-width="2"/>',
+           f'<rect x="9" y="9" width="112" height="157" rx="6" fill="url(#b)"/>']
+    for i in range(-8, 16):
+        out.append(f'<path d="M{9 + i * 14},9 L{9 + i * 14 + 157},166" stroke="{ICE}" stroke-width="1" opacity="0.25"/>')
+        out.append(f'<path d="M{9 + i * 14},166 L{9 + i * 14 + 157},9" stroke="{ICE}" stroke-width="1" opacity="0.25"/>')
+    out.append(f'<rect x="9" y="9" width="112" height="157" rx="6" fill="none" stroke="{GOLD}" stroke-width="2"/>')
+    out.append(f'<circle cx="65" cy="87" r="30" fill="#121a3a" stroke="{GOLD}" stroke-width="2"/>')
+    out.append(snowflake(65, 87, 22, SNOW, 2.4))
+    return CW, CH, document(CW, CH, "".join(out), defs)
+
+
+LETTERS = "WINLOSEDRA!"  # WIN! = 0,1,2,10  LOSE = 3,4,5,6  DRAW = 7,8,9,0
+
+
+def moji():
+    w, h = 96 * 11, 128
+    defs = linear("g", [(0, "#fff3c4"), (0.5, GOLD), (1, "#a5772a")])
+    out = []
+    for i, ch in enumerate(LETTERS):
+        x = 48 + 96 * i
+        out.append(text(x, 108, ch, 112, CROW, SERIF, anchor="middle", weight="bold",
+                        extra='stroke="#0b0d1a" stroke-width="12" stroke-linejoin="round"'))
+        out.append(text(x, 108, ch, 112, "url(#g)", SERIF, anchor="middle", weight="bold"))
+    return w, h, document(w, h, "".join(out), defs)
+
+
+def game_bg():
+    defs = (radial("felt", [(0, "#2b8a6c"), (0.7, FELT), (1, FELT_DARK)], 0.5, 0.45, 0.75)
+            + linear("wood", [(0, "#7a4c2c"), (1, WOOD_DARK)]))
+    b = [rect(0, 0, 800, 600, "url(#felt)")]
+    # printed arcs and the house rule
+    b.append(f'<path d="M140,300 Q400,420 660,300" fill="none" stroke="{GOLD}" stroke-width="2" opacity="0.55"/>')
+    b.append(f'<path id="arc" d="M170,330 Q400,445 630,330" fill="none"/>')
+    b.append(f'<text font-family="{SERIF}" font-size="17" fill="{GOLD}" opacity="0.75" letter-spacing="3">'
+             f'<textPath href="#arc" startOffset="50%" text-anchor="middle">DEALER STANDS ON 17 · ACE COUNTS 1 OR 10</textPath></text>')
+    b.append(text(400, 300, "氷灯館", 26, GOLD, anchor="middle", extra='opacity="0.35"'))
+    # card places
+    for x, y in ((260, 60), (460, 60), (260, 340), (460, 340)):
+        b.append(f'<rect x="{x}" y="{y}" width="130" height="175" rx="10" fill="none" stroke="{SNOW}" '
+                 f'stroke-width="2" stroke-dasharray="8 6" opacity="0.25"/>')
+    # the shoe
+    b.append(f'<rect x="30" y="190" width="150" height="195" rx="12" fill="none" stroke="{GOLD}" stroke-width="2" opacity="0.8"/>')
+    b.append(text(105, 405, "SHOE", 13, GOLD, SANS, anchor="middle", extra='opacity="0.7"'))
+    # name plates behind the purse and total lines
+    b.append(f'<rect x="50" y="56" width="190" height="66" rx="8" fill="#06201a" opacity="0.65"/>')
+    b.append(text(56, 50, "DEALER ・ カラス", 14, GOLD))
+    b.append(f'<rect x="75" y="462" width="200" height="84" rx="8" fill="#06201a" opacity="0.65"/>')
+    b.append(text(80, 458, "YOU", 14, GOLD, SANS))
+    # key help along the right edge
+    help_ = ["W / S　賭け金", "Enter　勝負", "Q　すり替え", "A　ヒット", "D　スタンド"]
+    b.append(f'<rect x="636" y="420" width="150" height="150" rx="8" fill="#06201a" opacity="0.55"/>')
+    for i, s in enumerate(help_):
+        b.append(text(650, 448 + i * 27, s, 15, FROST))
+    # wooden rail at the top edge
+    b.append(rect(0, 0, 800, 14, "url(#wood)"))
+    return 800, 600, document(800, 600, "".join(b), defs)
+
+
+PICTURES = {
+    "img/system/card.png": sheet,
+    "img/system/card2.png": back,
+    "img/system/moji.png": moji,
+    "img/bg/GameBG.png": game_bg,
+}
