@@ -1,0 +1,207 @@
+// Name entry and name slots: the check of a typed name, the typed error messages and
+// their dismissal, the input position, and names set by the script.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/trace.h"
+#include "scenario/interpreter.h"
+#include "scenario/name_entry.h"
+#include "scenario/text_window.h"
+#include "shell/input.h"
+#include "shell/system_menu.h"
+#include "support/game_folder.h"
+
+namespace {
+
+constexpr int kAlert = 9001;
+
+class NameEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    names = NameSlots{};
+    nameEntry = NameEntryState{};
+    interp = Interpreter{};
+    page = TextPage{};
+    input = InputState{};
+    systemMessage = SystemMessageState{};
+    menu = MenuState{};
+    menu.alertSound = kAlert;
+    trace.clear();
+    SetTraceFrame(1);
+    SetTraceSink(&trace);
+  }
+  void TearDown() override { SetTraceSink(nullptr); }
+
+  void PutName(int slot, const std::string& utf8) {
+    std::string sjis = ToSjis(utf8);
+    std::memset(names.slots[slot], 0, sizeof names.slots[slot]);
+    std::memcpy(names.slots[slot], sjis.data(), sjis.size() < 10 ? sjis.size() : 10);
+  }
+  bool TraceHas(const std::string& needle) const { return trace.find(needle) != std::string::npos; }
+
+  std::string trace;
+};
+
+TEST_F(NameEntryTest, ValidateName) {
+  struct Case {
+    const char* name;
+    std::string sjis;
+    int verdict;
+  } cases[] = {
+      {"empty", "", kNameEmpty},
+      {"one full-width character", ToSjis("雪"), kNameAccepted},
+      {"four full-width characters", ToSjis("ゆきのは"), kNameAccepted},
+      {"half-width letter first", ToSjis("aゆき"), kNameHasBlankOrHalfWidth},
+      {"half-width letter last", ToSjis("ゆきa"), kNameHasBlankOrHalfWidth},
+      {"half-width katakana", ToSjis("ゆｷ"), kNameHasBlankOrHalfWidth},
+      {"ASCII space", ToSjis("ゆ き"), kNameHasBlankOrHalfWidth},
+      {"full-width space", ToSjis("ゆ　き"), kNameHasBlankOrHalfWidth},
+      {"full-width space alone", ToSjis("　"), kNameHasBlankOrHalfWidth},
+      {"digits", "12", kNameHasBlankOrHalfWidth},
+  };
+  for (const Case& c : cases) {
+    char slot[10] = {};
+    std::memcpy(slot, c.sjis.data(), c.sjis.size() < 9 ? c.sjis.size() : 9);
+    EXPECT_EQ(ValidateName(slot), c.verdict) << c.name;
+  }
+  // Eight bytes of full-width text with no terminator among them is accepted.
+  char full[10];
+  std::memcpy(full, ToSjis("ゆきのはな").data(), 10);
+  EXPECT_EQ(ValidateName(full), kNameAccepted);
+}
+
+TEST_F(NameEntryTest, AcceptedNameContinuesOnANewRow) {
+  nameEntry.slot = 3;
+  PutName(3, "ゆきのは");
+  CheckEnteredName();
+  EXPECT_EQ(page.newlinePending, 1);
+  EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 0);
+  EXPECT_EQ(nameEntry.slot, 0);
+  EXPECT_EQ(nameEntry.errorShown, 0);
+  EXPECT_EQ(nameEntry.messageTyping, 0);
+}
+
+TEST_F(NameEntryTest, WrongNameStartsItsMessageAndKeepsTheText) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    int message;
+  } cases[] = {
+      {"empty", "", kNameEmpty},
+      {"half-width", "ゆa", kNameHasBlankOrHalfWidth},
+      {"full-width space", "　", kNameHasBlankOrHalfWidth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    nameEntry.slot = 1;
+    PutName(1, c.typed);
+    CheckEnteredName();
+    EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 1);
+    EXPECT_EQ(nameEntry.errorShown, 1);
+    EXPECT_EQ(nameEntry.messageTyping, 1);
+    EXPECT_EQ(nameEntry.messageIndex, c.message);
+    EXPECT_EQ(page.newlinePending, 0);
+    EXPECT_EQ(std::string(names.slots[1]), ToSjis(c.typed));
+  }
+}
+
+TEST_F(NameEntryTest, MessageIsTypedOneCharacterEveryThreeFramesBelowTheRow) {
+  page.currentRow = 1;
+  nameEntry.slot = 0;
+  CheckEnteredName();  // empty: "未入力です。"
+  const std::string full = ToSjis("未入力です。");
+  for (int frame = 1; frame <= 3 * 6 + 3; ++frame) {
+    input = InputState{};
+    NameEntryStep();
+    const size_t shown = static_cast<size_t>(frame / 3) * 2;
+    EXPECT_EQ(std::string(systemMessage.messageBuffer), full.substr(0, shown)) << frame;
+  }
+  EXPECT_EQ(nameEntry.messageTyping, 0);
+  EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 1);
+  EXPECT_TRUE(TraceHas("DrawText 80 524 "));
+  EXPECT_FALSE(TraceHas("ReadTextInput"));
+}
+
+TEST_F(NameEntryTest, ClickOrEnterDismissesTheMessageAndOpensTheEntryAgain) {
+  struct Case {
+    const char* name;
+    bool enter;
+  } cases[] = {{"click", false}, {"Enter", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    page.currentRow = 0;
+    nameEntry.slot = 4;
+    PutName(4, "ゆa");
+    CheckEnteredName();
+    for (int frame = 0; frame < 4; ++frame) NameEntryStep();
+    ASSERT_NE(systemMessage.messageBuffer[0], 0);
+    trace.clear();
+    if (c.enter) {
+      input.keyHold[KeyEnter] = 1;
+    } else {
+      input.mouseLeftHold = 1;
+    }
+    NameEntryStep();
+    // The press is consumed and the entry opens in the same frame, one row below row 0.
+    if (c.enter) {
+      EXPECT_EQ(input.keyHold[KeyEnter], 2);
+    } else {
+      EXPECT_EQ(input.mouseLeftHold, 2);
+    }
+    EXPECT_TRUE(TraceHas("ReadTextInput 80 496 8 "));
+    EXPECT_EQ(systemMessage.messageBuffer[0], 0);
+    // The text still in the slot is checked again: the message shows once more.
+    EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 1);
+    EXPECT_EQ(nameEntry.messagePosition, 0);
+  }
+}
+
+TEST_F(NameEntryTest, StartPlaysTheAlertThenOpensTheEntry) {
+  page.currentRow = 2;
+  StartNameEntry(5);
+  EXPECT_TRUE(TraceHas("PlaySound unknown:9001 once"));
+  EXPECT_TRUE(TraceHas("ReadTextInput 80 552 8 "));
+  EXPECT_LT(trace.find("PlaySound"), trace.find("ReadTextInput"));
+}
+
+TEST_F(NameEntryTest, SlotOutsideTheTenDoesNothing) {
+  for (int slot : {-1, 10, 99}) {
+    StartNameEntry(slot);
+    EXPECT_EQ(trace, "") << slot;
+    EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 0);
+  }
+}
+
+TEST_F(NameEntryTest, ScriptSetsSlotTwoAlwaysTerminated) {
+  struct Case {
+    const char* name;
+    int flag;
+    std::string field;
+    std::string expected;
+  } cases[] = {
+      {"four full-width characters", 0, ToSjis("ゆきのは"), ToSjis("ゆきのは")},
+      {"flag 1 changes nothing", 1, ToSjis("ゆきのは"), ToSjis("まえ")},
+      {"five full-width characters keep four", 0, ToSjis("ゆきのはな"), ToSjis("ゆきのは")},
+      {"long half-width text keeps nine bytes", 0, "abcdefghijklmnopqrs", "abcdefghi"},
+      {"a character is never split", 0, "abcdefgh" + ToSjis("ゆ"), "abcdefgh"},
+      {"empty field empties the slot", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutName(2, "まえ");
+    std::memset(names.slots[2] + 4, 'z', 6);  // stale bytes after the old name
+    names.slots[2][4] = 0;
+    SetNameFromScript(c.flag, c.field.c_str());
+    EXPECT_EQ(std::string(names.slots[2]), c.expected);
+    EXPECT_NE(std::memchr(names.slots[2], 0, 10), nullptr);
+    EXPECT_EQ(names.slots[1][0], 0);
+    EXPECT_EQ(names.slots[3][0], 0);
+  }
+}
+
+}  // namespace
