@@ -183,6 +183,7 @@ TEST_F(CharacterTest, MovesThatNameNoOtherSlotEndInPlace) {
       {"right by none", 1, 1, 3, 4, 290},
       {"left by none", 1, 1, 4, 4, 290},
       {"left by three", 2, 32, 4, 146, -210},
+      {"right as far as a number goes", 0, 2147483640, 3, 50004, 250040},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,7 +191,7 @@ TEST_F(CharacterTest, MovesThatNameNoOtherSlotEndInPlace) {
     SetCharacter("A", c.slot, 0, 0);
     SetCharacter("", c.positionCode, c.mode, 0);
     EXPECT_EQ(characters.slots[c.slot].target, -1);
-    EXPECT_EQ(FramesUntilReleased(1, 400), c.frames);
+    EXPECT_EQ(FramesUntilReleased(1, 60000), c.frames);
     EXPECT_EQ(characters.slots[c.slot].visible, 1);
     EXPECT_EQ(characters.slots[c.slot].x, c.x);
     EXPECT_EQ(characters.slots[c.slot].state, CharIdle);

@@ -19,6 +19,7 @@ Characters characters;
 namespace {
 
 constexpr int kSlotCount = 3;
+constexpr int kMaxDistance = 1000;
 constexpr int kNoTarget = -1;
 constexpr int kRestY = 40;
 constexpr int kHopBottom = 80;
@@ -381,8 +382,10 @@ void BodyPath(char* path, size_t size, const char* name) {
 
 void SetCharacter(const char* name, int positionCode, int modeNumber, int noWait) {
   const int slot = positionCode % 10;
-  const int distance = positionCode / 10;
   if (!ValidSlot(slot)) return;
+  // Any distance past the screen's width travels off it; the bound keeps the
+  // travel in range.
+  const int distance = positionCode / 10 < kMaxDistance ? positionCode / 10 : kMaxDistance;
   const int mode = modeNumber % 1000 % 100;
   const int hopDigit = modeNumber % 1000 / 100;
   const int fadeDigit = modeNumber / 1000;
