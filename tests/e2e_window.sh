@@ -6,7 +6,8 @@
 set -u
 
 game=${1:?usage: e2e_window.sh PATH-TO-HOLLOWMERE}
-for tool in xvfb-run xdotool xwininfo import; do
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in xvfb-run xdotool xwininfo import identify python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -33,17 +34,22 @@ fail() {
 "$game" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 
+# SDL may create and drop a window while it starts; wait for a visible one
+# that stays.
 window=""
+info=""
 tries=0
-while [ -z "$window" ] && [ $tries -lt 100 ]; do
-  window=$(xdotool search --name '^Hollowmere$' 2>/dev/null | head -n 1)
+while [ -z "$info" ] && [ $tries -lt 100 ]; do
   kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$work/stderr")"
-  [ -n "$window" ] || sleep 0.1
+  window=$(xdotool search --onlyvisible --name '^Hollowmere$' 2>/dev/null | head -n 1)
+  if [ -n "$window" ]; then
+    info=$(xwininfo -id "$window" 2>/dev/null)
+  fi
+  [ -n "$info" ] || sleep 0.1
   tries=$((tries + 1))
 done
-[ -n "$window" ] || fail "no window titled Hollowmere appeared"
+[ -n "$info" ] || fail "no window titled Hollowmere appeared"
 
-info=$(xwininfo -id "$window")
 width=$(echo "$info" | sed -n 's/^ *Width: *//p')
 height=$(echo "$info" | sed -n 's/^ *Height: *//p')
 [ "$width" = 800 ] && [ "$height" = 600 ] || fail "window is ${width}x${height}, not 800x600"
@@ -54,8 +60,10 @@ import -window "$window" "$work/shot.png" || fail "the window could not be scree
 shot=$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null)
 [ "$shot" = 800x600 ] || fail "the screenshot is $shot, not 800x600"
 
-# Close the window as its close button does and wait for the game to end.
-xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+# Close the window as its close button does (there is no window manager
+# under Xvfb, so the close request is sent to the window directly), then wait
+# for the game to end.
+python3 "$here/x11_close_window.py" "$window" || fail "the close request could not be sent"
 tries=0
 while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
   sleep 0.1

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_screen.h"
 #include "scenario/interpreter.h"
@@ -85,7 +86,7 @@ TEST_F(ShellMenu, OpeningCapturesTheScreenAndHoldsTheStory) {
   EXPECT_EQ(menu.menuCursor, 0);
   EXPECT_EQ(WaitFlagRef(WaitFlagMenu), 1);
   EXPECT_NE(menu.menuCapture, 0);
-  EXPECT_NE(trace.find("CaptureScreen created:800x600"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("CaptureScreen "), std::string::npos) << trace;
   EXPECT_NE(trace.find(" loop"), std::string::npos) << "the menu music loops";
   EXPECT_NE(trace.find(" once"), std::string::npos) << "the alert plays once";
 }

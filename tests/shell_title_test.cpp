@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blackjack/table.h"
+#include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_screen.h"
 #include "scenario/interpreter.h"
