@@ -1,0 +1,228 @@
+// The interpreter: the command-line parser, numbers, label jumps and the
+// register, the pace of command lines, and the end of the store.
+#include <limits.h>
+
+#include "scenario_story_fixture.h"
+
+namespace {
+
+using InterpreterTest = StoryTest;
+
+TEST_F(InterpreterTest, ParserSplitsFieldsAtSingleCommas) {
+  struct Case {
+    const char* line;
+    int column;
+    std::vector<std::string> fields;
+  };
+  // '?' names no command, so only the parser acts.
+  const Case cases[] = {
+      {"#?,1,01,30", 0, {"?", "1", "01", "30", ""}},
+      {"#?,_01.mp3,0/ a comment, with commas", 0, {"?", "_01.mp3", "0", "", ""}},
+      {"#?,a,,x", 0, {"?", "a", ",x", "", ""}},
+      {"#?,0,", 0, {"?", "0", "", "", ""}},
+      {"#?word,2", 0, {"?word", "2", "", "", ""}},
+      {"#?,ABCDEFGHIJKLMNOPQRSTUVWXYZ,9", 0, {"?", "ABCDEFGHIJKLMNOPQRS", "9", "", ""}},
+      {"#?,1,2,3,4,5,6", 0, {"?", "1", "2", "3", "4"}},
+      {"ab#?,7", 2, {"?", "7", "", "", ""}},
+      {"#/only a comment", 0, {"", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    script = ScriptStore{};
+    interp.fields[4][19] = 'x';  // the parser starts from clean fields
+    snprintf(script.lines[3], kLineBytes, "%s", c.line);
+    interp.column = c.column;
+    RunCommand(3);
+    for (int f = 0; f < kFieldCount; ++f) {
+      EXPECT_EQ(std::string(interp.fields[f]), c.fields[f]) << "field " << f;
+      EXPECT_EQ(interp.fields[f][kFieldBytes - 1], 0) << "field " << f;
+    }
+  }
+}
+
+TEST(FieldNumberTest, ReadsLeadingDecimalNumbers) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {{"30", 30}, {"  7", 7},   {"-3", -3},
+                        {"+5", 5},  {"12ab", 12}, {"ab12", 0},
+                        {"", 0},    {"-", 0},     {"99999999999", INT_MAX},
+                        {"007", 7}};
+  for (const Case& c : cases) {
+    char field[kFieldBytes] = {};
+    snprintf(field, sizeof field, "%s", c.text);
+    EXPECT_EQ(FieldNumber(field), c.value) << c.text;
+  }
+}
+
+TEST_F(InterpreterTest, CommandLinesRunOnePerFrame) {
+  Lines({"#W,0,0", "#W,1,0", "#W,2,0", "あ"});
+  Frames(2);
+  EXPECT_EQ(page.windows[0].visible, 0);
+  Frame();
+  EXPECT_EQ(page.windows[0].visible, 1);
+  EXPECT_EQ(page.windows[1].visible, 0);
+  Frame();
+  EXPECT_EQ(page.windows[1].visible, 1);
+  Frame();
+  EXPECT_EQ(page.windows[2].visible, 1);
+  EXPECT_EQ(Row(0), "");
+  Frame();
+  EXPECT_EQ(Row(0), "あ");
+}
+
+TEST_F(InterpreterTest, JumpsAndTheLabelRegister) {
+  struct Case {
+    const char* what;
+    unsigned char registerBefore;
+    std::vector<std::string> lines;
+    std::string shown;  // the first text typed
+    unsigned char registerAfter;
+  };
+  const Case cases[] = {
+      {"J skips to after its label line, which is not run",
+       0,
+       {"#J,a", "skipped", "#s,a,1", "after"},
+       "after",
+       'a'},
+      {"j falls through when the register holds its label",
+       'a',
+       {"#j,a", "through", "#s,a", "jumped"},
+       "through",
+       0},
+      {"j jumps when the register holds another label",
+       'b',
+       {"#j,a", "through", "#j,a", "jumped"},
+       "jumped",
+       'b'},
+      {"s,x,0 sets the register and skips a further s,x,0",
+       0,
+       {"#s,x,0", "one", "#s,x,0", "two"},
+       "two",
+       'x'},
+      {"s reached line by line with the register set falls through and clears it",
+       'x',
+       {"#s,x,1", "here", "#s,x,1", "there"},
+       "here",
+       0},
+      {"only byte 3 names the label", 0, {"#J,q", "no", "#s,qq", "yes"}, "yes", 'q'},
+      {"a line beginning with another command is no label line",
+       0,
+       {"#J,k", "no", "#w,k", "no either", "#j,k", "yes"},
+       "yes",
+       'k'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script = ScriptStore{};
+    interp = Interpreter{};
+    page = TextPage{};
+    interp.labelRegister = c.registerBefore;
+    Lines(c.lines);
+    FrameWhen([] { return page.rows[0][0] != 0; }, 30);
+    // The typed text is the first one-byte character of the expected line.
+    EXPECT_EQ(Row(0), c.shown.substr(0, 1));
+    EXPECT_EQ(interp.labelRegister, c.registerAfter);
+  }
+}
+
+TEST_F(InterpreterTest, RegisterFallThroughSetsLineDirectly) {
+  Lines({"x", "#j,a", "#s,a"});
+  interp.line = 1;
+  interp.labelRegister = 'a';
+  EXPECT_FALSE(JumpToLabel('a', JumpConditional));
+  EXPECT_EQ(interp.line, 1);
+  EXPECT_EQ(interp.labelRegister, 0);
+  EXPECT_TRUE(JumpToLabel('a', JumpConditional));
+  EXPECT_EQ(interp.line, 2);
+}
+
+TEST_F(InterpreterTest, LabelSearchIgnoresBytesLeftAfterALineEnd) {
+  memcpy(script.lines[1], "#s\0a", 4);
+  Lines({"#j,a"}, 3);
+  interp.line = 0;
+  EXPECT_TRUE(JumpToLabel('a', JumpAlways));
+  EXPECT_EQ(interp.line, 3);
+}
+
+TEST_F(InterpreterTest, MissingLabelStopsTheStoryAtTheEndOfTheStore) {
+  // Old text beyond the script's lines, as an earlier script may leave it.
+  Lines({"#J,z", "never"});
+  for (int i = 2; i < kScriptLines; ++i) snprintf(script.lines[i], kLineBytes, "stale %d", i);
+  snprintf(script.lines[999], kLineBytes, "#s,y");
+  Frames(200);
+  EXPECT_EQ(interp.line, kScriptLines);
+  EXPECT_EQ(Row(0), "");
+  EXPECT_EQ(interp.labelRegister, 'z');
+}
+
+TEST_F(InterpreterTest, ExecutionStopsAfterTheLastLine) {
+  snprintf(script.lines[998], kLineBytes, "a");
+  snprintf(script.lines[999], kLineBytes, "b");
+  interp.line = 998;
+  Frames(60);
+  EXPECT_EQ(interp.line, kScriptLines);
+  EXPECT_EQ(Row(0), "a");
+  EXPECT_EQ(Row(1), "b");
+  // A command on the last line runs once.
+  interp = Interpreter{};
+  page = TextPage{};
+  snprintf(script.lines[999], kLineBytes, "#p,2");
+  gauges.gauge1 = 0;
+  interp.line = 999;
+  Frames(60);
+  EXPECT_EQ(gauges.gauge1, 1);
+  EXPECT_EQ(interp.line, kScriptLines);
+}
+
+TEST_F(InterpreterTest, NothingRunsWhileAWaitFlagIsSet) {
+  for (int flag = 0; flag < WaitFlagCount; ++flag) {
+    if (flag == WaitFlagHold) continue;  // cleared by the step that reads it
+    SCOPED_TRACE(flag);
+    script = ScriptStore{};
+    interp = Interpreter{};
+    page = TextPage{};
+    Lines({"abc"});
+    interp.waitFlags[flag] = 1;
+    Frames(10);
+    EXPECT_EQ(Row(0), "");
+  }
+}
+
+TEST_F(InterpreterTest, MenuFlagSkipsTheTextLayerDrawing) {
+  Lines({"abc"});
+  interp.waitFlags[WaitFlagMenu] = 1;
+  Frame();
+  EXPECT_TRUE(TraceLines("DrawText").empty());
+  interp.waitFlags[WaitFlagMenu] = 0;
+  Frame();
+  EXPECT_EQ(TraceLines("DrawText", frame_).size(), 16u);
+}
+
+TEST_F(InterpreterTest, ResetInterpreterKeepsRegisterFlagsNamesAndWindows) {
+  Lines({"abc"});
+  Frames(6);
+  interp.labelRegister = 'k';
+  interp.waitFlags[WaitFlagEffect] = 1;
+  interp.framesPerChar = 1;
+  page.windows[0].visible = 1;
+  snprintf(page.speakerName, sizeof page.speakerName, "Bob");
+  page.newlinePending = 1;
+  ResetInterpreter();
+  EXPECT_EQ(Row(0), "");
+  EXPECT_EQ(page.rowSource[0], -1);
+  EXPECT_EQ(page.currentRow, 0);
+  EXPECT_EQ(page.rowColumn, 0);
+  EXPECT_EQ(interp.line, 0);
+  EXPECT_EQ(interp.column, 0);
+  EXPECT_EQ(interp.tick, 0);
+  EXPECT_EQ(interp.framesPerChar, 3);
+  EXPECT_EQ(page.newlinePending, 0);
+  EXPECT_EQ(interp.labelRegister, 'k');
+  EXPECT_EQ(interp.waitFlags[WaitFlagEffect], 1);
+  EXPECT_EQ(page.windows[0].visible, 1);
+  EXPECT_STREQ(page.speakerName, "Bob");
+}
+
+}  // namespace
