@@ -137,7 +137,14 @@ const KeyMapping kKeyTable[] = {
     {SDL_SCANCODE_SLEEP, 0xDF},
 };
 
+// A key or button pressed and released between two frames is still seen:
+// it reads as down for the frame in which it was pressed, and its release
+// takes effect at the next frame.
 struct InputDevices {
+  unsigned char keyPressedNow[256] = {};  // went down since the frame began
+  unsigned char keyReleaseLater[256] = {};
+  int buttonsPressedNow = 0;
+  int buttonsReleaseLater = 0;
   unsigned char keys[256] = {};
   int buttons = 0;
   int x = 0, y = 0;  // game pixels
@@ -171,16 +178,30 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int code = KeyCodeForScancode(e.key.keysym.scancode);
-      if (code) devices.keys[code] = e.type == SDL_KEYDOWN ? 1 : 0;
+      if (!code) break;
+      if (e.type == SDL_KEYDOWN) {
+        devices.keys[code] = 1;
+        devices.keyPressedNow[code] = 1;
+        devices.keyReleaseLater[code] = 0;
+      } else if (devices.keyPressedNow[code]) {
+        devices.keyReleaseLater[code] = 1;
+      } else {
+        devices.keys[code] = 0;
+      }
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int bit = ButtonBit(e.button.button);
-      if (e.type == SDL_MOUSEBUTTONDOWN)
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
         devices.buttons |= bit;
-      else
+        devices.buttonsPressedNow |= bit;
+        devices.buttonsReleaseLater &= ~bit;
+      } else if (devices.buttonsPressedNow & bit) {
+        devices.buttonsReleaseLater |= bit;
+      } else {
         devices.buttons &= ~bit;
+      }
       WindowToGame(e.button.x, e.button.y, &devices.x, &devices.y);
       break;
     }
@@ -197,7 +218,9 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
       // Keys released while another window had the focus never report "up".
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         memset(devices.keys, 0, sizeof devices.keys);
+        memset(devices.keyReleaseLater, 0, sizeof devices.keyReleaseLater);
         devices.buttons = 0;
+        devices.buttonsReleaseLater = 0;
       }
       break;
     default:
@@ -207,6 +230,13 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
 
 void BeginInputFrame() {
   devices.wheel = 0;
+  for (int code = 0; code < 256; code++)
+    if (devices.keyReleaseLater[code]) devices.keys[code] = 0;
+  memset(devices.keyPressedNow, 0, sizeof devices.keyPressedNow);
+  memset(devices.keyReleaseLater, 0, sizeof devices.keyReleaseLater);
+  devices.buttons &= ~devices.buttonsReleaseLater;
+  devices.buttonsPressedNow = 0;
+  devices.buttonsReleaseLater = 0;
 }
 
 void SetReplayKey(int code, bool down) {
