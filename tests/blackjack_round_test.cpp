@@ -405,6 +405,44 @@ TEST_F(BlackjackRound, ADeckBelowEighteenCardsIsReshuffledAndTheShoeRefilled) {
   }
 }
 
+TEST_F(BlackjackRound, NineCardHandsStandWithoutWritingPastTheLastSlot) {
+  // The player reaches nine cards at 16: a further hit is refused and counts
+  // as a stand, with no card taken from the deck.
+  Open(8);
+  RunToBetting();
+  SetTopCards({Card(10), Card(9), Card(A), Card(A, 1), Card(2), Card(A, 2), Card(A, 3), Card(2, 1),
+               Card(3), Card(3, 1), Card(2, 2)});
+  BetAndDeal(1);
+  for (int hit = 0; hit < 7; ++hit) {
+    ASSERT_TRUE(At(5, 0)) << "hit " << hit;
+    Frame({KeyA});
+    RunUntil([] { return table.tableSubstate != 1; });
+  }
+  EXPECT_EQ(HandCardCount(cards.playerHand), 9);
+  EXPECT_EQ(cards.playerHand.total, 16);
+  const int deckTop = cards.deckTop;
+  Frame({KeyA});
+  EXPECT_EQ(table.tablePhase, 6);
+  EXPECT_EQ(cards.deckTop, deckTop);
+  EXPECT_EQ(cards.dealerHand.total, 19);
+  RunToRoundEnd();
+  EXPECT_EQ(purses.dealerChips, 11);
+
+  // The dealer reaches nine cards at 16 and stands there.
+  SetUp();
+  Open(8);
+  RunToBetting();
+  SetTopCards({Card(2), Card(2, 1), Card(10), Card(9), Card(2, 2), Card(2, 3), Card(2), Card(2, 1),
+               Card(2, 2), Card(A), Card(A, 1), Card(K)});
+  const int before = cards.deckTop;
+  BetAndDeal(1);
+  Frame({KeyD});
+  RunUntil([] { return table.tableSubstate == 11; });
+  EXPECT_EQ(HandCardCount(cards.dealerHand), 9);
+  EXPECT_EQ(cards.dealerHand.total, 16);
+  EXPECT_EQ(cards.deckTop, before - 11) << "the king under the ninth card stays in the deck";
+}
+
 TEST_F(BlackjackRound, CloseReleasesEveryTablePicture) {
   Open(0);
   tableDraw.background = 9001;
