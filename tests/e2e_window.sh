@@ -6,13 +6,14 @@
 set -u
 
 game=${1:?usage: e2e_window.sh PATH-TO-HOLLOWMERE}
-here=$(cd "$(dirname "$0")" && pwd)
 for tool in xvfb-run xdotool xwininfo import identify python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit 77
   fi
 done
+
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${HOLLOWMERE_E2E_INSIDE:-}" ]; then
   HOLLOWMERE_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
