@@ -12,7 +12,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 // Looks up the image and applies the draw state; false when nothing is drawn.
 bool Ready(int image, int t, ImageView* view) {
   if (!platform.renderer || !FindImage(image, view)) return false;
-  PrepareTexture(view->texture, t);
+  PrepareTexture(*view, t);
   return true;
 }
 

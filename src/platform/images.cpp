@@ -19,6 +19,7 @@ struct ImageEntry {
   std::shared_ptr<SDL_Texture> texture;  // shared by the cells of one sheet
   SDL_Rect src = {0, 0, 0, 0};
   std::string name;
+  bool opaque = false;  // every pixel of the picture has alpha 255
 };
 std::map<int, ImageEntry> images;
 int handleCounter = 0;
@@ -33,10 +34,25 @@ std::string NativePath(const char* path) {
   return p;
 }
 
-std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h) {
+bool AllOpaque(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; y++) {
+    const Uint32* row = (const Uint32*)((const Uint8*)s->pixels + (size_t)y * s->pitch);
+    for (int x = 0; x < s->w; x++)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+// Every picture becomes an ARGB8888 texture: the software renderer blends
+// that format fast, and an opaque picture is then drawn as a plain copy.
+std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool* opaque) {
   if (!platform.renderer || !path) return nullptr;
-  SDL_Surface* surface = IMG_Load(NativePath(path).c_str());
+  SDL_Surface* loaded = IMG_Load(NativePath(path).c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
   if (!surface) return nullptr;
+  *opaque = AllOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(platform.renderer, surface);
   *w = surface->w;
   *h = surface->h;
@@ -68,6 +84,7 @@ bool FindImage(int handle, ImageView* view) {
   if (it == images.end()) return false;
   view->texture = it->second.texture.get();
   view->src = it->second.src;
+  view->opaque = it->second.opaque;
   return view->texture != nullptr;
 }
 
@@ -87,20 +104,22 @@ void FreeImageHandles() {
 
 int LoadImage(const char* path) {
   int w = 0, h = 0;
-  std::shared_ptr<SDL_Texture> texture = LoadTexture(path, &w, &h);
+  bool opaque = false;
+  std::shared_ptr<SDL_Texture> texture = LoadTexture(path, &w, &h, &opaque);
   TraceLine("LoadImage %s %s", path ? path : "", texture ? "ok" : "fail");
   if (!texture) return -1;
   int handle = NewHandle();
-  images[handle] = ImageEntry{texture, SDL_Rect{0, 0, w, h}, path};
+  images[handle] = ImageEntry{texture, SDL_Rect{0, 0, w, h}, path, opaque};
   return handle;
 }
 
 int LoadImageDivided(const char* path, int count, int across, int down, int cellW, int cellH,
                      int* out) {
   int w = 0, h = 0;
+  bool opaque = false;
   bool valid = out && count > 0 && count <= kMaxCells && across > 0 && down > 0 &&
                (long long)across * down >= count && cellW > 0 && cellH > 0;
-  std::shared_ptr<SDL_Texture> texture = valid ? LoadTexture(path, &w, &h) : nullptr;
+  std::shared_ptr<SDL_Texture> texture = valid ? LoadTexture(path, &w, &h, &opaque) : nullptr;
   TraceLine("LoadImageDivided %s %d %s", path ? path : "", count, texture ? "ok" : "fail");
   if (!texture) {
     if (out)
@@ -110,7 +129,7 @@ int LoadImageDivided(const char* path, int count, int across, int down, int cell
   for (int i = 0; i < count; i++) {
     int handle = NewHandle();
     SDL_Rect src = {(i % across) * cellW, (i / across) * cellH, cellW, cellH};
-    images[handle] = ImageEntry{texture, src, std::string(path) + "#" + std::to_string(i)};
+    images[handle] = ImageEntry{texture, src, std::string(path) + "#" + std::to_string(i), opaque};
     out[i] = handle;
   }
   return 0;
@@ -212,8 +231,11 @@ const char* TraceBlend() {
   return text;
 }
 
-void PrepareTexture(SDL_Texture* texture, int t) {
-  bool blend = t != 0 || blendMode != 0;
+void PrepareTexture(const ImageView& view, int t) {
+  SDL_Texture* texture = view.texture;
+  // Blending an opaque picture at full opacity gives the picture itself.
+  bool blend = (t != 0 && !view.opaque) || (blendMode != 0 && blendOpacity < 255) ||
+               (blendMode != 0 && !view.opaque);
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(texture, (Uint8)BlendAlpha());
   SDL_SetTextureColorMod(texture, 255, 255, 255);

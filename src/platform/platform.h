@@ -35,11 +35,11 @@ enum MouseButtonBit { MouseLeftBit = 1, MouseRightBit = 2, MouseMiddleBit = 4 };
 enum PlayMode { PlayOnce = 1, PlayLoop = 3 };
 
 // --- Window and frame ------------------------------------------------------
-int UseWindowedMode(int windowed);  // 0 on success
+int UseWindowedMode(int windowed);                                      // 0 on success
 int SetScreenMode(int width, int height, int colourBits, int refresh);  // 0 on success
 void SetWindowTitle(const char* text);
-int PlatformInit();                   // 0 on success
-int SetDrawTargetBack(int target);    // target -2: the back buffer; 0 on success
+int PlatformInit();                 // 0 on success
+int SetDrawTargetBack(int target);  // target -2: the back buffer; 0 on success
 void PlatformEnd();
 int PumpMessages();  // nonzero once the window has been closed
 int ClearScreen();   // clears the whole draw target; 0 on success
@@ -48,16 +48,15 @@ int PresentFrame();  // shows the draw target; 0 on success
 // --- Time and randomness ----------------------------------------------------
 int NowMillis();  // millisecond counter, 31-bit
 void SleepMillis(int ms);
-void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute,
-                      int* second);
+void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
 int RandomInt(int max);  // uniform 0..max inclusive (0 when max <= 0)
 
 // --- Images -----------------------------------------------------------------
 int LoadImage(const char* path);  // PNG; -1 on failure
 // Splits a sheet into count cells, across x down, each cellW x cellH, written
 // to out[0..count-1]. 0 on success, -1 on failure (out filled with -1).
-int LoadImageDivided(const char* path, int count, int across, int down,
-                     int cellW, int cellH, int* out);
+int LoadImageDivided(const char* path, int count, int across, int down, int cellW, int cellH,
+                     int* out);
 int CreateImage(int width, int height);
 // Copies the region (x1,y1)-(x2,y2) of the draw target into image.
 int CaptureScreen(int x1, int y1, int x2, int y2, int image);
@@ -73,22 +72,18 @@ void SetBlend(int mode, int opacity);
 // Draws. t = 1 uses the picture's transparency, 0 draws it opaque.
 int DrawImage(int x, int y, int image, int t);
 int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int t);
-int DrawImageRotated(int cx, int cy, double scale, double angle, int image,
-                     int t, int flip);
-int DrawImageScaledXY(int x, int y, int pivotX, int pivotY, double scaleX,
-                      double scaleY, double angle, int image, int t, int flip);
+int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int t, int flip);
+int DrawImageScaledXY(int x, int y, int pivotX, int pivotY, double scaleX, double scaleY,
+                      double angle, int image, int t, int flip);
 // Corners clockwise from the top-left.
-int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
-                  int y4, int image, int t);
-int DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int image,
-                  int t, int flip);
+int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image, int t);
+int DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int image, int t, int flip);
 
 // --- Text (Shift-JIS) -------------------------------------------------------
 unsigned MakeColor(int r, int g, int b);
 void SetFontSize(int pixels);
 int GetFontSize();
-int DrawText(int x, int y, const char* text, unsigned colour,
-             unsigned edgeColour = 0);
+int DrawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour = 0);
 int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 // Modal one-line entry at (x, y) of at most maxBytes Shift-JIS bytes.
@@ -100,12 +95,12 @@ int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed);
 int LoadSound(const char* path);  // MP3 (or WAV/OGG); -1 on failure
 int PlaySound(int sound, int playMode, int fromStart = 1);
 int StopSound(int sound);
-int IsSoundPlaying(int sound);  // 1, 0, or -1 for a bad handle
+int IsSoundPlaying(int sound);              // 1, 0, or -1 for a bad handle
 int SetSoundVolume(int volume, int sound);  // 0..255
 
 // --- Input -------------------------------------------------------------------
-void GetMousePosition(int* x, int* y);  // in game pixels (800x600)
-int GetMouseButtons();                  // MouseButtonBit bits
+void GetMousePosition(int* x, int* y);            // in game pixels (800x600)
+int GetMouseButtons();                            // MouseButtonBit bits
 void GetKeyboardState(unsigned char state[256]);  // nonzero = down
 int GetMouseWheel();  // notches turned in the current frame (+ away, - towards)
 
@@ -113,7 +108,7 @@ int GetMouseWheel();  // notches turned in the current frame (+ away, - towards)
 // Line rules: CR LF ends a line (a lone LF does not); one read returns at most
 // size-1 bytes without splitting a two-byte character; the last line is read
 // even without CR LF. Both '\\' and '/' separate folders in paths.
-int FileOpen(const char* path);     // file handle, or -1
-int FileAtEnd(int file);            // 0 while lines remain
+int FileOpen(const char* path);                      // file handle, or -1
+int FileAtEnd(int file);                             // 0 while lines remain
 int FileReadLine(char* buffer, int size, int file);  // 0 on success
 int FileClose(int file);

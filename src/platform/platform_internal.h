@@ -63,10 +63,11 @@ void FreeFonts();
 struct ImageView {
   SDL_Texture* texture = nullptr;
   SDL_Rect src = {0, 0, 0, 0};
+  bool opaque = false;  // no transparent pixel: blending changes nothing
 };
 bool FindImage(int handle, ImageView* view);
 // The draw state: filter, blend, and the flag t; applied to a texture before a draw.
-void PrepareTexture(SDL_Texture* texture, int t);
+void PrepareTexture(const ImageView& view, int t);
 int BlendAlpha();  // 255 when no blending is in force
 
 // --- Sound (sound.cpp) --------------------------------------------------------

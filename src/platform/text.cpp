@@ -212,7 +212,9 @@ int RemoveLastSjisChar(char* buffer) {
   return len - last;
 }
 
-int RenderedTextCount() { return renderedCount; }
+int RenderedTextCount() {
+  return renderedCount;
+}
 
 unsigned MakeColor(int r, int g, int b) {
   auto clamp = [](int v) { return (unsigned)(v < 0 ? 0 : v > 255 ? 255 : v); };

@@ -260,6 +260,7 @@ unsigned DrawTargetPixel(int x, int y) {
   Uint32 pixel = 0;
   SDL_Rect r = {x, y, 1, 1};
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
-  if (SDL_RenderReadPixels(platform.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return 0;
+  if (SDL_RenderReadPixels(platform.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
+    return 0;
   return pixel & 0xFFFFFF;
 }
