@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,10 +24,12 @@ std::vector<int> RunOverlay(int frames) {
     int alpha = -1;
     std::istringstream lines(trace);
     std::string line;
-    const std::regex draw(R"(DrawImage .* blend=alpha:(-?\d+))");
-    std::smatch m;
+    const std::string blend = " blend=alpha:";
     while (std::getline(lines, line)) {
-      if (std::regex_search(line, m, draw)) alpha = std::stoi(m[1]);
+      const size_t at = line.find(blend);
+      if (line.find(" DrawImage ") != std::string::npos && at != std::string::npos) {
+        alpha = std::stoi(line.substr(at + blend.size()));
+      }
     }
     drawn.push_back(alpha);
   }

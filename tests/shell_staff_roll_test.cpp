@@ -2,7 +2,6 @@
 // run as the frame loop runs them, and the trace shows what each frame drew.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,8 +31,6 @@ std::vector<RollFrame> Roll(int frames, int fadeStateAtStart = FadeNone) {
   shell.currentScene = SceneStaffRoll;
   shell.fadeState = fadeStateAtStart;
   std::vector<RollFrame> result(frames + 1);
-  const std::regex draw(R"(DrawImage \S+ 60 (-?\d+) t=1)");
-  const std::regex overlay(R"(DrawImage \S+ 0 0 t=1 blend=alpha:(\d+))");
   for (int k = 1; k <= frames; ++k) {
     std::string trace;
     SetTraceSink(&trace);
@@ -46,13 +43,20 @@ std::vector<RollFrame> Roll(int frames, int fadeStateAtStart = FadeNone) {
     f.titleOpened = trace.find("titlebg.png") != std::string::npos;
     std::istringstream lines(trace);
     std::string line;
-    std::smatch m;
     int rollDraws = 0;
     while (std::getline(lines, line)) {
-      if (std::regex_search(line, m, draw)) {
-        (rollDraws++ == 0 ? f.topY : f.bottomY) = std::stoi(m[1]);
-      } else if (std::regex_search(line, m, overlay)) {
-        f.fadeAlpha = std::stoi(m[1]);
+      // "<frame> DrawImage <image> <x> <y> t=<t> blend=<mode>"
+      std::istringstream fields(line);
+      std::string frame, op, image, blend;
+      int x = 0, y = 0;
+      fields >> frame >> op >> image >> x >> y;
+      if (op != "DrawImage") continue;
+      const std::string alpha = "blend=alpha:";
+      const size_t at = line.find(alpha);
+      if (x == 60) {
+        (rollDraws++ == 0 ? f.topY : f.bottomY) = y;
+      } else if (x == 0 && y == 0 && at != std::string::npos) {
+        f.fadeAlpha = std::stoi(line.substr(at + alpha.size()));
       }
     }
   }
