@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes the starting corpora of the fuzz targets.
+
+    make_seeds.py SCRIPTS_DIR OUT_DIR
+
+SCRIPTS_DIR holds compiled scripts (Shift-JIS, CR LF), such as the demo
+story's; OUT_DIR gets one folder per target. Seeds follow each target's input
+layout (see the comment at the top of each fuzz_*.cpp).
+"""
+import os
+import struct
+import sys
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+# Scripts of the test fixtures' kind: every command, jumps, choices, names.
+FIXTURE_SCRIPTS = [
+    "#b,1,01,30\r\n#c,a,0,5\r\n#f,a,0,1\r\n" + "テキスト\r\n#w\r\n#e\r\n#m,0\r\n",
+    "#S,3\r\n@1はい\r\n@2いいえ\r\n@3たぶん\r\n#s,1\r\n一\r\n#J,9\r\n#s,2\r\n二\r\n"
+    "#J,9\r\n#s,3\r\n三\r\n#s,9\r\n#;\r\n",
+    "#I,1\r\n%1さん、こんにちは。#w\r\n#P,0,ミオ\r\n%2%1%0%9\r\n#N,0,%2\r\n#R,3\r\n",
+    "#p,1\r\n#s,3\r\n#J,9\r\n#s,4\r\n#J,9\r\n#s,5\r\n#s,9\r\n#p,0\r\n#i,0,1,2,0\r\n"
+    "#s,0\r\n#s,1\r\n#p,2\r\n#i,0,5,3,1\r\n#j,1\r\n#m,2\r\n",
+    "#E,7,1,00,1\r\n#E,1,1,01,0\r\n#E,2,1,02,0\r\n#E,0,1\r\n#W,0,1\r\n#W,0,0\r\n"
+    "#M,01.mp3,1\r\n#M,02.mp3,0\r\n#M,x.mp3,4\r\n#V,01.mp3,1,50\r\n#M,01.mp3,3\r\n"
+    "#M,a,30\r\n#t,30,1\r\n#t,30,2\r\n#t,0,1\r\n#m,3\r\n",
+    "#L,text1\r\n",
+    "x" * 150 + "\r\n" + "あ" * 60 + "\r\n#,,,,,,,,,,\r\n#" + "1234567890" * 5 + "\r\n",
+]
+
+INPUT_LOGS = [
+    "seed 7\n1 click 400 300\n5 press enter\n9 down lctrl\n30 up lctrl\n31 press space\n"
+    "40 click 700 580 right\n41 press esc\n50 press down\n51 press 0x1C\n60 type ミオ\n"
+    "61 type\n70 wheel -3\n71 wheel 2\n80 resize 1024 768\n90 move 10 10\n"
+    "91 mousedown middle\n92 mouseup middle\n100 shot a.png\n200 close\n",
+    "# comment\n\n1 press w\n2 press s\n3 press q\n4 press a\n5 press d\n6 press pgup\n"
+    "7 press pgdn\n8 press tab\n9 press lalt\n10 press f11\n11 down up\n12 up up\n"
+    "13 press left\n14 press right\n",
+    "1 click 0 0\n1 click 799 599\n2 move -5 9999\n",
+    "1 frobnicate\n",
+]
+
+SYSTEM_TEXTS = [
+    "既にデータがあります。上書きしますか？", "このデータを読み込みますか？",
+    "読み込めるデータがありません。", "はい   いいえ", "・  2025 / 1 / 1  12 : 0",
+    "ミオ", "　あ", "ｱｲｳ", "abc", "①②③ⅠⅡ", "～－〜", "表示\\能力",
+]
+
+
+def record(scene=1, script=b"text1", line=3, rows=(0, 1, -1), music=b"resource/bgm/BGM01.mp3"):
+    r = bytearray(1852)
+    struct.pack_into("<ii", r, 0, scene, 1)
+    r[8:8 + 27] = b"resource/img/bg/bg01.png".ljust(27, b"\0")
+    r[108:108 + 26] = b"resource/img/chara/cha.png"
+    r[408:408 + 27] = b"resource/img/chara2/cha.png"
+    r[732:732 + len(music)] = music
+    for i in range(16):
+        struct.pack_into("<i", r, 1632 + 4 * i, rows[i] if i < len(rows) else -1)
+    r[1696:1696 + 4] = sjis("ミオ")
+    r[1706:1706 + 4] = sjis("ソラ")
+    r[1796:1796 + len(script)] = script
+    struct.pack_into("<iii", r, 1808, line, 255, 0)
+    r[1820] = ord("a")
+    struct.pack_into("<iiiiiii", r, 1824, 10, 10, 1, 2, 3, 4, 1)
+    return bytes(r)
+
+
+def index(used=(0, 3, 15, 20)):
+    data = bytearray(3264)
+    for e in used:
+        struct.pack_into("<i", data, 68 * e, 1)
+        c = sjis("コメント") + b"comment"
+        data[68 * e + 4:68 * e + 4 + len(c)] = c
+        struct.pack_into("<iiiiii", data, 68 * e + 44, 99, 2025, 1, 2, 3, 4)
+    return bytes(data)
+
+
+def save_seed(flags, rec, idx):
+    return bytes([flags]) + struct.pack("<H", len(rec)) + rec + idx
+
+
+def main():
+    scripts_dir, out = sys.argv[1], sys.argv[2]
+    scripts = list(s.encode("cp932") for s in FIXTURE_SCRIPTS)
+    if os.path.isdir(scripts_dir):
+        for name in sorted(os.listdir(scripts_dir)):
+            with open(os.path.join(scripts_dir, name), "rb") as f:
+                scripts.append(f.read())
+
+    # Scripts: alone (default clicks), and with a mix of every action kind.
+    actions = bytes(range(1, 255, 3))[:80]
+    for i, s in enumerate(scripts):
+        write(out + "/fuzz_script", "script%02d" % i, s + b"\0")
+        write(out + "/fuzz_script", "script%02d-acts" % i, s + actions + bytes([len(actions)]))
+
+    for i, log in enumerate(INPUT_LOGS):
+        write(out + "/fuzz_input_log", "log%02d" % i, log.encode("utf-8"))
+
+    texts = [sjis(t) for t in SYSTEM_TEXTS]
+    for s in scripts:
+        texts += [line for line in s.split(b"\r\n") if line][:40]
+    for i, t in enumerate(texts):
+        write(out + "/fuzz_text", "text%03d" % i, bytes([i & 255]) + t)
+
+    seeds = [
+        save_seed(0x03, record(), index()),
+        save_seed(0x13, record(scene=0), index()),
+        save_seed(0x00, record(script=b"end4", rows=tuple(range(16))), index(range(48))),
+        save_seed(0x05, record()[:900], index()[:100]),
+        save_seed(0x00, record(script=b"../x", music=b"../../etc/passwd"), b""),
+        save_seed(0x02, b"", index()),
+    ]
+    for i, s in enumerate(seeds):
+        write(out + "/fuzz_save", "save%02d" % i, s)
+
+
+if __name__ == "__main__":
+    main()
