@@ -330,9 +330,19 @@ void LoadSlot(int slot) {
 
   std::memcpy(names.slots, r.nameSlots, sizeof names.slots);
 
+  int lastRestoredRow = -1;
   for (int row = 0; row < kPageRows; ++row) {
     page.rowSource[row] = r.rowSource[row];
-    if (r.rowSource[row] != -1) RebuildSavedRow(row, r.rowSource[row]);
+    if (r.rowSource[row] != -1) {
+      RebuildSavedRow(row, r.rowSource[row]);
+      lastRestoredRow = row;
+    }
+  }
+  // The menu opens only at a click wait, after which text goes on in a new
+  // row: continue below the restored rows rather than over them.
+  if (lastRestoredRow >= 0 && lastRestoredRow < page.pageSize) {
+    page.currentRow = lastRestoredRow;
+    page.newlinePending = 1;
   }
 
   interp.line = r.scriptPosition;
