@@ -1,7 +1,8 @@
 // The six image draw forms. Each is traced (even for -1 and 0 handles), then
-// drawn into the draw target with the filter and blend in force.
+// queued for the draw target with the filter and blend in force.
 #include <math.h>
 
+#include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -33,7 +34,8 @@ int DrawImage(int x, int y, int image, int t) {
   ImageView v;
   if (!Ready(image, t, &v)) return -1;
   SDL_Rect dst = {x, y, v.src.w, v.src.h};
-  return SDL_RenderCopy(platform.renderer, v.texture, &v.src, &dst) == 0 ? 0 : -1;
+  QueueCopy(v.texture, v.src, dst);
+  return 0;
 }
 
 int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int t) {
@@ -57,10 +59,8 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int t) {
   }
   if (x2 == x1 || y2 == y1) return 0;
   SDL_Rect dst = {x1, y1, x2 - x1, y2 - y1};
-  return SDL_RenderCopyEx(platform.renderer, v.texture, &v.src, &dst, 0.0, nullptr,
-                          (SDL_RendererFlip)flip) == 0
-             ? 0
-             : -1;
+  QueueCopyEx(v.texture, v.src, dst, flip);
+  return 0;
 }
 
 int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int t, int flip) {
@@ -73,10 +73,8 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   SDL_FRect dst = {(float)(cx - w / 2), (float)(cy - h / 2), (float)w, (float)h};
   int mode = flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   if (scale < 0) mode ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
-  return SDL_RenderCopyExF(platform.renderer, v.texture, &v.src, &dst, angle * kDegreesPerRadian,
-                           nullptr, (SDL_RendererFlip)mode) == 0
-             ? 0
-             : -1;
+  QueueCopyExF(v.texture, v.src, dst, angle * kDegreesPerRadian, nullptr, mode);
+  return 0;
 }
 
 int DrawImageScaledXY(int x, int y, int pivotX, int pivotY, double scaleX, double scaleY,
@@ -101,10 +99,8 @@ int DrawImageScaledXY(int x, int y, int pivotX, int pivotY, double scaleX, doubl
   SDL_FRect dst = {(float)(x - px * sx), (float)(y - py * sy), (float)(v.src.w * sx),
                    (float)(v.src.h * sy)};
   SDL_FPoint centre = {(float)(px * sx), (float)(py * sy)};
-  return SDL_RenderCopyExF(platform.renderer, v.texture, &v.src, &dst, angle * kDegreesPerRadian,
-                           &centre, (SDL_RendererFlip)mode) == 0
-             ? 0
-             : -1;
+  QueueCopyExF(v.texture, v.src, dst, angle * kDegreesPerRadian, &centre, mode);
+  return 0;
 }
 
 int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image,
@@ -127,8 +123,8 @@ int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
       {{(float)x3, (float)y3}, c, {u1, v1}},
       {{(float)x4, (float)y4}, c, {u0, v1}},
   };
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  return SDL_RenderGeometry(platform.renderer, v.texture, vertices, 4, indices, 6) == 0 ? 0 : -1;
+  QueueGeometry(v.texture, vertices);
+  return 0;
 }
 
 int DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int image, int t, int flip) {
@@ -145,8 +141,6 @@ int DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int image, int
   SDL_Rect src = {v.src.x + left, v.src.y + top, right - left, bottom - top};
   int dx = flip ? (srcX + w - right) : (left - srcX);
   SDL_Rect dst = {x + dx, y + (top - srcY), src.w, src.h};
-  return SDL_RenderCopyEx(platform.renderer, v.texture, &src, &dst, 0.0, nullptr,
-                          flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0
-             ? 0
-             : -1;
+  QueueCopyEx(v.texture, src, dst, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  return 0;
 }
