@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -158,6 +159,7 @@ void EvictOldest() {
   for (auto it = textCache.begin(); it != textCache.end(); ++it)
     if (oldest == textCache.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
   if (oldest == textCache.end()) return;
+  TexturesChanging();
   if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
   textCache.erase(oldest);
 }
@@ -245,8 +247,9 @@ int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, uns
   CachedText& c = it->second;
   c.lastUse = ++useCounter;
   SDL_SetTextureAlphaMod(c.texture, (Uint8)BlendAlpha());
+  SDL_Rect src = {0, 0, c.w, c.h};
   SDL_Rect dst = {x - c.offset, y - c.offset, c.w, c.h};
-  SDL_RenderCopy(platform.renderer, c.texture, nullptr, &dst);
+  QueueCopy(c.texture, src, dst);
   return c.w - 2 * c.offset;
 }
 
@@ -270,6 +273,7 @@ int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...) {
 }
 
 void FreeTextCache() {
+  TexturesChanging();
   for (auto& entry : textCache)
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
   textCache.clear();
