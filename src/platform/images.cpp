@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -99,6 +100,7 @@ std::string HandleName(int handle) {
 }
 
 void FreeImageHandles() {
+  TexturesChanging();
   images.clear();
 }
 
@@ -158,6 +160,7 @@ int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   SDL_Rect region;
   if (!platform.renderer || !FindImage(image, &view)) return -1;
   if (!ClipToTarget(x1, y1, x2, y2, &region)) return -1;
+  TexturesChanging();  // the picture so far lands in the image, whose pixels change
   int access = 0;
   SDL_QueryTexture(view.texture, nullptr, &access, nullptr, nullptr);
   SDL_Rect dst = {view.src.x, view.src.y, region.w, region.h};
@@ -185,6 +188,7 @@ int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path) {
   TraceLine("SaveScreenPng %d %d %d %d %s", x1, y1, x2, y2, path ? path : "");
   SDL_Rect region;
   if (!platform.renderer || !path || !ClipToTarget(x1, y1, x2, y2, &region)) return -1;
+  FlushDrawList();
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return -1;
@@ -205,6 +209,7 @@ int DeleteHandle(int handle) {
   TraceLine("DeleteHandle %s", HandleName(handle).c_str());
   auto it = images.find(handle);
   if (it != images.end()) {
+    TexturesChanging();  // queued draws may still use the texture
     images.erase(it);
     return 0;
   }
