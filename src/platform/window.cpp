@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/replay_driver.h"
@@ -117,6 +118,7 @@ int PlatformInit() {
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
   SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
   SDL_RenderClear(platform.renderer);
+  ResetDrawList();
   OpenAudio();
   if (platformConfig.liveSeed)
     SeedRandom((unsigned long long)SDL_GetPerformanceCounter() ^
@@ -131,6 +133,7 @@ int SetDrawTargetBack(int target) {
 
 void PlatformEnd() {
   if (!platform.initialised) return;
+  ResetDrawList();  // nothing queued may outlive the textures it names
   FreeSoundHandles();
   CloseAudio();
   FreeImageHandles();
@@ -149,6 +152,7 @@ void PlatformEnd() {
 void ToggleFullScreen() {
   if (!platform.window || platformConfig.headless) return;
   platform.fullScreen = !platform.fullScreen;
+  MarkWindowStale();
   SDL_SetWindowFullscreen(platform.window, platform.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -157,6 +161,22 @@ bool HandleWindowEvent(const SDL_Event& e) {
       (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
     platform.windowClosed = true;
     return true;
+  }
+  if (e.type == SDL_WINDOWEVENT) {
+    // The window lost or resized its picture: the next frame presents even
+    // when it draws what the last one drew.
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        MarkWindowStale();
+        break;
+      default:
+        break;
+    }
   }
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     bool altEnter = (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
@@ -197,13 +217,13 @@ int PumpMessages() {
 
 int ClearScreen() {
   if (!platform.initialised) return 0;
-  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
-  SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
-  return SDL_RenderClear(platform.renderer) == 0 ? 0 : -1;
+  QueueClear();
+  return 0;
 }
 
 void ShowDrawTarget() {
   if (!platform.initialised) return;
+  FlushDrawList();
   SDL_SetRenderTarget(platform.renderer, nullptr);
   SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
   SDL_RenderClear(platform.renderer);
@@ -217,13 +237,16 @@ void ShowDrawTarget() {
   SDL_RenderCopy(platform.renderer, platform.drawTarget, nullptr, &dst);
   SDL_RenderPresent(platform.renderer);
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  MarkWindowShown();
 }
 
 int PresentFrame() {
   if (!platform.initialised) return 0;
   if (platformConfig.replay) ReplayTakeShots(platform.frame);
-  // Headless, nobody sees the window: the draw target is the picture.
-  if (!platformConfig.headless) ShowDrawTarget();
+  // Headless, nobody sees the window: the frame is composed only when
+  // something reads the picture. In a window, a frame that repeats the
+  // picture on show is neither composed nor presented.
+  if (!platformConfig.headless && FrameNeedsPresent()) ShowDrawTarget();
   return 0;
 }
 
@@ -240,6 +263,7 @@ void WindowToGame(int wx, int wy, int* gx, int* gy) {
 bool SaveDrawTargetPng(const char* path) {
   if (!platform.initialised || !path || !*path) return false;
   MakeParentFolders(path);
+  FlushDrawList();
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, kGameWidth, kGameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
@@ -259,6 +283,7 @@ unsigned DrawTargetPixel(int x, int y) {
   if (!platform.initialised || x < 0 || y < 0 || x >= kGameWidth || y >= kGameHeight) return 0;
   Uint32 pixel = 0;
   SDL_Rect r = {x, y, 1, 1};
+  FlushDrawList();
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
   if (SDL_RenderReadPixels(platform.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
     return 0;
