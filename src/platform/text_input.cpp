@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -79,6 +80,8 @@ int RunLiveEntry(int x, int y, int maxBytes, int cancelAllowed, EntryState* s) {
   SDL_Texture* snapshot = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_RGB888,
                                             SDL_TEXTUREACCESS_TARGET, kGameWidth, kGameHeight);
   if (!snapshot) return EntryClosed;
+  FlushDrawList();       // the snapshot is the frame as drawn so far
+  ForgetShownPicture();  // the entry draws straight into the draw target
   SDL_SetRenderTarget(platform.renderer, snapshot);
   SDL_SetTextureBlendMode(platform.drawTarget, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(platform.renderer, platform.drawTarget, nullptr, nullptr);
@@ -103,6 +106,7 @@ int RunLiveEntry(int x, int y, int maxBytes, int cancelAllowed, EntryState* s) {
   SDL_SetTextureBlendMode(snapshot, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(platform.renderer, snapshot, nullptr, nullptr);
   SDL_DestroyTexture(snapshot);
+  ForgetShownPicture();
   return s->result;
 }
 
