@@ -1,13 +1,19 @@
-// Sounds through SDL_mixer. Each sound is decoded whole when loaded; many
-// sounds and several loops play at once, and one handle can play up to three
-// times over itself. With no audio device the game runs silently: loads still
-// give handles and "playing" follows the clock.
+// Sounds through SDL_mixer. Short sounds are decoded whole when loaded and
+// play as mixer chunks; many sounds and several loops play at once, and one
+// handle can play up to three times over itself. Long MP3s (music) are never
+// held decoded: each play of one decodes its file as the device asks for
+// samples, and all such plays are mixed together in the mixer's music hook,
+// so several looping tracks can sound at once. With no audio device the game
+// runs silently: loads still give handles and "playing" follows the clock.
 //
 // Under the virtual clock a sound plays for its decoded length measured on
 // that clock (looped sounds until stopped), so IsSoundPlaying is the same on
-// every run whatever the audio device does.
+// every run whatever the audio device does. An MP3's length is counted from
+// its frames without decoding it; headless, nothing is decoded at all.
 #include <SDL2/SDL_mixer.h>
+#include <mpg123.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <map>
 #include <string>
@@ -19,16 +25,225 @@ namespace {
 
 constexpr int kMixChannels = 64;
 constexpr int kPlaysPerSound = 3;
+constexpr int kStreamMillis = 8000;  // MP3s longer than this are decoded as they play
+constexpr int kMaxStreams = 24;      // streamed plays sounding at once
+
+// --- The system's MP3 decoder, loaded when first needed -----------------------
+// Without it every sound goes through SDL_mixer's own loader, as chunks.
+struct Mp3Library {
+  bool tried = false;
+  void* object = nullptr;
+  int (*init)() = nullptr;
+  mpg123_handle* (*create)(const char*, int*) = nullptr;
+  void (*destroy)(mpg123_handle*) = nullptr;
+  int (*param)(mpg123_handle*, enum mpg123_parms, long, double) = nullptr;
+  int (*formatNone)(mpg123_handle*) = nullptr;
+  int (*format)(mpg123_handle*, long, int, int) = nullptr;
+  int (*open)(mpg123_handle*, const char*) = nullptr;
+  int (*scan)(mpg123_handle*) = nullptr;
+  off_t (*length)(mpg123_handle*) = nullptr;
+  int (*read)(mpg123_handle*, void*, size_t, size_t*) = nullptr;
+  off_t (*seek)(mpg123_handle*, off_t, int) = nullptr;
+};
+Mp3Library mp3;
+
+bool LoadMp3Library() {
+  if (mp3.tried) return mp3.object != nullptr;
+  mp3.tried = true;
+  void* o = SDL_LoadObject("libmpg123.so.0");
+  if (!o) return false;
+  auto get = [o](const char* name) { return SDL_LoadFunction(o, name); };
+  mp3.init = (int (*)())get("mpg123_init");
+  mp3.create = (mpg123_handle * (*)(const char*, int*)) get("mpg123_new");
+  mp3.destroy = (void (*)(mpg123_handle*))get("mpg123_delete");
+  mp3.param = (int (*)(mpg123_handle*, enum mpg123_parms, long, double))get("mpg123_param");
+  mp3.formatNone = (int (*)(mpg123_handle*))get("mpg123_format_none");
+  mp3.format = (int (*)(mpg123_handle*, long, int, int))get("mpg123_format");
+  mp3.open = (int (*)(mpg123_handle*, const char*))get("mpg123_open");
+  mp3.scan = (int (*)(mpg123_handle*))get("mpg123_scan");
+  mp3.length = (off_t(*)(mpg123_handle*))get("mpg123_length");
+  mp3.read = (int (*)(mpg123_handle*, void*, size_t, size_t*))get("mpg123_read");
+  mp3.seek = (off_t(*)(mpg123_handle*, off_t, int))get("mpg123_seek");
+  if (!mp3.init || !mp3.create || !mp3.destroy || !mp3.param || !mp3.formatNone || !mp3.format ||
+      !mp3.open || !mp3.scan || !mp3.length || !mp3.read || !mp3.seek || mp3.init() != MPG123_OK) {
+    SDL_UnloadObject(o);
+    return false;
+  }
+  mp3.object = o;
+  return true;
+}
+
+// The output every decoder gives: the device's rate and channels, 16-bit.
+struct DeviceFormat {
+  int rate = 44100;
+  int channels = 2;
+};
+
+bool DeviceFormatNow(DeviceFormat* f) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (platform.audioOpen) {
+    if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0) return false;
+    if (format != AUDIO_S16SYS || (channels != 1 && channels != 2)) return false;
+    f->rate = freq;
+    f->channels = channels;
+  }
+  return true;
+}
+
+// A decoder of path giving the device's format, or null.
+mpg123_handle* OpenDecoder(const std::string& path, const DeviceFormat& f) {
+  if (!LoadMp3Library()) return nullptr;
+  int error = 0;
+  mpg123_handle* h = mp3.create(nullptr, &error);
+  if (!h) return nullptr;
+  mp3.param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  if (mp3.formatNone(h) != MPG123_OK ||
+      mp3.format(h, f.rate, f.channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16) !=
+          MPG123_OK ||
+      mp3.open(h, path.c_str()) != MPG123_OK) {
+    mp3.destroy(h);
+    return nullptr;
+  }
+  return h;
+}
+
+// True when the file starts as an MP3 does: an ID3 tag or a frame header.
+bool LooksLikeMp3(const std::string& path) {
+  unsigned char head[3] = {0, 0, 0};
+  FILE* fp = fopen(path.c_str(), "rb");
+  if (!fp) return false;
+  size_t n = fread(head, 1, sizeof head, fp);
+  fclose(fp);
+  if (n < 3) return false;
+  if (memcmp(head, "ID3", 3) == 0) return true;
+  return head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+}
+
+// The length of an MP3 in milliseconds of the device's rate, counted from
+// its frames (and its encoder's gapless trim), the same as the length of the
+// whole decoded file; -1 when it cannot be counted.
+int Mp3Millis(const std::string& path, const DeviceFormat& f) {
+  mpg123_handle* h = OpenDecoder(path, f);
+  if (!h) return -1;
+  long long samples = -1;
+  if (mp3.scan(h) == MPG123_OK) samples = (long long)mp3.length(h);
+  mp3.destroy(h);
+  if (samples <= 0) return -1;
+  return (int)(samples * 1000 / f.rate);
+}
+
+// --- Streamed plays, mixed in the audio thread ----------------------------------
+// A slot belongs to the main thread while free; the audio thread reads the
+// decoder of a busy slot. Both sides change a slot only under streamLock.
+struct StreamSlot {
+  bool busy = false;
+  bool loop = false;
+  bool ended = false;  // a play once reached its end
+  int volume = SDL_MIX_MAXVOLUME;
+  mpg123_handle* decoder = nullptr;
+};
+StreamSlot streams[kMaxStreams];
+SDL_mutex* streamLock = nullptr;
+
+// Fills out with up to len bytes of the slot's sound; returns the bytes.
+int DecodeInto(StreamSlot& s, Uint8* out, int len) {
+  int filled = 0;
+  for (int rewinds = 0; filled < len && rewinds < 2;) {
+    size_t got = 0;
+    int rc = mp3.read(s.decoder, out + filled, (size_t)(len - filled), &got);
+    filled += (int)got;
+    if (rc == MPG123_OK || rc == MPG123_NEW_FORMAT) {
+      if (got == 0 && rc == MPG123_OK) break;
+      continue;
+    }
+    if (rc != MPG123_DONE || !s.loop) {
+      s.ended = true;
+      break;
+    }
+    mp3.seek(s.decoder, 0, SEEK_SET);  // a loop starts over
+    if (got == 0) rewinds++;           // an empty file must not spin here
+  }
+  return filled;
+}
+
+void MixStreams(void*, Uint8* stream, int len) {
+  static Uint8 buffer[16384];
+  if (!streamLock || SDL_LockMutex(streamLock) != 0) return;
+  for (StreamSlot& s : streams) {
+    if (!s.busy || s.ended || !s.decoder) continue;
+    for (int at = 0; at < len && !s.ended;) {
+      int want = len - at < (int)sizeof buffer ? len - at : (int)sizeof buffer;
+      int got = DecodeInto(s, buffer, want);
+      if (got <= 0) break;
+      SDL_MixAudioFormat(stream + at, buffer, AUDIO_S16SYS, (Uint32)got, s.volume);
+      at += got;
+    }
+  }
+  SDL_UnlockMutex(streamLock);
+}
+
+// Starts a streamed play; -1 when no slot or decoder could be had.
+int StartStream(const std::string& path, bool loop, int volume) {
+  DeviceFormat f;
+  if (!streamLock || !DeviceFormatNow(&f)) return -1;
+  mpg123_handle* decoder = OpenDecoder(path, f);
+  if (!decoder) return -1;
+  SDL_LockMutex(streamLock);
+  int slot = -1;
+  for (int i = 0; i < kMaxStreams && slot < 0; i++)
+    if (!streams[i].busy) slot = i;
+  if (slot >= 0) {
+    streams[slot].busy = true;
+    streams[slot].loop = loop;
+    streams[slot].ended = false;
+    streams[slot].volume = volume;
+    streams[slot].decoder = decoder;
+  }
+  SDL_UnlockMutex(streamLock);
+  if (slot < 0) mp3.destroy(decoder);
+  return slot;
+}
+
+void StopStream(int slot) {
+  if (slot < 0 || slot >= kMaxStreams || !streamLock) return;
+  SDL_LockMutex(streamLock);
+  mpg123_handle* decoder = streams[slot].decoder;
+  streams[slot] = StreamSlot{};
+  SDL_UnlockMutex(streamLock);
+  if (decoder) mp3.destroy(decoder);
+}
+
+bool StreamSounding(int slot) {
+  if (slot < 0 || slot >= kMaxStreams || !streamLock) return false;
+  SDL_LockMutex(streamLock);
+  bool on = streams[slot].busy && !streams[slot].ended;
+  SDL_UnlockMutex(streamLock);
+  return on;
+}
+
+void SetStreamVolume(int slot, int volume) {
+  if (slot < 0 || slot >= kMaxStreams || !streamLock) return;
+  SDL_LockMutex(streamLock);
+  streams[slot].volume = volume;
+  SDL_UnlockMutex(streamLock);
+}
+
+// --- Handles ------------------------------------------------------------------------
 
 struct Play {
   bool active = false;
   bool loop = false;
   int channel = -1;
+  int stream = -1;  // the streamed play's slot
   int startMillis = 0;
 };
 
 struct SoundEntry {
-  Mix_Chunk* chunk = nullptr;  // null when there is no audio device
+  Mix_Chunk* chunk = nullptr;  // null when streamed or there is no audio device
+  bool streamed = false;       // a long MP3 decoded as it plays
+  std::string file;            // the file's path, to open a stream
+  int volume = MIX_MAX_VOLUME;
   std::string name;
   int lengthMillis = 0;
   Play plays[kPlaysPerSound];
@@ -66,11 +281,13 @@ bool PlayIsOn(const SoundEntry& s, const Play& p) {
   if (!p.active) return false;
   if (platformConfig.virtualClock || !platform.audioOpen)
     return p.loop || NowMillis() - p.startMillis < s.lengthMillis;
+  if (s.streamed) return StreamSounding(p.stream);
   return ChannelPlays(s, p);
 }
 
 void Halt(SoundEntry& s, Play& p) {
   if (platform.audioOpen && ChannelPlays(s, p)) Mix_HaltChannel(p.channel);
+  if (p.stream >= 0) StopStream(p.stream);
   p = Play{};
 }
 
@@ -89,11 +306,19 @@ void OpenAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0)
       platform.audioOpen = true;
   }
-  if (platform.audioOpen) Mix_AllocateChannels(kMixChannels);
+  if (platform.audioOpen) {
+    Mix_AllocateChannels(kMixChannels);
+    if (!streamLock) streamLock = SDL_CreateMutex();
+    Mix_HookMusic(MixStreams, nullptr);
+  }
 }
 
 void CloseAudio() {
-  if (platform.audioOpen) Mix_CloseAudio();
+  if (platform.audioOpen) {
+    Mix_HookMusic(nullptr, nullptr);
+    for (int i = 0; i < kMaxStreams; i++) StopStream(i);
+    Mix_CloseAudio();
+  }
   platform.audioOpen = false;
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -122,7 +347,17 @@ int LoadSound(const char* path) {
   SoundEntry entry;
   if (path && platform.initialised) {
     std::string native = NativePath(path);
-    if (platform.audioOpen) {
+    DeviceFormat format;
+    const int mp3Millis = platform.audioOpen && LooksLikeMp3(native) && DeviceFormatNow(&format)
+                              ? Mp3Millis(native, format)
+                              : -1;
+    if (mp3Millis > 0 && (platformConfig.headless || mp3Millis > kStreamMillis)) {
+      // Headless nobody listens: the length is all a play needs.
+      ok = true;
+      entry.lengthMillis = mp3Millis;
+      entry.streamed = !platformConfig.headless;
+      entry.file = native;
+    } else if (platform.audioOpen) {
       entry.chunk = Mix_LoadWAV(native.c_str());
       ok = entry.chunk != nullptr;
       entry.lengthMillis = DecodedMillis(entry.chunk);
@@ -162,6 +397,7 @@ int PlaySound(int sound, int playMode, int) {
   p.loop = loop;
   p.startMillis = NowMillis();
   if (platform.audioOpen && s->chunk) p.channel = Mix_PlayChannel(-1, s->chunk, loop ? -1 : 0);
+  if (platform.audioOpen && s->streamed) p.stream = StartStream(s->file, loop, s->volume);
   return 0;
 }
 
@@ -186,6 +422,9 @@ int SetSoundVolume(int volume, int sound) {
   SoundEntry* s = FindSound(sound);
   if (!s) return -1;
   int v = volume < 0 ? 0 : volume > 255 ? 255 : volume;
-  if (s->chunk) Mix_VolumeChunk(s->chunk, v * MIX_MAX_VOLUME / 255);
+  s->volume = v * MIX_MAX_VOLUME / 255;
+  if (s->chunk) Mix_VolumeChunk(s->chunk, s->volume);
+  for (const Play& p : s->plays)
+    if (p.stream >= 0) SetStreamVolume(p.stream, s->volume);
   return 0;
 }
