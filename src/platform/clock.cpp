@@ -1,7 +1,11 @@
 // Millisecond clock, local date and time, and the seedable random generator.
 // Under the virtual clock (the replay program, unit tests) time is a function
 // of the frame number, so a run is the same every time.
+#include <errno.h>
 #include <time.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -27,17 +31,54 @@ int RandomInt(int max) {
   return (int)(NextRandom() % ((unsigned long long)max + 1));
 }
 
+// The real clock counts from its first reading, on the performance counter,
+// so that a sleep can end exactly where the millisecond counter turns.
+static Uint64 clockOrigin = 0;
+
+static Uint64 CounterNow() {
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (clockOrigin == 0) clockOrigin = now;
+  return now;
+}
+
+static long long CounterToMillis(Uint64 counter) {
+  return (long long)((counter - clockOrigin) * 1000 / SDL_GetPerformanceFrequency());
+}
+
 int NowMillis() {
   if (platformConfig.virtualClock) {
     long long ms = (long long)platform.frame * 1000 / 60;
     return (int)(ms & 0x7FFFFFFF);
   }
-  return (int)(SDL_GetTicks() & 0x7FFFFFFF);
+  return (int)(CounterToMillis(CounterNow()) & 0x7FFFFFFF);
 }
 
+// Sleeps until the millisecond counter reads its present value plus ms: the
+// frame pacing computes its waits from NowMillis, and waking on the very
+// tick it aimed at keeps 60 frames at 1000 ms instead of drifting by the
+// part of a millisecond each sleep would otherwise add.
 void SleepMillis(int ms) {
   if (platformConfig.virtualClock || ms <= 0) return;
-  SDL_Delay((Uint32)ms);
+#ifdef __linux__
+  static bool slackSet = false;
+  if (!slackSet) {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);  // wake within microseconds, not 50 us late
+    slackSet = true;
+  }
+#endif
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 now = CounterNow();
+  const long long wakeMillis = CounterToMillis(now) + ms;
+  const Uint64 wake = clockOrigin + (Uint64)((wakeMillis * (long long)frequency + 999) / 1000);
+  for (int tries = 0; tries < 1000; tries++) {
+    const Uint64 at = SDL_GetPerformanceCounter();
+    if (at >= wake) return;
+    const Uint64 left = wake - at;
+    struct timespec span;
+    span.tv_sec = (time_t)(left / frequency);
+    span.tv_nsec = (long)((left % frequency) * 1000000000ULL / frequency);
+    if (nanosleep(&span, nullptr) != 0 && errno != EINTR) return;
+  }
 }
 
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second) {
