@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -28,6 +29,8 @@ struct ReplayRun {
   int lastEventFrame = 0;
   bool window = false;
   Uint64 startCounter = 0;
+  bool pacing = false;
+  std::vector<std::pair<int, Uint64>> presented;  // frame, performance counter
 };
 ReplayRun run;
 
@@ -278,6 +281,7 @@ void StartReplay(const InputLog& log, const ReplayOptions& options) {
   run.log = log;
   run.window = options.window;
   run.framesLimit = options.frames;
+  run.pacing = options.pacing;
   for (const ReplayEvent& e : run.log.events) {
     run.lastEventFrame = std::max(run.lastEventFrame, e.frame);
     if (e.kind == ReplayClose && (run.closeFrame < 0 || e.frame < run.closeFrame))
@@ -308,6 +312,8 @@ bool ReplayBeginFrame(int frame) {
 }
 
 void ReplayTakeShots(int frame) {
+  if (run.pacing && run.presented.size() < (size_t)kMaxFrame)
+    run.presented.emplace_back(frame, SDL_GetPerformanceCounter());
   for (ReplayEvent& e : run.log.events) {
     if (e.frame > frame) break;
     if (e.kind != ReplayShot || e.done || e.frame != frame) continue;
@@ -337,6 +343,18 @@ double ReplayWallSeconds() {
   if (run.startCounter == 0) return 0.0;
   return (double)(SDL_GetPerformanceCounter() - run.startCounter) /
          (double)SDL_GetPerformanceFrequency();
+}
+
+bool WritePacingReport(const char* path) {
+  FILE* fp = fopen(path, "wb");
+  if (!fp) return false;
+  const double frequency = (double)SDL_GetPerformanceFrequency();
+  fprintf(fp, "# frame microseconds-since-frame-1 (the moment the frame was presented)\n");
+  for (const auto& p : run.presented) {
+    double us = p.second >= run.startCounter ? (p.second - run.startCounter) * 1e6 / frequency : 0;
+    fprintf(fp, "%d %.1f\n", p.first, us);
+  }
+  return fclose(fp) == 0;
 }
 
 // --- Recorder ------------------------------------------------------------------

@@ -44,6 +44,7 @@ struct ReplayOptions {
   int frames = -1;       // stop after this frame has run; -1: no limit
   bool hasSeed = false;  // the seed below overrides the log's
   unsigned long long seed = 1;
+  bool pacing = false;  // note the moment each frame is presented (--pacing-report)
 };
 
 // Makes the platform run the game from the log. Call before RunGame.
@@ -58,3 +59,8 @@ void StopRecording();
 // the wall-clock seconds from the start of frame 1 to now.
 int ReplayLastFrame();
 double ReplayWallSeconds();
+
+// With options.pacing: writes one line "FRAME MICROSECONDS" per presented
+// frame, the moment its picture went to the window counted from the start of
+// frame 1. False when the file cannot be written.
+bool WritePacingReport(const char* path);
