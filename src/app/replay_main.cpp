@@ -3,8 +3,12 @@
 // screenshots the log asks for; or, with --record, plays live and writes the
 // log of what the player did.
 //
-//   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N] LOG
+//   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N]
+//                     [--pacing-report FILE] LOG
 //   hollowmere-replay --record LOG
+//
+// --pacing-report FILE writes the moment each frame was presented, for
+// checking the frame pacing of a --window run.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,7 +28,7 @@ int Usage(const char* problem) {
   fprintf(stderr,
           "hollowmere-replay: %s\n"
           "usage: hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] "
-          "[--seed N] LOG\n"
+          "[--seed N] [--pacing-report FILE] LOG\n"
           "       hollowmere-replay --record LOG\n"
           "LOG may be - for standard input.\n",
           problem);
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
   const char* tracePath = nullptr;
   const char* logPath = nullptr;
   const char* recordPath = nullptr;
+  const char* pacingPath = nullptr;
   bool timedemo = false;
   ReplayOptions options;
   for (int i = 1; i < argc; i++) {
@@ -78,6 +83,10 @@ int main(int argc, char** argv) {
       options.hasSeed = true;
       options.seed = (unsigned long long)number;
       i++;
+    } else if (arg == "--pacing-report") {
+      if (!hasValue) return Usage("--pacing-report needs a file name");
+      pacingPath = argv[++i];
+      options.pacing = true;
     } else if (arg == "--timedemo") {
       timedemo = true;
     } else if (arg == "--window") {
@@ -127,6 +136,10 @@ int main(int argc, char** argv) {
   double seconds = ReplayWallSeconds();
   int frames = ReplayLastFrame();
   CloseTraceFile();
+  if (pacingPath && !WritePacingReport(pacingPath)) {
+    fprintf(stderr, "%s: cannot write: %s\n", pacingPath, strerror(errno));
+    return kExitUsage;
+  }
   if (timedemo)
     printf("frames=%d seconds=%.3f fps=%.1f\n", frames, seconds,
            seconds > 0 ? frames / seconds : 0.0);
