@@ -229,4 +229,27 @@ TEST_F(SaveReplay, LoadingFromTheTitleRestoresThePageStageMusicAndWaitsForAClick
   EXPECT_TRUE(Has(run.frame(next), "DrawText 80 468 size=18 color=255,255,255 \"一行目\""));
 }
 
+TEST_F(SaveReplay, LoadingInTheStoryClosesTheMenuAndRestoresItsSounds) {
+  folder.WriteScript("text0", {"#M,01.mp3,1", "あいうえお", "#w", "かきくけこ", "#w"});
+  // Save to slot 0, back to the menu, switch to load, load slot 0.
+  const ReplayResult run = folder.Replay(std::string(kToSaveScreen) +
+                                             "64 type x\n64 press enter\n66 press esc\n"
+                                             "68 press right\n70 press enter\n72 press enter\n"
+                                             "130 press enter\n",
+                                         {"--frames", "140"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  int loaded = -1;  // the menu music stops at the load (the title's stopped at frame 1)
+  for (const std::string& line : run.grep("StopSound resource/bgm/system.mp3")) {
+    if (std::stoi(line) > 72 && loaded < 0) loaded = std::stoi(line);
+  }
+  ASSERT_GT(loaded, 72) << run.trace;
+  const auto frame = run.frame(loaded);
+  EXPECT_TRUE(Has(frame, "PlaySound resource/bgm/BGM01.mp3 loop"));
+  EXPECT_TRUE(Has(frame, "SetSoundVolume resource/bgm/BGM01.mp3 200"));
+  EXPECT_TRUE(Has(frame, "DeleteHandle created:800x600"));
+  EXPECT_FALSE(Has(run.frame(loaded + 1), "system_base.png")) << "the menu is closed";
+  EXPECT_TRUE(
+      Has(run.frame(loaded + 1), "DrawText 80 468 size=18 color=255,255,255 \"あいうえお\""));
+}
+
 }  // namespace
