@@ -95,9 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The loader writes the folder with backslashes; the kit reads either.
   std::string scriptPath = script.pathBuffer;
   for (char& c : scriptPath) c = c == '\\' ? '/' : c;
-  Check("script path outside resource/text/", scriptPath.rfind("resource/text/", 0) == 0 &&
-                                                  scriptPath.find("/", 14) == std::string::npos &&
-                                                  scriptPath.find("..") == std::string::npos);
+  // An empty path: no script was loaded (from the title, with no record to load).
+  const bool scriptInside = scriptPath.empty() || (scriptPath.rfind("resource/text/", 0) == 0 &&
+                                                   scriptPath.find('/', 14) == std::string::npos &&
+                                                   scriptPath.find("..") == std::string::npos);
+  Check("script path outside resource/text/", scriptInside);
   Check("script cursor outside the store", interp.line >= 0 && interp.line <= kScriptLines);
   trace.clear();
 
