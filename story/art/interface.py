@@ -25,7 +25,7 @@ def title():
     # the title, with a soft glow behind it
     b.append(text(60, 150, "Hollowmere", 72, ICE, SERIF, weight="bold", extra='filter="url(#soft)" opacity="0.8"'))
     b.append(text(60, 150, "Hollowmere", 72, SNOW, SERIF, weight="bold"))
-    b.append(text(64, 198, "ホロウミア ― 雪湖の賭け", 28, FROST))
+    b.append(text(64, 198, "ホロウミア　〜雪湖の賭け〜", 28, FROST))
     b.append(rect(64, 214, 330, 2, GOLD))
     b.append(snowflake(405, 214, 12, GOLD, 2))
     b.append(text(64, 580, "クリック：はじめから（プロローグ）　Enter：翌朝から", 15, DEEP))
@@ -188,15 +188,15 @@ CREDITS = [
 def roll1():
     w, h = 680, 600
     b = [snowflake(340, 30, 18, ICE, 2)]
-    y = 100
+    y = 84
     for head, name in CREDITS:
         if name is None:
             b.append(text(340, y, head, 30, SNOW, anchor="middle", weight="bold") if head else "")
-            y += 40
+            y += 36
             continue
-        b.append(text(340, y, head, 18, ICE, anchor="middle"))
-        b.append(text(340, y + 30, name, 24, SNOW, anchor="middle"))
-        y += 70
+        b.append(text(340, y, head, 17, ICE, anchor="middle"))
+        b.append(text(340, y + 28, name, 23, SNOW, anchor="middle"))
+        y += 62
     return w, h, document(w, h, "".join(b))
 
 
