@@ -30,6 +30,7 @@ struct ReplayRun {
   bool window = false;
   Uint64 startCounter = 0;
   bool pacing = false;
+  bool fullScreen = false;                        // as asked by the log's F11 and Alt+Enter
   std::vector<std::pair<int, Uint64>> presented;  // frame, performance counter
 };
 ReplayRun run;
@@ -202,10 +203,35 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
   return false;
 }
 
+// The window pixel at the centre of a game pixel, through the letterbox of
+// a window of w x h: the picture is scaled by min(w/800, h/600) and centred.
+void GameToWindow(int gx, int gy, int w, int h, int* wx, int* wy) {
+  double scale = std::min((double)w / kGameWidth, (double)h / kGameHeight);
+  if (scale <= 0) scale = 1;
+  double left = (w - kGameWidth * scale) / 2, top = (h - kGameHeight * scale) / 2;
+  *wx = (int)(left + (gx + 0.5) * scale);
+  *wy = (int)(top + (gy + 0.5) * scale);
+}
+
+// F11 and Alt+Enter switch full screen as they do live, and like live the
+// game never sees them. The switch is traced whether or not a window shows it.
+bool TakeFullScreenKey(int code) {
+  unsigned char keys[256];
+  int buttons = 0, x = 0, y = 0, wheel = 0;
+  CurrentInputState(keys, &buttons, &x, &y, &wheel);
+  bool alt = keys[KeyLeftAlt] || keys[0xB8];
+  bool enter = code == KeyEnter || code == 0x9C;
+  if (code != KeyF11 && !(alt && enter)) return false;
+  run.fullScreen = !run.fullScreen;
+  if (run.window) ToggleFullScreen();
+  TraceLine("FullScreen %s", run.fullScreen ? "on" : "off");
+  return true;
+}
+
 void ApplyEvent(const ReplayEvent& e) {
   switch (e.kind) {
     case ReplayKeyDown:
-      SetReplayKey(e.a, true);
+      if (!TakeFullScreenKey(e.a)) SetReplayKey(e.a, true);
       break;
     case ReplayKeyUp:
       SetReplayKey(e.a, false);
@@ -219,6 +245,15 @@ void ApplyEvent(const ReplayEvent& e) {
     case ReplayMove: {
       int x = std::min(std::max(e.a, 0), kGameWidth - 1);
       int y = std::min(std::max(e.b, 0), kGameHeight - 1);
+      // In a window the position takes the live pointer's way: to the
+      // window pixel it shows at, and back through the window's mapping.
+      int w = 0, h = 0;
+      if (run.window && platform.window) SDL_GetWindowSize(platform.window, &w, &h);
+      if (w > 0 && h > 0) {
+        int wx = 0, wy = 0;
+        GameToWindow(x, y, w, h, &wx, &wy);
+        WindowToGame(wx, wy, &x, &y);
+      }
       SetReplayMousePosition(x, y);
       break;
     }
