@@ -1,0 +1,33 @@
+# Installation: the programs, the demo story's data folder, an icon and a
+# desktop entry, in the usual places under CMAKE_INSTALL_PREFIX.
+#   bin/hollowmere, bin/hollowmere-replay, bin/hollowmere-script
+#   share/hollowmere/resource/...            the game folder's data
+#   share/icons/hicolor/64x64/apps/hollowmere.png
+#   share/applications/hollowmere.desktop
+# The game looks for its data there when neither its working directory nor
+# its own folder holds resource/; saves then go to the player's own folder.
+include(GNUInstallDirs)
+
+set(HOLLOWMERE_INSTALL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/hollowmere)
+target_compile_definitions(hollowmere PRIVATE
+                           HOLLOWMERE_DATA_DIR="${HOLLOWMERE_INSTALL_DATA_DIR}")
+
+install(TARGETS hollowmere hollowmere-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET hollowmere-script)
+  install(TARGETS hollowmere-script RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/hollowmere.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+if(TARGET story_data)
+  # The whole built resource/ folder; save thumbnails made while playing in
+  # the build tree are left behind.
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/game/resource
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/hollowmere
+          PATTERN "img/save/SS*.png" EXCLUDE)
+  install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/hollowmere/savedata)
+  install(FILES ${CMAKE_BINARY_DIR}/game/resource/img/system/icon.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
+          RENAME hollowmere.png)
+endif()
