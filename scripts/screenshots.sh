@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshots with the replay program from the
+# committed input log story/logs/screenshots.log (on a copy of the game
+# folder, since the log saves into slot 0).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${HOLLOWMERE_BUILD:-$root/build}"
+cmake --build "$build" --target story_data hollowmere-replay -j"$(nproc)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp -r "$build/game/." "$work/"
+(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+   "$build/hollowmere-replay" "$root/story/logs/screenshots.log")
+mkdir -p "$root/docs/screenshots"
+cp "$work"/screenshot-*.png "$root/docs/screenshots/"
