@@ -333,11 +333,10 @@ TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
   const struct {
     const char* name;
     Block block;
-    bool recordReplaced;
   } cases[] = {
-      {"read-only save folder", ReadOnlyFolder, false},
-      {"record cannot be created", RecordTempTaken, false},
-      {"index cannot be created", IndexTempTaken, true},
+      {"read-only save folder", ReadOnlyFolder},
+      {"record cannot be created", RecordTempTaken},
+      {"index cannot be created", IndexTempTaken},
   };
   for (const auto& c : cases) {
     if (c.block == ReadOnlyFolder && geteuid() == 0) continue;  // root writes anyway
@@ -370,7 +369,7 @@ TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
     EXPECT_EQ(ReadBytes("savedata/indexdata.dat"), firstIndex_) << c.name;
     const std::string record = ReadBytes("savedata/data3.dat");
     ASSERT_EQ(record.size(), 1852u) << c.name;
-    EXPECT_EQ(Le32(record, 1808), c.recordReplaced ? 22 : 11) << c.name;
+    EXPECT_EQ(Le32(record, 1808), 11) << c.name << ": the previous record stays";
     EXPECT_EQ(trace.find("SaveScreenPng"), std::string::npos) << c.name << ": no thumbnail";
     // The index in memory is still the one on disk.
     static unsigned char inMemory[kIndexBytes];

@@ -327,6 +327,21 @@ bool EnsureFolder(const char* folder) {
   return std::filesystem::is_directory(folder, ec);
 }
 
+bool WriteTemporaryFile(const char* path, const unsigned char* bytes, size_t size,
+                        char temporaryPath[kTemporaryPathBytes]) {
+  if (std::snprintf(temporaryPath, kTemporaryPathBytes, "%s.tmp", path) >= kTemporaryPathBytes) {
+    return false;
+  }
+  std::FILE* f = std::fopen(temporaryPath, "wb");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(bytes, 1, size, f) == size;
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  ok = ok && SyncPath(temporaryPath, false);
+  if (!ok) std::remove(temporaryPath);
+  return ok;
+}
+
 bool CommitTemporaryFile(const char* temporaryPath, const char* path) {
   // The data must be on the disk before the name points at it; otherwise a
   // crash could leave the new name on an empty file.
@@ -341,21 +356,9 @@ bool CommitTemporaryFile(const char* temporaryPath, const char* path) {
 }
 
 bool WriteFileReplacing(const char* path, const unsigned char* bytes, size_t size) {
-  char temporaryPath[kPathBytes + 8];
-  if (std::snprintf(temporaryPath, sizeof temporaryPath, "%s.tmp", path) >=
-      static_cast<int>(sizeof temporaryPath)) {
-    return false;
-  }
-  std::FILE* f = std::fopen(temporaryPath, "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes, 1, size, f) == size;
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    std::remove(temporaryPath);
-    return false;
-  }
-  return CommitTemporaryFile(temporaryPath, path);
+  char temporaryPath[kTemporaryPathBytes];
+  return WriteTemporaryFile(path, bytes, size, temporaryPath) &&
+         CommitTemporaryFile(temporaryPath, path);
 }
 
 bool ReadSlotIndex() {
@@ -381,6 +384,30 @@ bool WriteSaveRecord(int slot) {
   EncodeSaveRecord(saveData.record, bytes);
   if (!EnsureFolder(kSaveFolder)) return false;
   return WriteFileReplacing(path, bytes, sizeof bytes);
+}
+
+bool WriteSaveRecordAndIndex(int slot) {
+  char recordPath[kPathBytes];
+  RecordPath(slot, recordPath);
+  if (recordPath[0] == 0) return false;
+  unsigned char record[kSaveRecordBytes];
+  EncodeSaveRecord(saveData.record, record);
+  static unsigned char index[kIndexBytes];
+  EncodeSlotIndex(saveData.index, index);
+  if (!EnsureFolder(kSaveFolder)) return false;
+  // Both files are complete on the disk before either takes its real name.
+  char recordTemporary[kTemporaryPathBytes];
+  char indexTemporary[kTemporaryPathBytes];
+  if (!WriteTemporaryFile(recordPath, record, sizeof record, recordTemporary)) return false;
+  if (!WriteTemporaryFile(kIndexPath, index, sizeof index, indexTemporary)) {
+    std::remove(recordTemporary);
+    return false;
+  }
+  if (!CommitTemporaryFile(recordTemporary, recordPath)) {
+    std::remove(indexTemporary);
+    return false;
+  }
+  return CommitTemporaryFile(indexTemporary, kIndexPath);
 }
 
 bool ReadSaveRecord(int slot) {

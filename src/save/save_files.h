@@ -85,8 +85,16 @@ bool ReadSaveRecord(int slot);
 // The folder is created when missing. False when nothing was replaced.
 bool WriteSlotIndex();
 bool WriteSaveRecord(int slot);
+// A save: the record and the index are both written out in full before
+// either replaces its old file, so a full disk loses neither.
+bool WriteSaveRecordAndIndex(int slot);
 // Replaces path with bytes through a temporary file, as above.
 bool WriteFileReplacing(const char* path, const unsigned char* bytes, size_t size);
+constexpr int kTemporaryPathBytes = 108;
+// Writes bytes to path + ".tmp" and flushes them to the disk; on failure
+// nothing is left behind.
+bool WriteTemporaryFile(const char* path, const unsigned char* bytes, size_t size,
+                        char temporaryPath[kTemporaryPathBytes]);
 // Makes a finished temporary file durable and renames it over path.
 bool CommitTemporaryFile(const char* temporaryPath, const char* path);
 bool EnsureFolder(const char* folder);

@@ -272,9 +272,9 @@ void SaveSlot(int slot) {
   int second = 0;
   GetLocalDateTime(&entry.year, &entry.month, &entry.day, &entry.hour, &entry.minute, &second);
 
-  // Record, then index, then thumbnail; a write that fails stops the rest,
+  // Record and index, then the thumbnail; a write that fails stops the rest,
   // and the slot's entry goes back to what the disk still holds.
-  if (!WriteSaveRecord(slot) || !WriteSlotIndex()) {
+  if (!WriteSaveRecordAndIndex(slot)) {
     const int liveThumbnail = entry.thumbnail;
     entry = before;
     entry.thumbnail = liveThumbnail;
