@@ -9,6 +9,7 @@
 #include "blackjack/table.h"
 #include "platform/platform.h"
 #include "save/save_files.h"
+#include "scenario/backlog.h"
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
@@ -402,4 +403,5 @@ void LoadSlot(int slot) {
   interp.waitFlags[WaitFlagPage] = 1;
   saveScreen.slotSelection = 0;
   shell.currentScene = r.scene;
+  ClearBacklog();  // the pages read belong to the game left
 }

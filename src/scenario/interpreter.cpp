@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "platform/platform.h"
+#include "scenario/backlog.h"
 #include "scenario/commands.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
@@ -46,7 +47,7 @@ void UpdateSkipMode() {
 }
 
 // The click wait: the end cursor blinks; a click, Enter or skip mode ends the
-// wait and silences the voice.
+// wait, passes the page to the backlog and silences the voice.
 void RunClickWait() {
   if (interp.waitFlags[WaitFlagPage] == 0) {
     page.endCursorVisible = 0;
@@ -58,6 +59,7 @@ void RunClickWait() {
     interp.finishPage = 0;
     page.endCursorVisible = 0;
     page.blinkCounter = 0;
+    RecordShownPage();
     StopVoice();
   }
 }
@@ -131,6 +133,8 @@ void ClearFields() {
 void StepScript() {
   if (interp.waitFlags[WaitFlagMenu] != 0) return;
   DrawTextLayer();
+  ToggleAutoAdvance();
+  if (RunBacklog()) return;
   if (interp.waitFlags[WaitFlagNameEntry] != 0) {
     NameEntryStep();
     return;
@@ -141,6 +145,7 @@ void StepScript() {
   }
   const bool click = ClickPressed();
   if (click) interp.finishPage = 1;
+  AutoAdvanceClickWait();
   UpdateSkipMode();
   const bool pageWait = interp.waitFlags[WaitFlagPage] != 0;
   RunClickWait();

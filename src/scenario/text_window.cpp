@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "platform/platform.h"
+#include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
@@ -233,6 +234,7 @@ void NewRow() {
 }
 
 void ClearPage() {
+  RecordClearedPage();
   memset(page.rows, 0, sizeof page.rows);
   for (int& source : page.rowSource) source = -1;
 }

@@ -7,6 +7,7 @@
 #include "blackjack/table.h"
 #include "platform/platform.h"
 #include "save/save_screen.h"
+#include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
@@ -32,6 +33,7 @@ constexpr int kButtonY[2] = {210, 355};
 void StartStory(const char* scriptName) {
   LoadScript(scriptName);
   ResetInterpreter();
+  ClearBacklog();
   purses.playerChips = 0;
   purses.dealerChips = 0;
   purses.blackjackRounds = 0;

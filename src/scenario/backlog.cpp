@@ -1,0 +1,279 @@
+// The backlog and auto-advance.
+//
+// Pages enter the backlog when the player passes them: at the end of a click
+// wait (the page may still grow after it, so the newest entry stays open and
+// is updated while the rows only extend) and when the page is emptied (the
+// entry is closed). The view opens at a click wait and holds the story until
+// it closes; Escape and the right button that close it are consumed so the
+// system menu does not open on the same press.
+//
+// Invariants: 0 <= first < kBacklogPages, 0 <= count <= kBacklogPages,
+// 0 <= scroll < count while open; every copied text stays terminated.
+#include "scenario/backlog.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "platform/platform.h"
+#include "scenario/interpreter.h"
+#include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+
+Backlog backlog;
+
+namespace {
+
+constexpr int kRowBytes = static_cast<int>(sizeof(BacklogPage::rows[0]));
+constexpr int kLineHeight = 28;
+constexpr int kEntryGap = 16;
+constexpr int kViewBottom = 572;
+constexpr int kViewTop = 24;
+constexpr int kPanelOpacity = 200;
+constexpr int kAutoBaseFrames = 90;
+constexpr int kAutoFramesPerChar = 4;
+
+BacklogPage& Slot(int i) {
+  return backlog.pages[(backlog.first + i) % kBacklogPages];
+}
+
+int ShownRowCount() {
+  int count = 0;
+  for (int r = 0; r < kPageRows; ++r)
+    if (page.rows[r][0] != 0) count = r + 1;
+  return count;
+}
+
+// True when every row of the entry is the start of the same row on the page:
+// the page on screen is the entry's page, grown.
+bool PageExtends(const BacklogPage& entry) {
+  for (int r = 0; r < kPageRows; ++r) {
+    const size_t n = strnlen(entry.rows[r], kRowBytes);
+    if (strncmp(entry.rows[r], page.rows[r], n) != 0) return false;
+  }
+  return true;
+}
+
+void CopyPage(BacklogPage& entry) {
+  for (int r = 0; r < kPageRows; ++r) {
+    memcpy(entry.rows[r], page.rows[r], kRowBytes);
+    entry.rows[r][kRowBytes - 1] = 0;
+  }
+  entry.rowCount = ShownRowCount();
+  memset(entry.speaker, 0, sizeof entry.speaker);
+  if (page.nameBoxShown != 0)
+    snprintf(entry.speaker, sizeof entry.speaker, "%.*s", static_cast<int>(sizeof page.speakerName),
+             page.speakerName);
+  // A voice already stopped (the wait ended) leaves the entry's own voice.
+  if (sounds.voicePath[0] != 0)
+    snprintf(entry.voicePath, sizeof entry.voicePath, "%.*s",
+             static_cast<int>(sizeof sounds.voicePath), sounds.voicePath);
+}
+
+void RecordPage() {
+  if (ShownRowCount() == 0) return;
+  if (backlog.newestOpen != 0 && backlog.count > 0 && PageExtends(Slot(backlog.count - 1))) {
+    CopyPage(Slot(backlog.count - 1));
+    return;
+  }
+  if (backlog.count < kBacklogPages) {
+    backlog.count += 1;
+  } else {
+    backlog.first = (backlog.first + 1) % kBacklogPages;
+  }
+  BacklogPage& entry = Slot(backlog.count - 1);
+  entry = BacklogPage{};
+  CopyPage(entry);
+  backlog.newestOpen = 1;
+}
+
+void StopReplay() {
+  if (backlog.replayHandle == 0) return;
+  StopSound(backlog.replayHandle);
+  DeleteHandle(backlog.replayHandle);
+  backlog.replayHandle = 0;
+}
+
+// Plays the voice again on a handle of its own, so the story's voice and
+// its record stay as they are.
+void Replay(const BacklogPage& entry) {
+  if (entry.voicePath[0] == 0) return;
+  StopReplay();
+  backlog.replayHandle = LoadSound(entry.voicePath);
+  if (backlog.replayHandle == -1) {
+    backlog.replayHandle = 0;
+    return;
+  }
+  PlaySound(backlog.replayHandle, PlayOnce, 1);
+}
+
+int EntryHeight(const BacklogPage& entry) {
+  return kLineHeight * (entry.rowCount + (entry.speaker[0] != 0 ? 1 : 0)) + kEntryGap;
+}
+
+// Walks the shown entries from the bottom of the view up: the bottom one is
+// `scroll` entries older than the newest. visit(index, top) returns false to
+// stop. The bottom entry is always visited.
+template <typename Visit>
+void ForShownEntries(Visit visit) {
+  int bottom = kViewBottom;
+  for (int i = backlog.count - 1 - backlog.scroll; i >= 0; --i) {
+    const int top = bottom - EntryHeight(Slot(i));
+    if (top < kViewTop && i != backlog.count - 1 - backlog.scroll) return;
+    if (!visit(i, top)) return;
+    bottom = top;
+  }
+}
+
+void DrawBacklog() {
+  SetBlend(1, kPanelOpacity);
+  DrawImage(0, 0, shell.blackImage, 1);
+  SetBlend(0, 0);
+  SetFontSize(18);
+  const unsigned white = MakeColor(255, 255, 255);
+  const unsigned gold = MakeColor(255, 220, 140);
+  ForShownEntries([&](int i, int top) {
+    const BacklogPage& entry = Slot(i);
+    int y = top;
+    if (entry.voicePath[0] != 0) DrawText(40, y, "\x81\xf4", gold);  // ♪
+    if (entry.speaker[0] != 0) {
+      DrawText(64, y, entry.speaker, gold);
+      y += kLineHeight;
+    }
+    for (int r = 0; r < entry.rowCount && r < kPageRows; ++r, y += kLineHeight)
+      DrawText(80, y, entry.rows[r], white);
+    return true;
+  });
+}
+
+void ClickEntry() {
+  int x = 0;
+  int y = 0;
+  GetMousePosition(&x, &y);
+  ForShownEntries([&](int i, int top) {
+    const int bottom = top + EntryHeight(Slot(i));
+    if (y < top || y >= bottom) return true;
+    Replay(Slot(i));
+    return false;
+  });
+}
+
+void CloseBacklog() {
+  StopReplay();
+  backlog.open = 0;
+  backlog.scroll = 0;
+}
+
+bool ClosePressed() {
+  return KeyPressed(KeyEscape) || KeyPressed(KeyPageDown) || input.mouseRightHold == 1;
+}
+
+// One frame of the open view; false once it has closed.
+bool RunOpenBacklog() {
+  const int wheel = GetMouseWheel();
+  if (ClosePressed()) {
+    // Consumed: the menu check at the next frame's start must not see them.
+    if (KeyPressed(KeyEscape)) input.keyHold[KeyEscape] += 1;
+    if (input.mouseRightHold == 1) input.mouseRightHold += 1;
+    CloseBacklog();
+    return false;
+  }
+  int scroll = backlog.scroll;
+  if (KeyPressed(KeyUp)) scroll += 1;
+  if (KeyPressed(KeyDown)) scroll -= 1;
+  // Bounded before adding: a wheel count is a small number of notches.
+  if (wheel > -kBacklogPages && wheel < kBacklogPages) scroll += wheel;
+  if (wheel < 0 && scroll < 0) {
+    CloseBacklog();
+    return false;
+  }
+  if (scroll > backlog.count - 1) scroll = backlog.count - 1;
+  if (scroll < 0) scroll = 0;
+  backlog.scroll = scroll;
+  if (input.mouseLeftHold == 1) ClickEntry();
+  DrawBacklog();
+  return true;
+}
+
+int CharacterCount(const char (&rows)[kPageRows][100]) {
+  int count = 0;
+  for (int r = 0; r < kPageRows; ++r) {
+    for (int i = 0; i < kRowBytes && rows[r][i] != 0; ++i) {
+      if (IsLeadByte(static_cast<unsigned char>(rows[r][i])) && i + 1 < kRowBytes &&
+          rows[r][i + 1] != 0)
+        ++i;
+      ++count;
+    }
+  }
+  return count;
+}
+
+bool VoicePlaying() {
+  return sounds.voiceHandle > 0 && IsSoundPlaying(sounds.voiceHandle) == 1;
+}
+
+}  // namespace
+
+const BacklogPage* BacklogEntry(int i) {
+  if (i < 0 || i >= backlog.count) return nullptr;
+  return &Slot(i);
+}
+
+void RecordShownPage() {
+  RecordPage();
+}
+
+void RecordClearedPage() {
+  RecordPage();
+  backlog.newestOpen = 0;
+}
+
+void ClearBacklog() {
+  StopReplay();
+  const int autoOn = backlog.autoOn;
+  backlog = Backlog{};
+  backlog.autoOn = autoOn;  // a player's setting, kept across games
+}
+
+void ToggleAutoAdvance() {
+  if (KeyPressed(KeyTab)) {
+    backlog.autoOn = backlog.autoOn != 0 ? 0 : 1;
+    backlog.autoFrames = 0;
+  }
+  if (backlog.autoOn == 0) return;
+  SetFontSize(18);
+  DrawText(716, 8, "AUTO", MakeColor(255, 220, 140));
+}
+
+bool RunBacklog() {
+  if (backlog.open != 0) return RunOpenBacklog();
+  const bool atClickWait = interp.waitFlags[WaitFlagPage] != 0 && interp.timedWait <= 0 &&
+                           interp.waitFlags[WaitFlagNameEntry] == 0;
+  if (!atClickWait || backlog.count == 0) return false;
+  if (GetMouseWheel() <= 0 && !KeyPressed(KeyPageUp)) return false;
+  // A press that would open the menu this frame keeps the backlog shut.
+  if (KeyPressed(KeyEscape) || input.mouseRightHold == 1) return false;
+  backlog.open = 1;
+  backlog.scroll = 0;
+  DrawBacklog();
+  return true;
+}
+
+void AutoAdvanceClickWait() {
+  bool waiting = backlog.autoOn != 0 && interp.waitFlags[WaitFlagPage] != 0;
+  for (int f = 0; f < WaitFlagCount && waiting; ++f)
+    if (f != WaitFlagPage && interp.waitFlags[f] != 0) waiting = false;
+  if (!waiting || interp.finishPage != 0 || VoicePlaying()) {
+    backlog.autoFrames = 0;
+    return;
+  }
+  backlog.autoFrames += 1;
+  if (backlog.autoFrames < AutoAdvanceDelay(page.rows)) return;
+  backlog.autoFrames = 0;
+  interp.finishPage = 1;
+}
+
+int AutoAdvanceDelay(const char (&rows)[kPageRows][100]) {
+  return kAutoBaseFrames + kAutoFramesPerChar * CharacterCount(rows);
+}
