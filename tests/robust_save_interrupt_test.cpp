@@ -1,0 +1,170 @@
+// A save cut short: the process killed between writing a temporary file and
+// renaming it over the old one, a disk that is full, a thumbnail folder that
+// refuses writes, and temporary files left by an earlier crash. Each leaves
+// the previous save readable and the index consistent, and the next save works.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/trace.h"
+#include "save/save_files.h"
+#include "save/save_screen.h"
+#include "save_test_folder.h"
+#include "scenario/interpreter.h"
+#include "scenario/script_store.h"
+#include "shell/main_loop.h"
+#include "shell/system_menu.h"
+
+namespace {
+// While > 0, the rename that brings this count to 0 ends the process instead
+// of renaming: the moment a crash or a kill would leave the temporary file.
+int renamesBeforeKill = 0;
+}  // namespace
+
+// Every rename of this test program passes here first; unarmed, it is the
+// C library's.
+extern "C" int rename(const char* from, const char* to) {
+  using RenameFn = int (*)(const char*, const char*);
+  static RenameFn real = reinterpret_cast<RenameFn>(dlsym(RTLD_NEXT, "rename"));
+  if (renamesBeforeKill > 0 && --renamesBeforeKill == 0) _exit(0);
+  return real(from, to);
+}
+
+namespace {
+
+constexpr int kSlot = 3;
+
+void ResetSaveState() {
+  saveData = SaveData{};
+  saveScreen = SaveScreenState{};
+  interp = Interpreter{};
+  menu = MenuState{};
+  shell = ShellState{};
+  shell.currentScene = SceneStory;
+  script = ScriptStore{};
+}
+
+// Saves slot 3 with the script cursor at `line`, in a child process that is
+// killed at its `killAtRename`-th rename (0: never).
+void SaveInChild(int line, int killAtRename) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    renamesBeforeKill = killAtRename;
+    interp.line = line;
+    SaveSlot(kSlot);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+}
+
+// What a fresh start of the game finds on disk: the slot's line, or -1 when
+// the index does not show the slot or the record cannot be read.
+int SavedLine() {
+  ResetSaveState();
+  if (!ReadSlotIndex() || saveData.index[kSlot].used != 1) return -1;
+  if (ReadBytes("savedata/indexdata.dat").size() != kIndexBytes) return -1;
+  if (ReadBytes("savedata/data3.dat").size() != kSaveRecordBytes) return -1;
+  interp.waitFlags[WaitFlagMenuPage] = 2;
+  LoadSlot(kSlot);
+  return interp.line;
+}
+
+class RobustSaveInterrupt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.ok());
+    WriteBytes("resource/text/text0.txt", std::string(40, '\n'));
+    ResetSaveState();
+    LoadScript("text0");
+    std::strcpy(saveData.index[kSlot].comment, "first");
+    SaveInChild(11, 0);
+    ASSERT_EQ(SavedLine(), 11);
+  }
+  ScopedWorkingFolder folder_;
+};
+
+TEST_F(RobustSaveInterrupt, AKilledSaveLeavesAReadableSlot) {
+  const struct {
+    const char* name;
+    int killAtRename;
+    int lineAfterKill;  // the record the slot loads afterwards
+  } cases[] = {
+      // The record's temporary file is whole but not renamed: the old save.
+      {"killed before the record's rename", 1, 11},
+      // The new record is in place; the index, not renamed, still shows the
+      // slot as used with the first save's comment and date.
+      {"killed before the index's rename", 2, 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string indexBefore = ReadBytes("savedata/indexdata.dat");
+    SaveInChild(22, c.killAtRename);
+    EXPECT_EQ(SavedLine(), c.lineAfterKill);
+    EXPECT_EQ(ReadBytes("savedata/indexdata.dat"), indexBefore);
+    // The game goes on and saves again over what the crash left behind.
+    SaveInChild(33, 0);
+    EXPECT_EQ(SavedLine(), 33);
+    EXPECT_FALSE(std::filesystem::exists("savedata/data3.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("savedata/indexdata.dat.tmp"));
+    SaveInChild(11, 0);  // back to the first save for the next case
+  }
+}
+
+TEST_F(RobustSaveInterrupt, FullDiskStaleFilesAndRefusedThumbnails) {
+  const struct {
+    const char* name;
+    const char* blockedPath;  // made before saving
+    const char* blockedBy;    // "full": a link to /dev/full; else these bytes
+    int lineAfter;            // the record the slot loads afterwards
+    bool indexKept;           // the index file is the first save's, byte for byte
+  } cases[] = {
+      {"full disk for the record", "savedata/data3.dat.tmp", "full", 11, true},
+      // The record was replaced before the index failed: as after a kill there.
+      {"full disk for the index", "savedata/indexdata.dat.tmp", "full", 22, true},
+      {"half-written temporary record of an earlier crash", "savedata/data3.dat.tmp", "\x01\x02",
+       22, false},
+      {"half-written temporary index of an earlier crash", "savedata/indexdata.dat.tmp", "xx", 22,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    std::filesystem::remove(c.blockedPath, ec);
+    if (std::strcmp(c.blockedBy, "full") == 0) {
+      if (!std::filesystem::exists("/dev/full")) continue;
+      std::filesystem::create_symlink("/dev/full", c.blockedPath, ec);
+      ASSERT_FALSE(ec) << ec.message();
+    } else {
+      WriteBytes(c.blockedPath, c.blockedBy);
+    }
+    const std::string indexBefore = ReadBytes("savedata/indexdata.dat");
+    SaveInChild(22, 0);
+    EXPECT_EQ(SavedLine(), c.lineAfter);
+    if (c.indexKept) {
+      EXPECT_EQ(ReadBytes("savedata/indexdata.dat"), indexBefore);
+    }
+    std::filesystem::remove(c.blockedPath, ec);
+    SaveInChild(11, 0);
+    ASSERT_EQ(SavedLine(), 11);
+  }
+  // A thumbnail folder that refuses writes: the record and the index are saved.
+  if (geteuid() != 0) {
+    std::filesystem::create_directories("resource/img/save");
+    std::filesystem::permissions("resource/img/save", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    SaveInChild(44, 0);
+    EXPECT_EQ(SavedLine(), 44);
+  }
+}
+
+}  // namespace
