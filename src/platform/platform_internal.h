@@ -74,6 +74,14 @@ int BlendAlpha();  // 255 when no blending is in force
 void OpenAudio();
 void CloseAudio();
 
+// --- Window size (window_size.cpp) ----------------------------------------------
+// The largest whole multiple of 800x600 (at least 1) that fits a desktop's
+// usable area of usableW x usableH with room for a title bar.
+int StartWindowScale(int usableW, int usableH);
+// The window's size at start-up: 800x600 times the multiple that fits the
+// first display; always 800x600 in the replay program and headless.
+void ChooseStartWindowSize(int* w, int* h);
+
 // --- Window (window.cpp) --------------------------------------------------------
 // Copies the draw target to the window, letterboxed. Used by PresentFrame and
 // by the text entry's own loop.
