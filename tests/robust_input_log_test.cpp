@@ -12,8 +12,7 @@ namespace {
 // word, and the parser reads the first word of an empty list (undefined
 // behaviour; a crash under the sanitizers). Such a line must be skipped or
 // refused with its line number.
-// Disabled until the parser in src/platform/replay_driver.cpp is fixed.
-TEST(RobustInputLog, DISABLED_LinesOfOtherWhiteSpaceAreSkippedOrRefused) {
+TEST(RobustInputLog, LinesOfOtherWhiteSpaceAreSkippedOrRefused) {
   const char* const cases[] = {"\f", "\v", " \f ", "\t\v\n1 close", "1 close\n\f\n", "\r\f\r"};
   for (const char* text : cases) {
     SCOPED_TRACE(text);

@@ -100,6 +100,7 @@ ReplayEvent Event(int frame, int kind, int a = 0, int b = 0, const std::string& 
 // Parses one event line (not blank, not a comment). Appends its events.
 bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
   std::vector<std::string> w = Words(line);
+  if (w.empty()) return true;  // only other white space (form feed, tab): a blank line
   if (w[0] == "seed") {
     long long seed = 0;
     if (w.size() != 2 || !ParseInt(w[1], 0, 0x7FFFFFFFFFFFFFFFLL, &seed)) {
