@@ -52,6 +52,7 @@ struct DrawList {
   bool windowStale = true;
   int composed = 0;
   int skipped = 0;
+  bool lastStill = false;
 };
 DrawList list;
 
@@ -201,12 +202,18 @@ void MarkWindowStale() {
 
 bool FrameNeedsPresent() {
   const bool whole = list.pendingFromClear;
+  list.lastStill = false;
   if (FlushDrawList()) {
     list.composed++;
     return true;
   }
   if (whole) list.skipped++;
+  list.lastStill = whole && !list.windowStale;
   return list.windowStale;
+}
+
+bool LastFrameWasStill() {
+  return list.lastStill;
 }
 
 void MarkWindowShown() {

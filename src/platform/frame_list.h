@@ -31,6 +31,11 @@ void MarkWindowStale();
 // At the end of a frame: composes the frame when it differs from the shown
 // picture. True when the window must be presented.
 bool FrameNeedsPresent();
+// True when the last frame presented nothing new (its picture was the one
+// on show and the window did not need it again).
+bool LastFrameWasStill();
+// True while a frame runs ahead of its due time after a still frame (clock.cpp).
+bool FrameRunsAhead();
 // After a present: the window shows the draw target.
 void MarkWindowShown();
 // Forgets everything queued (PlatformEnd).
