@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/trace.h"
@@ -34,6 +35,9 @@ int RandomInt(int max) {
 // The real clock counts from its first reading, on the performance counter,
 // so that a sleep can end exactly where the millisecond counter turns.
 static Uint64 clockOrigin = 0;
+static constexpr int kMaxAheadMillis = 20;  // a wait longer than a frame is never skipped
+static constexpr int kMaxFramesAhead = 2;   // frames run ahead in a row, each after a still one
+static int framesAhead = 0;
 
 static Uint64 CounterNow() {
   Uint64 now = SDL_GetPerformanceCounter();
@@ -45,12 +49,33 @@ static long long CounterToMillis(Uint64 counter) {
   return (long long)((counter - clockOrigin) * 1000 / SDL_GetPerformanceFrequency());
 }
 
+// While the picture stands still, three frames share one wake-up: after a
+// frame that presented nothing new, the next frame runs at once instead of
+// sleeping, and the clock reads the moment that frame was due, so the game
+// paces it exactly as if it had slept. The picture did not change, so nobody
+// sees it; input is read at most two frames early, and the process wakes a
+// third as often while idle.
+// -1 while no frame runs ahead of its time.
+static long long aheadUntilMillis = -1;
+
+static long long RealMillis() {
+  long long ms = CounterToMillis(CounterNow());
+  if (aheadUntilMillis >= 0 && ms < aheadUntilMillis) return aheadUntilMillis;
+  aheadUntilMillis = -1;
+  return ms;
+}
+
+bool FrameRunsAhead() {
+  if (platformConfig.virtualClock || aheadUntilMillis < 0) return false;
+  return CounterToMillis(CounterNow()) < aheadUntilMillis;
+}
+
 int NowMillis() {
   if (platformConfig.virtualClock) {
     long long ms = (long long)platform.frame * 1000 / 60;
     return (int)(ms & 0x7FFFFFFF);
   }
-  return (int)(CounterToMillis(CounterNow()) & 0x7FFFFFFF);
+  return (int)(RealMillis() & 0x7FFFFFFF);
 }
 
 // Sleeps until the millisecond counter reads its present value plus ms: the
@@ -67,8 +92,15 @@ void SleepMillis(int ms) {
   }
 #endif
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 now = CounterNow();
-  const long long wakeMillis = CounterToMillis(now) + ms;
+  const long long wakeMillis = RealMillis() + ms;
+  if (aheadUntilMillis < 0) framesAhead = 0;
+  if (framesAhead < kMaxFramesAhead && ms <= kMaxAheadMillis && LastFrameWasStill()) {
+    aheadUntilMillis = wakeMillis;  // the next frame runs now, on its due time
+    framesAhead++;
+    return;
+  }
+  aheadUntilMillis = -1;
+  framesAhead = 0;
   const Uint64 wake = clockOrigin + (Uint64)((wakeMillis * (long long)frequency + 999) / 1000);
   for (int tries = 0; tries < 1000; tries++) {
     const Uint64 at = SDL_GetPerformanceCounter();
