@@ -6,6 +6,9 @@
 // may be resized or made full screen (Alt+Enter, F11) without the game
 // noticing. The frame number counts PumpMessages calls: start-up is frame 0.
 #include <SDL2/SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -76,6 +79,13 @@ void SetWindowTitle(const char* text) {
 
 int PlatformInit() {
   if (platform.initialised) return 0;
+#ifdef __GLIBC__
+  // Pictures are large blocks that come and go with the scenes: give each
+  // its own mapping, returned to the system when freed, instead of letting
+  // the allocator's moving threshold keep them in a heap that never shrinks.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
   if (!platformConfig.replay) platformConfig.virtualClock = false;
   if (platformConfig.headless) {
     const char* driver = getenv("SDL_VIDEODRIVER");
@@ -97,9 +107,14 @@ int PlatformInit() {
   if (!platformConfig.replay)
     platform.renderer = SDL_CreateRenderer(platform.window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!platform.renderer)
+  if (!platform.renderer) {
+    // The software renderer shows its picture through the window system's
+    // own framebuffer; without this SDL would load an OpenGL stack (tens of
+    // megabytes and its own threads) only to copy that picture to the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     platform.renderer =
         SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (platform.renderer)
     platform.drawTarget = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_RGB888,
                                             SDL_TEXTUREACCESS_TARGET, kGameWidth, kGameHeight);
@@ -195,7 +210,9 @@ int PumpMessages() {
   if (platform.windowClosed) return 1;
   if (platformConfig.replay && ReplayEndsAfter(ending)) return 1;
   BeginInputFrame();
-  if (platform.initialised) {
+  // A frame running ahead follows the last poll by microseconds: its events
+  // are taken by the next frame.
+  if (platform.initialised && !FrameRunsAhead()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (HandleWindowEvent(e)) continue;
@@ -247,6 +264,7 @@ int PresentFrame() {
   // something reads the picture. In a window, a frame that repeats the
   // picture on show is neither composed nor presented.
   if (!platformConfig.headless && FrameNeedsPresent()) ShowDrawTarget();
+  if (platformConfig.replay) ReplayFramePresented(platform.frame);
   return 0;
 }
 
