@@ -20,7 +20,11 @@ namespace {
 
 constexpr int kMaxFonts = 16;    // distinct sizes (with and without outline)
 constexpr int kMaxCached = 512;  // rendered strings kept as textures
-constexpr int kOutline = 1;      // outline width of edged text, pixels
+// and the pixels they may hold together: a typed-out page leaves a texture
+// for every prefix of its rows, so the count alone would let the cache grow
+// to tens of megabytes over a long session.
+constexpr long long kMaxCachedBytes = 4LL << 20;
+constexpr int kOutline = 1;  // outline width of edged text, pixels
 
 int fontSize = 16;
 
@@ -42,6 +46,7 @@ struct CachedText {
   unsigned long long lastUse = 0;
 };
 std::unordered_map<std::string, CachedText> textCache;
+long long cachedBytes = 0;
 unsigned long long useCounter = 0;
 int renderedCount = 0;
 
@@ -160,6 +165,7 @@ void EvictOldest() {
     if (oldest == textCache.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
   if (oldest == textCache.end()) return;
   TexturesChanging();
+  cachedBytes -= (long long)oldest->second.w * oldest->second.h * 4;
   if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
   textCache.erase(oldest);
 }
@@ -230,18 +236,37 @@ int GetFontSize() {
   return fontSize;
 }
 
-int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, unsigned edge,
-                     bool underline) {
-  if (!platform.renderer || utf8.empty()) return 0;
-  char prefix[64];
-  snprintf(prefix, sizeof prefix, "%d|%06x|%06x|%d|", fontSize, colour & 0xFFFFFF, edge & 0xFFFFFF,
-           underline ? 1 : 0);
-  std::string key = prefix + utf8;
+namespace {
+
+// The cache key: the drawing state's bytes, a mark telling which encoding
+// the text is in, then the text itself.
+std::string CacheKey(char encoding, unsigned colour, unsigned edge, bool underline,
+                     const char* text, size_t length) {
+  const unsigned state[4] = {(unsigned)fontSize, colour & 0xFFFFFF, edge & 0xFFFFFF,
+                             underline ? 1u : 0u};
+  std::string key;
+  key.reserve(sizeof state + 1 + length);
+  key.append((const char*)state, sizeof state);
+  key += encoding;
+  key.append(text, length);
+  return key;
+}
+
+// Draws the cached texture for key, rendering utf8() into it on a miss.
+// Returns the text's width.
+template <typename MakeUtf8>
+int DrawCached(int x, int y, const std::string& key, MakeUtf8 utf8, unsigned colour, unsigned edge,
+               bool underline) {
   auto it = textCache.find(key);
   if (it == textCache.end()) {
     CachedText made;
-    if (!RenderText(utf8, fontSize, colour, edge, underline, &made)) return 0;
-    if ((int)textCache.size() >= kMaxCached) EvictOldest();
+    if (!RenderText(utf8(), fontSize, colour, edge, underline, &made)) return 0;
+    const long long bytes = (long long)made.w * made.h * 4;
+    for (int i = 0; i < kMaxCached && !textCache.empty() &&
+                    ((int)textCache.size() >= kMaxCached || cachedBytes + bytes > kMaxCachedBytes);
+         i++)
+      EvictOldest();
+    cachedBytes += bytes;
     it = textCache.emplace(key, made).first;
   }
   CachedText& c = it->second;
@@ -253,10 +278,24 @@ int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, uns
   return c.w - 2 * c.offset;
 }
 
+}  // namespace
+
+int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, unsigned edge,
+                     bool underline) {
+  if (!platform.renderer || utf8.empty()) return 0;
+  std::string key = CacheKey('u', colour, edge, underline, utf8.data(), utf8.size());
+  return DrawCached(
+      x, y, key, [&utf8]() -> const std::string& { return utf8; }, colour, edge, underline);
+}
+
 int DrawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
   if (!text) text = "";
   TraceText(x, y, text, colour);
-  DrawUtf8Untraced(x, y, SjisToUtf8(text), colour, edgeColour, false);
+  // Keyed by the Shift-JIS bytes: a string already drawn costs no conversion.
+  if (!platform.renderer || !*text) return 0;
+  std::string key = CacheKey('s', colour, edgeColour, false, text, strlen(text));
+  DrawCached(
+      x, y, key, [text]() { return SjisToUtf8(text); }, colour, edgeColour, false);
   return 0;
 }
 
@@ -277,6 +316,7 @@ void FreeTextCache() {
   for (auto& entry : textCache)
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
   textCache.clear();
+  cachedBytes = 0;
 }
 
 void FreeFonts() {
