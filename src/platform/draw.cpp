@@ -19,6 +19,7 @@ bool Ready(int image, int t, ImageView* view) {
 
 const char* Name(int image) {
   static std::string name;
+  if (!TraceActive()) return "";  // the name is only ever written to the trace
   name = HandleName(image);
   return name.c_str();
 }
