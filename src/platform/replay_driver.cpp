@@ -347,9 +347,12 @@ bool ReplayBeginFrame(int frame) {
   return false;
 }
 
-void ReplayTakeShots(int frame) {
+void ReplayFramePresented(int frame) {
   if (run.pacing && run.presented.size() < (size_t)kMaxFrame)
     run.presented.emplace_back(frame, SDL_GetPerformanceCounter());
+}
+
+void ReplayTakeShots(int frame) {
   for (ReplayEvent& e : run.log.events) {
     if (e.frame > frame) break;
     if (e.kind != ReplayShot || e.done || e.frame != frame) continue;

@@ -64,3 +64,5 @@ double ReplayWallSeconds();
 // frame, the moment its picture went to the window counted from the start of
 // frame 1. False when the file cannot be written.
 bool WritePacingReport(const char* path);
+// Called by PresentFrame once the frame's picture has gone to the window.
+void ReplayFramePresented(int frame);
