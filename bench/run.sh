@@ -1,0 +1,119 @@
+#!/bin/bash
+# Hollowmere's performance beside ONScripter's and Ren'Py's, in one table.
+#
+#   bench/run.sh            # installs what it needs, builds, measures, prints the table
+#
+# Measures, in one run:
+#   - the peer benchmark (the same scene in each engine: a background, one typed line, a
+#     click wait; medians of RUNS runs): time to the first non-black frame, peak memory,
+#     CPU while idle at the click wait — through ../shared/bench/peers/run-peers.sh;
+#   - peak memory on the demo story's title (5 s in a real window) and after an hour of
+#     play (a generated log replayed headless);
+#   - pacing in a real window: how long 600 frames take and how many frames were presented
+#     more than 2 ms after their due moment (--pacing-report);
+#   - headless replay speed of the demo story (--timedemo, software renderer).
+#
+# Environment: BUILD (build folder, default build-bench in the repository), PEERS (the peer
+# benchmark folder), RUNS (default 3), ENGINES (default "onscripter renpy"),
+# HOUR_FRAMES (frames of "an hour of play", default 216000), WORK (scratch folder).
+# Benchmarks, not tests: nothing here fails a build; figures are printed, not judged.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$repo/build-bench}
+PEERS=${PEERS:-$repo/../shared/bench/peers}
+WORK=${WORK:-/tmp/hollowmere-bench}
+RUNS=${RUNS:-3}
+ENGINES=${ENGINES:-onscripter renpy}
+HOUR_FRAMES=${HOUR_FRAMES:-216000}
+export LANG=C.UTF-8
+
+# ---- what the measurements need -------------------------------------------------------
+need=(onscripter renpy xvfb x11-utils imagemagick procps time fonts-ipafont-gothic gcc
+      libx11-dev libxext-dev)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
+fi
+"$repo/scripts/setup-debian.sh"
+
+# ---- the game, built for speed, with the demo story's data ------------------------------
+cmake -S "$repo" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$BUILD" -j2 --target hollowmere-replay story_data > "$BUILD/bench-build.log" 2>&1 ||
+  { tail -30 "$BUILD/bench-build.log"; exit 1; }
+REPLAY=$BUILD/hollowmere-replay
+GAME=$BUILD/game
+[ -x "$REPLAY" ] && [ -d "$GAME/resource" ] || { echo "no replay program or demo data in $BUILD" >&2; exit 1; }
+
+rm -rf "$WORK"; mkdir -p "$WORK"
+# The peer scripts write their games beside themselves: run a writable copy.
+cp -r "$PEERS" "$WORK/peers"; chmod -R u+w "$WORK/peers"
+demo=$WORK/demo; cp -a "$GAME" "$demo"
+
+# ---- peers and Hollowmere, side by side ---------------------------------------------------
+export RUN_DIR=$WORK/peers-run RUNS
+HOLLOWMERE_REPLAY=$REPLAY "$WORK/peers/run-peers.sh" $ENGINES hollowmere | tee "$WORK/peers.txt"
+
+median() {  # median FIGURE LABEL: the median column of a peer summary, or "-"
+  local f=/tmp/peers-measure/$2/summary.txt
+  [ -f "$f" ] && awk -v k="$1" '$1 == k { print $3; found = 1 } END { if (!found) print "-" }' "$f" || echo -
+}
+
+# ---- the demo story: title, an hour of play, pacing, headless speed --------------------------
+xrun() { xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
+printf '1 move 5 5\n' > "$WORK/title.log"
+( cd "$demo" && SDL_AUDIODRIVER=dummy xrun /usr/bin/time -f '%M' -o "$WORK/title.rss" \
+    "$REPLAY" --window --frames 300 "$WORK/title.log" > /dev/null 2>&1 ) || true
+title_mib=$(awk 'END { printf "%.1f", $1 / 1024 }' "$WORK/title.rss" 2>/dev/null || echo -)
+
+"$repo/bench/long_play_log.sh" "$HOUR_FRAMES" > "$WORK/hour.log"
+( cd "$demo" && rm -rf savedata/* && /usr/bin/time -f '%M' -o "$WORK/hour.rss" \
+    "$REPLAY" --timedemo "$WORK/hour.log" > "$WORK/hour.out" 2>&1 ) || true
+hour_mib=$(awk 'END { printf "%.1f", $1 / 1024 }' "$WORK/hour.rss" 2>/dev/null || echo -)
+hour_frames=$(sed -n 's/.*frames=\([0-9]*\).*/\1/p' "$WORK/hour.out")
+
+# Pacing: 660 frames of the demo story in a real window, the first 60 left out (start-up).
+"$repo/bench/long_play_log.sh" 700 > "$WORK/pace.log"
+( cd "$demo" && rm -rf savedata/* && SDL_AUDIODRIVER=dummy xrun "$REPLAY" --window --frames 661 \
+    --pacing-report "$WORK/pacing.txt" "$WORK/pace.log" > /dev/null 2>&1 ) || true
+read -r pace_s late <<< "$(awk '!/^#/ { t[$1] = $2 }
+  END {
+    if (!(61 in t) || !(661 in t)) { print "- -"; exit }
+    late = 0
+    for (k = 61; k <= 661; k++) {
+      if (!(k in t)) continue
+      due = t[61] + (k - 61) * 1000000 / 60   # frame k is due (k-61)/60 s after frame 61
+      if (t[k] - due > 2000) late++
+    }
+    printf "%.4f %d\n", (t[661] - t[61]) / 1e6, late
+  }' "$WORK/pacing.txt" 2>/dev/null || echo "- -")"
+
+# Headless speed: the demo story's committed log when there is one, else 20000 frames of play.
+timelog=$repo/story/logs/demo_path.log
+if [ ! -f "$timelog" ]; then timelog=$WORK/timedemo.log; "$repo/bench/long_play_log.sh" 20000 > "$timelog"; fi
+fps=$( cd "$demo" && rm -rf savedata/* && "$REPLAY" --timedemo "$timelog" 2>/dev/null |
+       sed -n 's/.*fps=\([0-9.]*\).*/\1/p' )
+
+# ---- the table ----------------------------------------------------------------------------
+hm_c=$(median content_s hollowmere); on_c=$(median content_s onscripter); rp_c=$(median content_s renpy)
+hm_m=$(median peak_rss_MiB hollowmere); on_m=$(median peak_rss_MiB onscripter); rp_m=$(median peak_rss_MiB renpy)
+hm_i=$(median idle_cpu_% hollowmere); on_i=$(median idle_cpu_% onscripter); rp_i=$(median idle_cpu_% renpy)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f", a / b }'; }
+{
+  echo
+  echo "Hollowmere beside its peers ($(date -Iminutes), $(nproc) cores, medians of $RUNS runs)"
+  printf '%-34s %12s %12s %12s %10s %10s\n' figure hollowmere onscripter renpy "hm/ons" "hm/renpy"
+  printf '%-34s %12s %12s %12s %10s %10s\n' "first non-black frame (s)" "$hm_c" "$on_c" "$rp_c" "$(ratio "$hm_c" "$on_c")" "$(ratio "$hm_c" "$rp_c")"
+  printf '%-34s %12s %12s %12s %10s %10s\n' "peak memory, bench scene (MiB)" "$hm_m" "$on_m" "$rp_m" "$(ratio "$hm_m" "$on_m")" "$(ratio "$hm_m" "$rp_m")"
+  printf '%-34s %12s %12s %12s %10s %10s\n' "idle CPU at the click wait (%)" "$hm_i" "$on_i" "$rp_i" "$(ratio "$hm_i" "$on_i")" "$(ratio "$hm_i" "$rp_i")"
+  printf '%-34s %12s %12s %12s %10s %10s\n' "peak memory, demo title (MiB)" "$title_mib" "$on_m" "" "$(ratio "$title_mib" "$on_m")" ""
+  printf '%-34s %12s %12s %12s %10s %10s\n' "peak memory, an hour of play (MiB)" "$hour_mib" "$on_m" "" "$(ratio "$hour_mib" "$on_m")" ""
+  printf '%-34s %12s   (target 10.0000 +- 0.0100)\n' "600 frames in a window (s)" "$pace_s"
+  printf '%-34s %12s   (target 0)\n' "frames presented > 2 ms late" "$late"
+  printf '%-34s %12s   (target >= 1000; %s)\n' "headless replay (fps)" "${fps:--}" "$(basename "$timelog")"
+  echo "(an hour of play ran ${hour_frames:-?} frames; peer details in /tmp/peers-measure/, scratch in $WORK)"
+} | tee "$WORK/table.txt"
