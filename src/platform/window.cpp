@@ -95,10 +95,15 @@ int PlatformInit() {
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
   IMG_Init(IMG_INIT_PNG);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (platformConfig.headless ? SDL_WINDOW_HIDDEN : 0);
+  // On a high-density display the window keeps its size in desktop points
+  // and the picture is drawn at the display's own resolution.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (platformConfig.headless ? SDL_WINDOW_HIDDEN : 0);
   if (platform.fullScreen && !platformConfig.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int startW = kGameWidth, startH = kGameHeight;
+  ChooseStartWindowSize(&startW, &startH);
   platform.window = SDL_CreateWindow(platform.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kGameWidth, kGameHeight, flags);
+                                     startW, startH, flags);
   if (!platform.window) {
     SDL_Quit();
     return -1;
@@ -249,8 +254,10 @@ void ShowDrawTarget() {
   SDL_Rect dst = FitPicture(w, h);
   SDL_SetTextureBlendMode(platform.drawTarget, SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(platform.drawTarget, 255);
-  bool exact = dst.w == kGameWidth && dst.h == kGameHeight;
-  SDL_SetTextureScaleMode(platform.drawTarget, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  // Whole multiples stay sharp; any other size is smoothed.
+  bool whole = dst.w % kGameWidth == 0 && dst.h % kGameHeight == 0 &&
+               dst.w / kGameWidth == dst.h / kGameHeight;
+  SDL_SetTextureScaleMode(platform.drawTarget, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(platform.renderer, platform.drawTarget, nullptr, &dst);
   SDL_RenderPresent(platform.renderer);
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
