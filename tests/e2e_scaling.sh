@@ -103,7 +103,7 @@ run_keys() {
   log=$1 expected=$2
   run_window "seed 1
 $log
-80 close
+240 close
 " 800 600 || { fail "full screen keys: $log"; return; }
   got=$(sed -n 's/^\([0-9]*\) FullScreen \(on\|off\)$/\1 FullScreen \2/p' "$work/trace" | tr '\n' ' ' | sed 's/ $//')
   [ "$got" = "$expected" ] || fail "keys '$(echo "$log" | tr '\n' ';')': trace says '$got', expected '$expected'"

@@ -129,8 +129,9 @@ TEST_F(RobustSaveInterrupt, FullDiskStaleFilesAndRefusedThumbnails) {
     bool indexKept;           // the index file is the first save's, byte for byte
   } cases[] = {
       {"full disk for the record", "savedata/data3.dat.tmp", "full", 11, true},
-      // The record was replaced before the index failed: as after a kill there.
-      {"full disk for the index", "savedata/indexdata.dat.tmp", "full", 22, true},
+      // Both files are written before either replaces its old self, so a full
+      // disk for the index keeps the previous record too.
+      {"full disk for the index", "savedata/indexdata.dat.tmp", "full", 11, true},
       {"half-written temporary record of an earlier crash", "savedata/data3.dat.tmp", "\x01\x02",
        22, false},
       {"half-written temporary index of an earlier crash", "savedata/indexdata.dat.tmp", "xx", 22,
