@@ -101,22 +101,7 @@ bool StartFuzzReplay(const InputLog& log, int maxFrames) {
 bool RunFuzzFrame() {
   CheckMenuOpen();
   SampleInput();
-  switch (shell.currentScene) {
-    case SceneTitle:
-      RunTitle();
-      break;
-    case SceneStory:
-      StageFrame();
-      break;
-    case SceneBlackjack:
-      TableFrame();
-      break;
-    case SceneStaffRoll:
-      RunStaffRoll();
-      break;
-    default:
-      break;
-  }
+  RunCurrentScene();
   if (menu.menuShown) {
     DrawMenuBar();
     RunSystemMenu();

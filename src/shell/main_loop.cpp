@@ -41,25 +41,6 @@ void ResetStoryState() {
   interp.skipMode = 0;
 }
 
-void RunCurrentScene() {
-  switch (shell.currentScene) {
-    case SceneTitle:
-      RunTitle();
-      break;
-    case SceneStory:
-      StageFrame();
-      break;
-    case SceneBlackjack:
-      TableFrame();
-      break;
-    case SceneStaffRoll:
-      RunStaffRoll();
-      break;
-    default:  // no scene: the frame shows only the menu and the overlay
-      break;
-  }
-}
-
 void RunFrames() {
   FramePacing pacing;
   for (;;) {
@@ -82,6 +63,26 @@ void RunFrames() {
 }
 
 }  // namespace
+
+// Step 4 of a frame: exactly one scene by currentScene.
+void RunCurrentScene() {
+  switch (shell.currentScene) {
+    case SceneTitle:
+      RunTitle();
+      break;
+    case SceneStory:
+      StageFrame();
+      break;
+    case SceneBlackjack:
+      TableFrame();
+      break;
+    case SceneStaffRoll:
+      RunStaffRoll();
+      break;
+    default:  // no scene: the frame shows only the menu and the overlay
+      break;
+  }
+}
 
 void StartPacedFrame(FramePacing& pacing, int now) {
   if (pacing.frameInGroup <= 0 || pacing.frameInGroup >= kFramesPerGroup) {
