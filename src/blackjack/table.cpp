@@ -40,7 +40,6 @@ constexpr int kShoeCards = 10;
 constexpr int kShoeLaunchGap = 15;
 constexpr int kDealGap = 31;  // frames between dealt cards, and before dealing
 
-const char* const kBackgroundPath = "resource/img/bg/GameBG.png";
 const char* const kMusicPath = "resource/bgm/BGM03.mp3";
 
 // One of two reaction sounds, picked by RandomInt(1).

@@ -34,7 +34,7 @@ enum DialogState { DialogNone = 0, DialogTyping = 1, DialogPrompt = 2 };
 enum DialogAnswer { AnswerNone = 0, AnswerYes = 1, AnswerNo = 2 };
 
 // SystemMessages entries used here.
-constexpr int kMessageOverwrite = 2;  // slot already used: overwrite?
+// (2 overwrite? and 3 load? are the screen mode + 1.)
 constexpr int kMessageNothing = 4;    // no data to load
 
 constexpr int kLeftCursorX = 73;
