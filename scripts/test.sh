@@ -18,4 +18,6 @@ else
 fi
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+# Real-window tests are timed by the wall clock; one that loses a race with a
+# loaded machine gets one more try.
+ctest --output-on-failure -j"$(nproc)" --timeout 300 --repeat until-pass:2

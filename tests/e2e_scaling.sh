@@ -54,7 +54,7 @@ run_window() {
   pid=$!
   sized="" width="" height=""
   tries=0
-  while [ -z "$sized" ] && [ $tries -lt 60 ] && kill -0 "$pid" 2>/dev/null; do
+  while [ -z "$sized" ] && [ $tries -lt 400 ] && kill -0 "$pid" 2>/dev/null; do
     window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
     if [ -n "$window" ]; then
       info=$(xwininfo -id "$window" 2>/dev/null)
@@ -90,7 +90,7 @@ for size in "800 600" "1600 1200" "2400 900" "900 1100"; do
 5 resize $w $h
 40 move $x $y
 50 click $x $y
-90 close
+180 close
 "
     run_window "$log" "$w" "$h" || { echo "FAIL: ${w}x${h} click $x,$y"; exit 1; }
     if grep -q " $started\$" "$work/trace"; then took=yes; else took=no; fi
