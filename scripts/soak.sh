@@ -4,22 +4,25 @@
 # blackjack table's keys, all from a fixed seed.
 #   scripts/soak.sh [BUILD_DIR] [FRAMES] [SEED]    defaults: build 1000000 1
 # Plays a copy of BUILD_DIR/game (the demo story's data folder), or, before the
-# story is built, a small fixture folder. Reports the peak resident memory
-# (/usr/bin/time -v), the memory sampled at the start and at the end of the
-# run, and the live image and sound handles (loads minus deletes, read from the
-# trace as it streams by) every SAMPLE frames and whenever the title shows.
-# Fails when the run crashes, hangs (no frame finishes for HANG_SECONDS,
-# default 300), or the handles grow after warm-up. A million frames take about
-# an hour of one core's time.
+# story is built, a small fixture folder. In the copy, the story's one way of
+# quitting the game (the "#;" line) returns to the title instead, so a single
+# process plays the whole run.
+# Reports the peak resident memory (/usr/bin/time -v), the memory sampled
+# every 2 s, and the caches (the replay program's --cache-report lines: image
+# cache rows and reference counts, sound cache slots, live image and sound
+# handles, cached texts) every SAMPLE frames and whenever the title is entered.
+# Fails when the run crashes, hangs (no report for HANG_SECONDS, default 300),
+# ends early, the caches or the process memory grow after warm-up, or the
+# caches differ between visits of the title.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 frames="${2:-1000000}"
 seed="${3:-1}"
-sample=$((frames / 20 > 0 ? frames / 20 : 1))
+sample=$((frames / 50 > 0 ? frames / 50 : 1))
 replay="$build/hollowmere-replay"
 work="$(mktemp -d /tmp/hm-soak-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+[ -n "${SOAK_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
 if [ -f "$build/game/resource/text/text0.txt" ]; then
   cp -r "$build/game" "$work/game"
@@ -27,12 +30,13 @@ if [ -f "$build/game/resource/text/text0.txt" ]; then
 else
   echo "soak: no demo story in $build/game; using a fixture folder"
   mkdir -p "$work/game/resource/text" "$work/game/savedata"
-  printf '#b,1,01,30\r\n#c,a,0,5\r\nline one#w\r\n#S,2\r\n@1yes\r\n@2no\r\n#s,1\r\n#I,1\r\n%%1#w\r\n#m,2\r\n#s,2\r\n#m,0\r\n' \
+  printf '#b,1,01,30\r\n#c,a,0,5\r\nline one#w\r\n#S,2\r\n@1yes\r\n@2no\r\n#s,1\r\n#I,1\r\n%%1#w\r\n#m,2\r\n#s,2\r\n#;\r\n' \
     >"$work/game/resource/text/text0.txt"
   for n in text1 text2 end2 end3 end4; do
     printf 'end#w\r\n#m,3\r\n' >"$work/game/resource/text/$n.txt"
   done
 fi
+sed -i 's/^#;\r$/#m,0\r/' "$work/game/resource/text/"*.txt
 
 python3 - "$frames" "$seed" >"$work/soak.log" <<'PY'
 import random, sys
@@ -69,46 +73,25 @@ print("\n".join(out))
 PY
 echo "soak: $(grep -c . "$work/soak.log") log lines over $frames frames, seed $seed"
 
-# Streams the trace, counting live image and sound handles; prints a line
-# every $sample frames and whenever the title's background is drawn after a
-# change of the counts.
-cat >"$work/count.awk" <<'AWK'
-function report(kind) {
-  printf "%s frame=%d images=%d sounds=%d\n", kind, frame, images, sounds
-}
-{
-  frame = $1 + 0
-  if (frame >= next_sample) { report("sample"); next_sample += sample }
-  if (frame >= next_progress) { print frame > progress; fflush(progress); close(progress); next_progress += 100 }
-  op = $2
-  if (op == "LoadImage" && $4 == "ok") { images++; kind[$3] = "i" }
-  else if (op == "LoadImageDivided" && $5 == "ok") { images += $4 }
-  else if (op == "CreateImage") { images++ }
-  else if (op == "LoadSound" && $4 == "ok") { sounds++ }
-  else if (op == "DeleteHandle") {
-    if ($3 ~ /\.(mp3|wav|ogg)$/) sounds--; else images--
-  }
-  else if (op == "DrawImage" && $3 ~ /titlebg\.png$/) {
-    key = images " " sounds
-    if (key != last_title) { report("title"); last_title = key }
-  }
-}
-END { report("end") }
-AWK
-
+# Only the cache reports are kept from the trace as it streams by; each one
+# also marks progress for the hang check.
 mkfifo "$work/trace.fifo"
-awk -v sample="$sample" -v next_sample=0 -v next_progress=0 -v progress="$work/progress" -f "$work/count.awk" <"$work/trace.fifo" >"$work/counts.txt" &
-counter=$!
-# Resident memory of the replay, sampled every few seconds; a run whose
-# frames stop advancing is a hang and is ended.
+(grep -F --line-buffered CacheReport <"$work/trace.fifo" |
+  while IFS= read -r line; do
+    echo "$line"
+    touch "$work/progress"
+  done) >"$work/reports.txt" &
+reader=$!
+# Resident memory of the replay, sampled every 2 s; a run whose reports stop
+# coming is a hang and is ended.
 hang="${HANG_SECONDS:-300}"
-echo 0 >"$work/progress"
+touch "$work/progress"
 (
   while sleep 2; do
     pid=$(pgrep -n -f "^$replay .*$work/soak.log" || true)
     [ -n "$pid" ] && awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null
     if [ -n "$pid" ] && [ $(($(date +%s) - $(stat -c %Y "$work/progress"))) -gt "$hang" ]; then
-      echo "soak: HANG: no frame finished for $hang s after frame $(cat "$work/progress")" >&2
+      echo "soak: HANG: no cache report for $hang s" >&2
       kill "$pid"
     fi
   done
@@ -118,46 +101,66 @@ sampler=$!
 cd "$work/game"
 status=0
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /usr/bin/time -v -o "$work/time.txt" \
-  "$replay" --frames "$frames" --timedemo --trace "$work/trace.fifo" "$work/soak.log" \
-  >"$work/timedemo.txt" 2>"$work/stderr.txt" || status=$?
-wait "$counter" || true
+  "$replay" --frames "$frames" --timedemo --cache-report "$sample" --trace "$work/trace.fifo" \
+  "$work/soak.log" >"$work/timedemo.txt" 2>"$work/stderr.txt" || status=$?
+wait "$reader" || true
 kill "$sampler" 2>/dev/null || true
 
 echo "soak: exit status $status"
 cat "$work/timedemo.txt"
 grep -E 'Maximum resident|Elapsed' "$work/time.txt" || true
-echo "soak: resident memory (KB) sampled every 2 s: first $(head -1 "$work/rss.txt"), after warm-up $(sed -n "$(($(wc -l <"$work/rss.txt") / 10 + 1))p" "$work/rss.txt"), last $(tail -1 "$work/rss.txt"), samples $(wc -l <"$work/rss.txt")"
-cat "$work/counts.txt"
 head -5 "$work/stderr.txt"
 ran=$(sed -n 's/^frames=\([0-9]*\).*/\1/p' "$work/timedemo.txt")
 [ "$status" -eq 0 ] || { echo "soak: FAILED (exit $status)"; exit 1; }
-[ "${ran:-0}" -ge "$frames" ] || echo "soak: note: the game ended by itself at frame ${ran:-?}"
-# After warm-up (the first sample past frame 0) the handles must not grow.
-python3 - "$work/counts.txt" <<'PY'
+[ "${ran:-0}" -ge "$frames" ] || { echo "soak: FAILED: the game ended by itself at frame ${ran:-?}"; exit 1; }
+python3 - "$work/reports.txt" "$work/rss.txt" <<'PY'
 import sys
-rows = [l.split() for l in open(sys.argv[1])]
-def val(r, k): return int(next(f for f in r if f.startswith(k + "=")).split("=")[1])
-samples = [r for r in rows if r[0] in ("sample", "end") and val(r, "frame") > 0]
-titles = [r for r in rows if r[0] == "title"]
+reports = []
+for line in open(sys.argv[1]):
+    f = line.split()
+    fields = dict(x.split("=") for x in f[2:])
+    reports.append((int(f[0]), {k: (v if k == "at" else int(v)) for k, v in fields.items()}))
+rss = [int(l) for l in open(sys.argv[2]) if l.strip()]
 bad = []
-if samples:
-    base = samples[0]
-    peak_i = max(val(r, "images") for r in samples)
-    peak_s = max(val(r, "sounds") for r in samples)
-    print("soak: live handles after warm-up: images %d..%d, sounds %d..%d" % (
-        min(val(r, "images") for r in samples), peak_i,
-        min(val(r, "sounds") for r in samples), peak_s))
-    # Growth: the second half's lowest count above the first half's highest.
-    half = len(samples) // 2
-    if half:
-        for k in ("images", "sounds"):
-            if min(val(r, k) for r in samples[half:]) > max(val(r, k) for r in samples[:half]):
-                bad.append(k + " grow")
-if titles:
-    counts = sorted(set((val(r, "images"), val(r, "sounds")) for r in titles))
-    print("soak: handles whenever the title showed (images, sounds):", counts)
-    if len(set(c[0] for c in counts)) > 2:
-        bad.append("the title's image handles differ between visits")
+if not reports:
+    print("soak: FAILED: no cache reports"); sys.exit(1)
+# Warm-up: the first tenth of the run. After it, no count's highest value in
+# the second half may exceed its highest value in the first half.
+last = reports[-1][0]
+warm = [r for f, r in reports if f >= last // 10]
+half = len(warm) // 2
+print("soak: %d cache reports; after warm-up:" % len(reports))
+for k in ("imageRows", "imageRefs", "soundSlots", "images", "sounds", "texts"):
+    vals = [r[k] for r in warm]
+    first, second = vals[:half] or vals, vals[half:] or vals
+    print("  %-10s %5d..%-5d first half max %5d, second half max %5d" % (
+        k, min(vals), max(vals), max(first), max(second)))
+    # The rendered-text cache fills up to its limit of 512 and stays there.
+    if k == "texts":
+        if max(vals) > 512:
+            bad.append("more than 512 cached texts")
+    elif max(second) > max(first):
+        bad.append(k + " grew")
+# Entering the title: every cache holds what the title and the system
+# resources hold, whatever was played before.
+entries = {}
+for f, r in reports:
+    if r["at"] == "title":
+        key = (r["imageRows"], r["imageRefs"], r["soundSlots"], r["images"], r["sounds"])
+        entries.setdefault(key, []).append(f)
+print("soak: the caches at the title (image rows, image references, sound slots, images, sounds):")
+for k, v in sorted(entries.items()):
+    print("  %s: %d times, first at frame %d" % (k, len(v), v[0]))
+if len(entries) > 1:
+    bad.append("the caches differ between visits of the title")
+if rss:
+    w = rss[len(rss) // 10:] or rss
+    h = len(w) // 2
+    print("soak: resident memory: start %.1f MB, after warm-up %.1f MB, end %.1f MB, peak %.1f MB (%d samples)" % (
+        rss[0] / 1024, w[0] / 1024, rss[-1] / 1024, max(rss) / 1024, len(rss)))
+    # Allocator noise aside (2 MB), the second half stays within the first's peak.
+    if h and max(w[h:]) > max(w[:h]) + 2048:
+        bad.append("resident memory grew from %.1f to %.1f MB" % (max(w[:h]) / 1024, max(w[h:]) / 1024))
 if bad:
     print("soak: FAILED:", ", ".join(bad)); sys.exit(1)
 print("soak: ok")

@@ -4,11 +4,18 @@
 // log of what the player did.
 //
 //   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N]
-//                     [--pacing-report FILE] LOG
+//                     [--pacing-report FILE] [--cache-report N] LOG
 //   hollowmere-replay --record LOG
 //
 // --pacing-report FILE writes the moment each frame was presented, for
 // checking the frame pacing of a --window run.
+// --cache-report N adds a CacheReport line to the trace every N frames and on
+// every frame the title screen is entered (frame 1 included): the image
+// cache's rows in use and their summed reference counts, the sound cache's
+// slots in use, and the live image and sound handles and cached texts:
+//   <f> CacheReport at=title|every scene=S imageRows=R imageRefs=C soundSlots=S images=I
+//       sounds=N texts=T
+// Long runs read it to show that nothing accumulates.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,7 +25,10 @@
 
 #include "platform/platform_internal.h"
 #include "platform/replay_driver.h"
+#include "platform/trace.h"
+#include "scenario/sound_cache.h"
 #include "shell/main_loop.h"
+#include "stage/image_cache.h"
 
 namespace {
 
@@ -28,7 +38,7 @@ int Usage(const char* problem) {
   fprintf(stderr,
           "hollowmere-replay: %s\n"
           "usage: hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] "
-          "[--seed N] [--pacing-report FILE] LOG\n"
+          "[--seed N] [--pacing-report FILE] [--cache-report N] LOG\n"
           "       hollowmere-replay --record LOG\n"
           "LOG may be - for standard input.\n",
           problem);
@@ -54,6 +64,29 @@ bool ReadLog(const char* name, std::string* text) {
   bool ok = !ferror(fp);
   if (fp != stdin) fclose(fp);
   return ok;
+}
+
+int cacheReportEvery = 0;
+int lastReportedScene = -1;
+
+void ReportCaches() {
+  const int frame = TraceFrame();
+  const bool enteredTitle = shell.currentScene == SceneTitle && lastReportedScene != SceneTitle;
+  lastReportedScene = shell.currentScene;
+  if (!enteredTitle && frame % cacheReportEvery != 0) return;
+  int rows = 0, refs = 0, slots = 0;
+  for (const ImageCacheEntry& row : imageCache.rows) {
+    if (row.path[0] == 0) continue;
+    rows++;
+    refs += row.refCount;
+  }
+  for (const SoundSlot& slot : sounds.slots)
+    if (slot.path[0] != 0) slots++;
+  TraceLine(
+      "CacheReport at=%s scene=%d imageRows=%d imageRefs=%d soundSlots=%d images=%d sounds=%d "
+      "texts=%d",
+      enteredTitle ? "title" : "every", shell.currentScene, rows, refs, slots, LiveImageCount(),
+      LiveSoundCount(), CachedTextCount());
 }
 
 }  // namespace
@@ -87,6 +120,11 @@ int main(int argc, char** argv) {
       if (!hasValue) return Usage("--pacing-report needs a file name");
       pacingPath = argv[++i];
       options.pacing = true;
+    } else if (arg == "--cache-report") {
+      if (!hasValue || !ParseNumber(argv[i + 1], 100000000, &number) || number < 1)
+        return Usage("--cache-report needs a number of frames");
+      cacheReportEvery = (int)number;
+      i++;
     } else if (arg == "--timedemo") {
       timedemo = true;
     } else if (arg == "--window") {
@@ -132,6 +170,7 @@ int main(int argc, char** argv) {
   }
 
   StartReplay(log, options);
+  if (cacheReportEvery > 0) SetFrameObserver(ReportCaches);
   int rc = RunGame();
   double seconds = ReplayWallSeconds();
   int frames = ReplayLastFrame();

@@ -99,6 +99,10 @@ std::string HandleName(int handle) {
   return "unknown:" + std::to_string(handle);
 }
 
+int LiveImageCount() {
+  return (int)images.size();
+}
+
 void FreeImageHandles() {
   TexturesChanging();
   images.clear();

@@ -55,6 +55,10 @@ std::string HandleName(int handle);
 std::string SoundName(int handle);  // empty when handle is not a sound
 bool DeleteSound(int handle);       // false when handle is not a sound
 void FreeImageHandles();
+// Live handles and cached rendered texts, for reports of memory use.
+int LiveImageCount();
+int LiveSoundCount();
+int CachedTextCount();
 void FreeSoundHandles();
 void FreeTextCache();
 void FreeFonts();

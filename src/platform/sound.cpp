@@ -338,6 +338,10 @@ bool DeleteSound(int handle) {
   return true;
 }
 
+int LiveSoundCount() {
+  return (int)sounds.size();
+}
+
 void FreeSoundHandles() {
   while (!sounds.empty()) DeleteSound(sounds.begin()->first);
 }

@@ -311,6 +311,10 @@ int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...) {
   return DrawText(x, y, text, colour, 0);
 }
 
+int CachedTextCount() {
+  return (int)textCache.size();
+}
+
 void FreeTextCache() {
   TexturesChanging();
   for (auto& entry : textCache)

@@ -161,6 +161,7 @@ void CommandScene() {
     case 0:
       ClearCharacters();
       ClearBackgrounds();
+      ClearEffects();
       ReleaseAllSounds();
       ResetInterpreter();
       OpenTitle();
@@ -182,6 +183,7 @@ void CommandScene() {
     case 3:
       ClearCharacters();
       ClearBackgrounds();
+      ClearEffects();
       ResetInterpreter();
       shell.currentScene = SceneStaffRoll;
       break;

@@ -41,6 +41,8 @@ void ResetStoryState() {
   interp.skipMode = 0;
 }
 
+FrameObserver frameObserver = nullptr;
+
 void RunFrames() {
   FramePacing pacing;
   for (;;) {
@@ -56,6 +58,7 @@ void RunFrames() {
     if (shell.quitRequested) break;  // this frame is never presented
     StartPacedFrame(pacing, NowMillis());
     if (PresentFrame() != 0) break;
+    if (frameObserver) frameObserver();
     const int wait = PacingWait(pacing, NowMillis());
     if (wait > 0) SleepMillis(wait);
     if (PumpMessages() != 0) break;
@@ -145,6 +148,10 @@ void RunFadeOverlay() {
   SetBlend(1, static_cast<int>(shown));
   DrawImage(0, 0, shell.blackImage, 1);
   SetBlend(0, 0);
+}
+
+void SetFrameObserver(FrameObserver observer) {
+  frameObserver = observer;
 }
 
 int RunGame() {

@@ -41,5 +41,10 @@ void RunCurrentScene();
 // One frame of the fade overlay (called while fadeState != 0).
 void RunFadeOverlay();
 
+// Called once a frame right after it is presented (the replay program's
+// reports); nullptr for none.
+using FrameObserver = void (*)();
+void SetFrameObserver(FrameObserver observer);
+
 // The whole program: start-up, the loop, shut-down. Returns the exit code (0).
 int RunGame();

@@ -198,9 +198,9 @@ void ReturnToTitle() {
     RestoreSoundVolumes();
     DeleteCaptures();
     ReleaseAllSounds();
-    if (effects.snowOn == 1) StopSnow();
     // The stage is emptied too, so a new game never opens over the pictures
     // of the game just left.
+    ClearEffects();
     ClearCharacters();
     ClearBackgrounds();
   }

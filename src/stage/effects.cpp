@@ -260,3 +260,9 @@ void StopSnow() {
   effects.snowOn = 0;
   layers.effectLayerKind = 0;
 }
+
+void ClearEffects() {
+  StopSnow();
+  ReleaseScreenImage();
+  effects = Effects{};
+}

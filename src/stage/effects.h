@@ -1,7 +1,15 @@
 // Screen pictures (flash, hold, release), the shake and the snow.
 #pragma once
 
-enum EffectKind { EffectOff = 0, EffectFlash = 3, EffectShake = 4, EffectHold = 5, EffectRelease = 6, EffectSnowOn = 7, EffectSnowOff = 8 };
+enum EffectKind {
+  EffectOff = 0,
+  EffectFlash = 3,
+  EffectShake = 4,
+  EffectHold = 5,
+  EffectRelease = 6,
+  EffectSnowOn = 7,
+  EffectSnowOff = 8
+};
 
 struct ScreenImage {
   int image = 0;
@@ -42,3 +50,5 @@ void SetEffect(const char* name, int kind, int noWait);
 void UpdateEffects();
 void DrawEffects();
 void StopSnow();
+// Ends every effect and gives back its pictures (leaving the story).
+void ClearEffects();
