@@ -443,18 +443,21 @@ TEST_F(BlackjackRound, NineCardHandsStandWithoutWritingPastTheLastSlot) {
   EXPECT_EQ(cards.deckTop, before - 11) << "the king under the ninth card stays in the deck";
 }
 
-TEST_F(BlackjackRound, CloseReleasesEveryTablePicture) {
+TEST_F(BlackjackRound, CloseReleasesEveryTablePictureAndSound) {
   Open(0);
   tableDraw.background = 9001;
   tableDraw.cardBack = 9002;
   for (int k = 0; k < 52; ++k) tableDraw.cardFaces[k] = 9100 + k;
   for (int k = 0; k < 11; ++k) tableDraw.letters[k] = 9200 + k;
   table.music = 9300;
+  table.reactionSound = 9301;  // the dealer's last reaction
   interp.resultCode = 0;
   trace.clear();
   CloseTable();
-  EXPECT_EQ(GrepAll("DeleteHandle").size(), 2u + 52u + 11u + 1u);
+  EXPECT_EQ(GrepAll("DeleteHandle").size(), 2u + 52u + 11u + 1u + 1u);
   EXPECT_EQ(GrepAll("StopSound unknown:9300").size(), 1u);
+  EXPECT_EQ(GrepAll("DeleteHandle unknown:9301").size(), 1u);
+  EXPECT_EQ(table.reactionSound, 0);
   EXPECT_EQ(tableDraw.background, 0);
   EXPECT_EQ(tableDraw.cardBack, 0);
   EXPECT_EQ(tableDraw.cardFaces[51], 0);

@@ -415,6 +415,7 @@ void CloseTable() {
   cards.playerHand.total = 0;
   if (table.music != 0) StopSound(table.music);
   ReleaseHandle(table.music);
+  StopReaction();  // the last reaction's sound, loaded for the table only
   // Faces and letters are loaded afresh at every opening; release them too.
   for (int& face : tableDraw.cardFaces) ReleaseHandle(face);
   for (int& letter : tableDraw.letters) ReleaseHandle(letter);
