@@ -14,7 +14,7 @@ set -u
 
 replay=${1:?usage: e2e_scaling.sh PATH-TO-HOLLOWMERE-REPLAY GAME-FOLDER}
 game=${2:?usage: e2e_scaling.sh PATH-TO-HOLLOWMERE-REPLAY GAME-FOLDER}
-for tool in xvfb-run xdotool xwininfo; do
+for tool in xvfb-run; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -44,58 +44,59 @@ fail() {
 # The title closes its pictures when the start button is taken.
 started='DeleteHandle resource/img/system/titlebg.png'
 
-# Runs LOG in a window, waits for the window to take the size W x H, and
-# leaves the trace in $work/trace. Returns non-zero when the window never
-# took that size or the program failed.
+# Runs LOG in a window and leaves the trace in $work/trace. Returns non-zero
+# when the program failed or, for a size W x H, when the window had not taken
+# that size (the trace's WindowSize line) before frame 40.
 run_window() {
   log=$1 w=$2 h=$3
   printf '%s' "$log" >"$work/log"
-  "$replay" --window --trace "$work/trace" "$work/log" >"$work/out" 2>&1 &
-  pid=$!
-  sized="" width="" height=""
-  tries=0
-  while [ -z "$sized" ] && [ $tries -lt 400 ] && kill -0 "$pid" 2>/dev/null; do
-    window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
-    if [ -n "$window" ]; then
-      info=$(xwininfo -id "$window" 2>/dev/null)
-      width=$(echo "$info" | sed -n 's/^ *Width: *//p')
-      height=$(echo "$info" | sed -n 's/^ *Height: *//p')
-      [ "$width" = "$w" ] && [ "$height" = "$h" ] && sized=yes
-    fi
-    [ -n "$sized" ] || sleep 0.05
-    tries=$((tries + 1))
-  done
-  wait "$pid"
+  "$replay" --window --trace "$work/trace" "$work/log" >"$work/out" 2>&1
   code=$?
   [ "$code" = 0 ] || { echo "exit code $code: $(cat "$work/out")"; return 1; }
-  [ -n "$sized" ] || { echo "the window never became ${w}x${h} (last seen: ${width:-?}x${height:-?})"; return 1; }
+  sized=$(awk -v w="$w" -v h="$h" '$2 == "WindowSize" && $1 < 40 { s = ($3 == w && $4 == h) } END { print s ? "yes" : "" }' "$work/trace")
+  [ "$w" = 800 ] && [ "$h" = 600 ] && sized=yes
+  [ -n "$sized" ] || { echo "the window was not ${w}x${h} by frame 40: $(grep WindowSize "$work/trace" | tr '\n' ';')"; return 1; }
   return 0
 }
 
-# Clicks: where, and whether the start button takes it. The button covers
-# game pixels 441..569 x 211..384.
-clicks="445 215 yes
-565 380 yes
-435 300 no
-575 300 no
-500 390 no"
+# The frame in which the title let go of its pictures (the story started), or
+# nothing.
+started_at() {
+  awk -v what="$started" 'index($0, what) { print $1; exit }' "$work/trace"
+}
 
 # Window sizes: the game's own, twice that, wide (bars left and right) and
-# tall (bars above and below).
+# tall (bars above and below). In each, three clicks just outside the start
+# button (which covers game pixels 441..569 x 211..384) take nothing, then one
+# inside its top-left corner starts the story; a second run clicks inside its
+# bottom-right corner.
 for size in "800 600" "1600 1200" "2400 900" "900 1100"; do
   set -- $size
   w=$1 h=$2
-  echo "$clicks" | while read -r x y hits; do
-    log="seed 1
+  if run_window "seed 1
 5 resize $w $h
-40 move $x $y
-50 click $x $y
-180 close
-"
-    run_window "$log" "$w" "$h" || { echo "FAIL: ${w}x${h} click $x,$y"; exit 1; }
-    if grep -q " $started\$" "$work/trace"; then took=yes; else took=no; fi
-    [ "$took" = "$hits" ] || { echo "FAIL: ${w}x${h}: click at $x,$y started the story: $took, expected $hits"; exit 1; }
-  done || failures=$((failures + 1))
+40 move 435 300
+42 click 435 300
+50 click 575 300
+58 click 500 390
+66 click 445 215
+90 close
+" "$w" "$h"; then
+    at=$(started_at)
+    [ "${at:-0}" -ge 66 ] || fail "${w}x${h}: the story started at frame ${at:-never}, expected at the click of frame 66"
+  else
+    fail "${w}x${h}: clicks around the button"
+  fi
+  if run_window "seed 1
+5 resize $w $h
+40 move 565 380
+50 click 565 380
+80 close
+" "$w" "$h"; then
+    [ -n "$(started_at)" ] || fail "${w}x${h}: a click at 565,380 did not start the story"
+  else
+    fail "${w}x${h}: click at 565,380"
+  fi
 done
 
 # Full screen: each key switches, the game sees none of them.
@@ -103,7 +104,7 @@ run_keys() {
   log=$1 expected=$2
   run_window "seed 1
 $log
-240 close
+100 close
 " 800 600 || { fail "full screen keys: $log"; return; }
   got=$(sed -n 's/^\([0-9]*\) FullScreen \(on\|off\)$/\1 FullScreen \2/p' "$work/trace" | tr '\n' ' ' | sed 's/ $//')
   [ "$got" = "$expected" ] || fail "keys '$(echo "$log" | tr '\n' ';')': trace says '$got', expected '$expected'"

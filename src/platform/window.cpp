@@ -186,9 +186,13 @@ bool HandleWindowEvent(const SDL_Event& e) {
     // The window lost or resized its picture: the next frame presents even
     // when it draws what the last one drew.
     switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // A real window's new size, for the replay's trace.
+        if (!platformConfig.headless) TraceLine("WindowSize %d %d", e.window.data1, e.window.data2);
+        MarkWindowStale();
+        break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESIZED:
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
