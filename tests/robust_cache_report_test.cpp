@@ -61,11 +61,13 @@ class RobustCacheReport : public ::testing::Test {
     folder.WriteSound("resource/se/alert.mp3", 300);
     folder.WriteSound("resource/bgm/BGM01.mp3", 10000);
     folder.WriteSound("resource/se/SE_01.mp3", 10000);
-    // Two backgrounds, two characters (one shown twice), snow, music and a
-    // sound effect playing, then back to the title.
-    folder.WriteScript("text0",
-                       {"#M,01.mp3,1", "#M,_01.mp3,0", "#b,0,01,0", "#b,1,02,10", "#c,01,0,0,1",
-                        "#c,02,1,0,1", "#c,01,2,0,1", "#E,7,1,00,1", "あいうえお", "#w", "#m,0"});
+    folder.WriteSound("resource/vo/VO01.mp3", 10000);
+    // Two backgrounds, two characters (one shown twice), snow, music, a sound
+    // effect and a voice playing, then back to the title (the script says so
+    // while a second voice still speaks).
+    folder.WriteScript("text0", {"#M,01.mp3,1", "#M,_01.mp3,0", "#b,0,01,0", "#b,1,02,10",
+                                 "#c,01,0,0,1", "#c,02,1,0,1", "#c,01,2,0,1", "#E,7,1,00,1",
+                                 "#M,01.mp3,4", "あいうえお", "#w", "#M,01.mp3,4", "#m,0"});
   }
   GameFolder folder;
 };

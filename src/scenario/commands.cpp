@@ -163,6 +163,7 @@ void CommandScene() {
       ClearBackgrounds();
       ClearEffects();
       ReleaseAllSounds();
+      StopVoice();
       ResetInterpreter();
       OpenTitle();
       shell.currentScene = SceneTitle;

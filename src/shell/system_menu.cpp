@@ -198,6 +198,7 @@ void ReturnToTitle() {
     RestoreSoundVolumes();
     DeleteCaptures();
     ReleaseAllSounds();
+    StopVoice();  // a voice is kept outside the cache
     // The stage is emptied too, so a new game never opens over the pictures
     // of the game just left.
     ClearEffects();
