@@ -80,17 +80,30 @@ hour_frames=$(sed -n 's/.*frames=\([0-9]*\).*/\1/p' "$WORK/hour.out")
 "$repo/bench/long_play_log.sh" 700 > "$WORK/pace.log"
 ( cd "$demo" && rm -rf savedata/* && SDL_AUDIODRIVER=dummy xrun "$REPLAY" --window --frames 661 \
     --pacing-report "$WORK/pacing.txt" "$WORK/pace.log" > /dev/null 2>&1 ) || true
-read -r pace_s late <<< "$(awk '!/^#/ { t[$1] = $2 }
+# Frames that load a file (a picture, a sound, a script) do that work inside the frame;
+# a headless trace of the same log names them, so their lateness (and the next frame's)
+# is told apart from the pacing's own.
+( cd "$demo" && rm -rf savedata/* && "$REPLAY" --frames 661 --trace "$WORK/pace.trace" "$WORK/pace.log" \
+    > /dev/null 2>&1 ) || true
+awk '$2 ~ /^Load/ { print $1 }' "$WORK/pace.trace" 2>/dev/null | sort -un > "$WORK/pace.loads" || true
+read -r pace_s late late_own late_list <<< "$(awk '
+  FNR == NR { loads[$1] = 1; next }
+  !/^#/ { t[$1] = $2 }
   END {
-    if (!(61 in t) || !(661 in t)) { print "- -"; exit }
-    late = 0
-    for (k = 61; k <= 661; k++) {
-      if (!(k in t)) continue
-      due = t[61] + (k - 61) * 1000000 / 60   # frame k is due (k-61)/60 s after frame 61
-      if (t[k] - due > 2000) late++
+    first = 0
+    for (k = 61; k <= 661 && !first; k++) if (k in t) first = k
+    if (!first || !(661 in t)) { print "- - - -"; exit }
+    late = 0; own = 0; list = ""
+    for (k = first; k <= 661; k++) {
+      if (!(k in t)) continue            # a frame that repeated the picture was not presented
+      due = t[first] + (k - first) * 1000000 / 60
+      if (t[k] - due <= 2000) continue
+      late++
+      if ((k in loads) || ((k - 1) in loads)) own++
+      list = list sprintf("%s%d:%.1f", list == "" ? "" : ",", k, (t[k] - due) / 1000)
     }
-    printf "%.4f %d\n", (t[661] - t[61]) / 1e6, late
-  }' "$WORK/pacing.txt" 2>/dev/null || echo "- -")"
+    printf "%.4f %d %d %s\n", (t[661] - t[first]) / 1e6, late, own, list == "" ? "none" : list
+  }' "$WORK/pace.loads" "$WORK/pacing.txt" 2>/dev/null || echo "- - - -")"
 
 # Headless speed: the demo story's committed log when there is one, else 20000 frames of play.
 timelog=$repo/story/logs/demo_path.log
@@ -113,7 +126,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b + 0 == 
   printf '%-34s %12s %12s %12s %10s %10s\n' "peak memory, demo title (MiB)" "$title_mib" "$on_m" "" "$(ratio "$title_mib" "$on_m")" ""
   printf '%-34s %12s %12s %12s %10s %10s\n' "peak memory, an hour of play (MiB)" "$hour_mib" "$on_m" "" "$(ratio "$hour_mib" "$on_m")" ""
   printf '%-34s %12s   (target 10.0000 +- 0.0100)\n' "600 frames in a window (s)" "$pace_s"
-  printf '%-34s %12s   (target 0)\n' "frames presented > 2 ms late" "$late"
+  printf '%-34s %12s   (target 0 but frames loading a file: %s of them; frame:ms %s)\n' \
+    "frames presented > 2 ms late" "$late" "$late_own" "$late_list"
   printf '%-34s %12s   (target >= 1000; %s)\n' "headless replay (fps)" "${fps:--}" "$(basename "$timelog")"
   echo "(an hour of play ran ${hour_frames:-?} frames; peer details in /tmp/peers-measure/, scratch in $WORK)"
 } | tee "$WORK/table.txt"

@@ -8,7 +8,8 @@
 //   hollowmere-replay --record LOG
 //
 // --pacing-report FILE writes the moment each frame was presented, for
-// checking the frame pacing of a --window run.
+// checking the frame pacing of a --window run; frames that repeat the
+// picture on show are not presented and not listed.
 // --cache-report N adds a CacheReport line to the trace every N frames and on
 // every frame the title screen is entered (frame 1 included): the image
 // cache's rows in use and their summed reference counts, the sound cache's

@@ -38,6 +38,7 @@ static Uint64 clockOrigin = 0;
 static constexpr int kMaxAheadMillis = 20;  // a wait longer than a frame is never skipped
 static constexpr int kMaxFramesAhead = 2;   // frames run ahead in a row, each after a still one
 static int framesAhead = 0;
+static constexpr int kComposeLeadMillis = 8;  // a frame's drawing, done before its due tick
 
 static Uint64 CounterNow() {
   Uint64 now = SDL_GetPerformanceCounter();
@@ -57,6 +58,9 @@ static long long CounterToMillis(Uint64 counter) {
 // third as often while idle.
 // -1 while no frame runs ahead of its time.
 static long long aheadUntilMillis = -1;
+// The clock runs ahead because the sleep woke early to draw the next frame
+// (input is still read), not because a still frame skipped its sleep.
+static bool aheadIsLead = false;
 
 static long long RealMillis() {
   long long ms = CounterToMillis(CounterNow());
@@ -66,7 +70,7 @@ static long long RealMillis() {
 }
 
 bool FrameRunsAhead() {
-  if (platformConfig.virtualClock || aheadUntilMillis < 0) return false;
+  if (platformConfig.virtualClock || aheadUntilMillis < 0 || aheadIsLead) return false;
   return CounterToMillis(CounterNow()) < aheadUntilMillis;
 }
 
@@ -82,26 +86,14 @@ int NowMillis() {
 // frame pacing computes its waits from NowMillis, and waking on the very
 // tick it aimed at keeps 60 frames at 1000 ms instead of drifting by the
 // part of a millisecond each sleep would otherwise add.
-void SleepMillis(int ms) {
-  if (platformConfig.virtualClock || ms <= 0) return;
-#ifdef __linux__
-  static bool slackSet = false;
-  if (!slackSet) {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);  // wake within microseconds, not 50 us late
-    slackSet = true;
-  }
-#endif
+static Uint64 MillisToCounter(long long ms) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const long long wakeMillis = RealMillis() + ms;
-  if (aheadUntilMillis < 0) framesAhead = 0;
-  if (framesAhead < kMaxFramesAhead && ms <= kMaxAheadMillis && LastFrameWasStill()) {
-    aheadUntilMillis = wakeMillis;  // the next frame runs now, on its due time
-    framesAhead++;
-    return;
-  }
-  aheadUntilMillis = -1;
-  framesAhead = 0;
-  const Uint64 wake = clockOrigin + (Uint64)((wakeMillis * (long long)frequency + 999) / 1000);
+  return clockOrigin + (Uint64)((ms * (long long)frequency + 999) / 1000);
+}
+
+// Sleeps until the performance counter reaches wake (bounded retries).
+static void SleepUntilCounter(Uint64 wake) {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
   for (int tries = 0; tries < 1000; tries++) {
     const Uint64 at = SDL_GetPerformanceCounter();
     if (at >= wake) return;
@@ -111,6 +103,41 @@ void SleepMillis(int ms) {
     span.tv_nsec = (long)((left % frequency) * 1000000000ULL / frequency);
     if (nanosleep(&span, nullptr) != 0 && errno != EINTR) return;
   }
+}
+
+void SleepMillis(int ms) {
+  if (platformConfig.virtualClock || ms <= 0) return;
+#ifdef __linux__
+  static bool slackSet = false;
+  if (!slackSet) {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);  // wake within microseconds, not 50 us late
+    slackSet = true;
+  }
+#endif
+  const long long wakeMillis = RealMillis() + ms;
+  if (aheadUntilMillis < 0) framesAhead = 0;
+  if (framesAhead < kMaxFramesAhead && ms <= kMaxAheadMillis && LastFrameWasStill()) {
+    aheadUntilMillis = wakeMillis;  // the next frame runs now, on its due time
+    aheadIsLead = false;
+    framesAhead++;
+    return;
+  }
+  framesAhead = 0;
+  // Wake a little early: the next frame is composed in that time, with the
+  // clock reading the moment it is due, and PresentFrame holds its picture
+  // until that moment (HoldUntilDue), so a frame whose drawing takes a few
+  // milliseconds is still shown on its tick.
+  aheadUntilMillis = -1;
+  SleepUntilCounter(MillisToCounter(wakeMillis - kComposeLeadMillis));
+  aheadUntilMillis = wakeMillis;
+  aheadIsLead = true;
+}
+
+void HoldUntilDue(double leadMillis) {
+  if (platformConfig.virtualClock || aheadUntilMillis < 0) return;
+  const Uint64 lead = (Uint64)(leadMillis * (double)SDL_GetPerformanceFrequency() / 1000.0);
+  const Uint64 due = MillisToCounter(aheadUntilMillis);
+  SleepUntilCounter(due > lead ? due - lead : due);
 }
 
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second) {

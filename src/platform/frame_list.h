@@ -36,6 +36,9 @@ bool FrameNeedsPresent();
 bool LastFrameWasStill();
 // True while a frame runs ahead of its due time after a still frame (clock.cpp).
 bool FrameRunsAhead();
+// Before a frame is shown: when the clock runs ahead of the frame, waits
+// until leadMillis before the moment it is due (clock.cpp).
+void HoldUntilDue(double leadMillis);
 // After a present: the window shows the draw target.
 void MarkWindowShown();
 // Forgets everything queued (PlatformEnd).

@@ -268,14 +268,28 @@ void ShowDrawTarget() {
   MarkWindowShown();
 }
 
+constexpr double kMaxPresentLeadMillis = 4.0;
+
 int PresentFrame() {
   if (!platform.initialised) return 0;
   if (platformConfig.replay) ReplayTakeShots(platform.frame);
   // Headless, nobody sees the window: the frame is composed only when
   // something reads the picture. In a window, a frame that repeats the
   // picture on show is neither composed nor presented.
-  if (!platformConfig.headless && FrameNeedsPresent()) ShowDrawTarget();
-  if (platformConfig.replay) ReplayFramePresented(platform.frame);
+  if (!platformConfig.headless && FrameNeedsPresent()) {
+    // Handing the picture to the window system takes a millisecond or two
+    // (a copy in the software renderer): it starts that much before the
+    // frame is due, so the picture arrives on its tick.
+    static double presentMillis = 0.0;  // a running average of recent presents
+    HoldUntilDue(presentMillis);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    ShowDrawTarget();
+    const double took = (double)(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                        (double)SDL_GetPerformanceFrequency();
+    presentMillis =
+        0.8 * presentMillis + 0.2 * (took < kMaxPresentLeadMillis ? took : kMaxPresentLeadMillis);
+    if (platformConfig.replay) ReplayFramePresented(platform.frame);
+  }
   return 0;
 }
 
