@@ -75,7 +75,7 @@ void PrepareTexture(const ImageView& view, int t);
 int BlendAlpha();  // 255 when no blending is in force
 
 // --- Sound (sound.cpp) --------------------------------------------------------
-void OpenAudio();
+void OpenAudio();  // by the first LoadSound
 void CloseAudio();
 
 // --- Window size (window_size.cpp) ----------------------------------------------

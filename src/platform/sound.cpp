@@ -293,7 +293,12 @@ void Halt(SoundEntry& s, Play& p) {
 
 }  // namespace
 
+namespace {
+bool audioTried = false;  // the device is opened once, at the first sound
+}  // namespace
+
 void OpenAudio() {
+  audioTried = true;
   platform.audioOpen = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
@@ -320,6 +325,7 @@ void CloseAudio() {
     Mix_CloseAudio();
   }
   platform.audioOpen = false;
+  audioTried = false;
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -350,6 +356,9 @@ int LoadSound(const char* path) {
   bool ok = false;
   SoundEntry entry;
   if (path && platform.initialised) {
+    // The audio device is opened for the first sound, not at start-up: a
+    // first screen without sound never waits for it.
+    if (!audioTried) OpenAudio();
     std::string native = NativePath(path);
     DeviceFormat format;
     const int mp3Millis = platform.audioOpen && LooksLikeMp3(native) && DeviceFormatNow(&format)

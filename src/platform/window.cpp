@@ -93,6 +93,11 @@ int PlatformInit() {
       setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // Names and comments are typed in Japanese through an input method; the X
+  // library's own compose table (dead keys for accented Latin letters, which
+  // Shift-JIS text cannot hold anyway) would only cost tens of milliseconds of
+  // parsing at start-up. A player's own choice of table is kept.
+  if (!platformConfig.headless) setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
   IMG_Init(IMG_INIT_PNG);
   // On a high-density display the window keeps its size in desktop points
@@ -139,7 +144,6 @@ int PlatformInit() {
   SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
   SDL_RenderClear(platform.renderer);
   ResetDrawList();
-  OpenAudio();
   if (platformConfig.liveSeed)
     SeedRandom((unsigned long long)SDL_GetPerformanceCounter() ^
                ((unsigned long long)time(nullptr) << 20));
