@@ -1,10 +1,9 @@
-// Sounds through SDL_mixer. Short sounds are decoded whole when loaded and
-// play as mixer chunks; many sounds and several loops play at once, and one
-// handle can play up to three times over itself. Long MP3s (music) are never
-// held decoded: each play of one decodes its file as the device asks for
-// samples, and all such plays are mixed together in the mixer's music hook,
-// so several looping tracks can sound at once. With no audio device the game
-// runs silently: loads still give handles and "playing" follows the clock.
+// Sounds through SDL_mixer (loaded at the first sound). Short sounds are decoded whole when loaded
+// and play as mixer chunks; many sounds and several loops play at once, and one handle can play up
+// to three times over itself. Long MP3s (music) are never held decoded: each play of one decodes
+// its file as the device asks for samples, and all such plays are mixed together in the mixer's
+// music hook, so several looping tracks can sound at once. With no audio device the game runs
+// silently: loads still give handles and "playing" follows the clock.
 //
 // Under the virtual clock a sound plays for its decoded length measured on
 // that clock (looped sounds until stopped), so IsSoundPlaying is the same on
@@ -27,6 +26,67 @@ constexpr int kMixChannels = 64;
 constexpr int kPlaysPerSound = 3;
 constexpr int kStreamMillis = 8000;  // MP3s longer than this are decoded as they play
 constexpr int kMaxStreams = 24;      // streamed plays sounding at once
+
+// --- SDL_mixer, loaded with the audio device --------------------------------
+// The mixer and the decoders it links (dozens of libraries) are loaded when
+// the first sound is, so a start-up without sound never waits for them.
+// Without the library the game runs silently, as with no audio device.
+struct MixerLibrary {
+  bool tried = false;
+  void* object = nullptr;
+  decltype(&::Mix_Init) Init = nullptr;
+  decltype(&::Mix_Quit) Quit = nullptr;
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_HookMusic) HookMusic = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_GetChunk) GetChunk = nullptr;
+  decltype(&::Mix_VolumeChunk) VolumeChunk = nullptr;
+};
+MixerLibrary mix;
+
+template <typename F>
+void Bind(void* object, const char* name, F* out) {
+  *out = reinterpret_cast<F>(SDL_LoadFunction(object, name));
+}
+
+bool LoadMixerLibrary() {
+  if (mix.tried) return mix.object != nullptr;
+  mix.tried = true;
+  void* o = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+  if (!o) return false;
+  Bind(o, "Mix_Init", &mix.Init);
+  Bind(o, "Mix_Quit", &mix.Quit);
+  Bind(o, "Mix_OpenAudio", &mix.OpenAudio);
+  Bind(o, "Mix_CloseAudio", &mix.CloseAudio);
+  Bind(o, "Mix_QuerySpec", &mix.QuerySpec);
+  Bind(o, "Mix_AllocateChannels", &mix.AllocateChannels);
+  Bind(o, "Mix_HookMusic", &mix.HookMusic);
+  Bind(o, "Mix_LoadWAV_RW", &mix.LoadWAV_RW);
+  Bind(o, "Mix_FreeChunk", &mix.FreeChunk);
+  Bind(o, "Mix_PlayChannelTimed", &mix.PlayChannelTimed);
+  Bind(o, "Mix_HaltChannel", &mix.HaltChannel);
+  Bind(o, "Mix_Playing", &mix.Playing);
+  Bind(o, "Mix_GetChunk", &mix.GetChunk);
+  Bind(o, "Mix_VolumeChunk", &mix.VolumeChunk);
+  if (!mix.Init || !mix.Quit || !mix.OpenAudio || !mix.CloseAudio || !mix.QuerySpec ||
+      !mix.AllocateChannels || !mix.HookMusic || !mix.LoadWAV_RW || !mix.FreeChunk ||
+      !mix.PlayChannelTimed || !mix.HaltChannel || !mix.Playing || !mix.GetChunk ||
+      !mix.VolumeChunk) {
+    SDL_UnloadObject(o);
+    mix = MixerLibrary{};
+    mix.tried = true;
+    return false;
+  }
+  mix.object = o;
+  return true;
+}
 
 // --- The system's MP3 decoder, loaded when first needed -----------------------
 // Without it every sound goes through SDL_mixer's own loader, as chunks.
@@ -83,7 +143,7 @@ bool DeviceFormatNow(DeviceFormat* f) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
   if (platform.audioOpen) {
-    if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0) return false;
+    if (!mix.QuerySpec(&freq, &format, &channels) || freq <= 0) return false;
     if (format != AUDIO_S16SYS || (channels != 1 && channels != 2)) return false;
     f->rate = freq;
     f->channels = channels;
@@ -266,7 +326,7 @@ std::string NativePath(const char* path) {
 int DecodedMillis(const Mix_Chunk* chunk) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+  if (!chunk || !mix.QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
   long long bytesPerFrame = (long long)channels * (SDL_AUDIO_BITSIZE(format) / 8);
   if (bytesPerFrame <= 0) return 0;
   return (int)((long long)chunk->alen / bytesPerFrame * 1000 / freq);
@@ -274,7 +334,7 @@ int DecodedMillis(const Mix_Chunk* chunk) {
 
 // True while the play is still sounding on the device.
 bool ChannelPlays(const SoundEntry& s, const Play& p) {
-  return p.channel >= 0 && s.chunk && Mix_Playing(p.channel) && Mix_GetChunk(p.channel) == s.chunk;
+  return p.channel >= 0 && s.chunk && mix.Playing(p.channel) && mix.GetChunk(p.channel) == s.chunk;
 }
 
 bool PlayIsOn(const SoundEntry& s, const Play& p) {
@@ -286,7 +346,7 @@ bool PlayIsOn(const SoundEntry& s, const Play& p) {
 }
 
 void Halt(SoundEntry& s, Play& p) {
-  if (platform.audioOpen && ChannelPlays(s, p)) Mix_HaltChannel(p.channel);
+  if (platform.audioOpen && ChannelPlays(s, p)) mix.HaltChannel(p.channel);
   if (p.stream >= 0) StopStream(p.stream);
   p = Play{};
 }
@@ -300,33 +360,34 @@ bool audioTried = false;  // the device is opened once, at the first sound
 void OpenAudio() {
   audioTried = true;
   platform.audioOpen = false;
+  if (!LoadMixerLibrary()) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0) platform.audioOpen = true;
+    mix.Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix.OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0) platform.audioOpen = true;
   }
   if (!platform.audioOpen) {
     // No sound card: the dummy driver keeps the mixer working, silently.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mix.OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0)
       platform.audioOpen = true;
   }
   if (platform.audioOpen) {
-    Mix_AllocateChannels(kMixChannels);
+    mix.AllocateChannels(kMixChannels);
     if (!streamLock) streamLock = SDL_CreateMutex();
-    Mix_HookMusic(MixStreams, nullptr);
+    mix.HookMusic(MixStreams, nullptr);
   }
 }
 
 void CloseAudio() {
   if (platform.audioOpen) {
-    Mix_HookMusic(nullptr, nullptr);
+    mix.HookMusic(nullptr, nullptr);
     for (int i = 0; i < kMaxStreams; i++) StopStream(i);
-    Mix_CloseAudio();
+    mix.CloseAudio();
   }
   platform.audioOpen = false;
   audioTried = false;
-  Mix_Quit();
+  if (mix.object) mix.Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -339,7 +400,7 @@ bool DeleteSound(int handle) {
   auto it = sounds.find(handle);
   if (it == sounds.end()) return false;
   for (Play& p : it->second.plays) Halt(it->second, p);
-  if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+  if (it->second.chunk) mix.FreeChunk(it->second.chunk);
   sounds.erase(it);
   return true;
 }
@@ -371,7 +432,7 @@ int LoadSound(const char* path) {
       entry.streamed = !platformConfig.headless;
       entry.file = native;
     } else if (platform.audioOpen) {
-      entry.chunk = Mix_LoadWAV(native.c_str());
+      entry.chunk = mix.LoadWAV_RW(SDL_RWFromFile(native.c_str(), "rb"), 1);
       ok = entry.chunk != nullptr;
       entry.lengthMillis = DecodedMillis(entry.chunk);
     } else if (FILE* fp = fopen(native.c_str(), "rb")) {
@@ -409,7 +470,8 @@ int PlaySound(int sound, int playMode, int) {
   p.active = true;
   p.loop = loop;
   p.startMillis = NowMillis();
-  if (platform.audioOpen && s->chunk) p.channel = Mix_PlayChannel(-1, s->chunk, loop ? -1 : 0);
+  if (platform.audioOpen && s->chunk)
+    p.channel = mix.PlayChannelTimed(-1, s->chunk, loop ? -1 : 0, -1);
   if (platform.audioOpen && s->streamed) p.stream = StartStream(s->file, loop, s->volume);
   return 0;
 }
@@ -436,7 +498,7 @@ int SetSoundVolume(int volume, int sound) {
   if (!s) return -1;
   int v = volume < 0 ? 0 : volume > 255 ? 255 : volume;
   s->volume = v * MIX_MAX_VOLUME / 255;
-  if (s->chunk) Mix_VolumeChunk(s->chunk, s->volume);
+  if (s->chunk) mix.VolumeChunk(s->chunk, s->volume);
   for (const Play& p : s->plays)
     if (p.stream >= 0) SetStreamVolume(p.stream, s->volume);
   return 0;
