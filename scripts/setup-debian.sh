@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-vlgothic fonts-ipafont-gothic fontconfig
   libgtest-dev libgmock-dev
   librsvg2-bin sox libsox-fmt-all lame espeak-ng python3
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick procps time
   clang libclang-rt-14-dev
 )
 
