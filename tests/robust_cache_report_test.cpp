@@ -45,20 +45,12 @@ std::vector<Report> Reports(const ReplayResult& run) {
 class RobustCacheReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name :
-         {"titlebg", "graydown", "test1", "test2", "system_base", "menu", "menu2", "menu3",
-          "cursor", "type_cursor", "save", "load", "roll1", "roll2"}) {
-      folder.WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
-    }
-    folder.WritePng("resource/img/bg/bg_black.png", 4, 4, 0x000000FF);
+    folder.WriteSystemResources();
     folder.WritePng("resource/img/bg/bg01.png", 4, 4);
     folder.WritePng("resource/img/bg/bg02.png", 4, 4);
     folder.WritePng("resource/img/chara/ch01.png", 4, 4);
     folder.WritePng("resource/img/chara/ch02.png", 4, 4);
     folder.WritePng("resource/img/effect/snow.png", 4, 4);
-    folder.WriteSound("resource/bgm/system.mp3", 3000);
-    folder.WriteSound("resource/se/system.mp3", 300);
-    folder.WriteSound("resource/se/alert.mp3", 300);
     folder.WriteSound("resource/bgm/BGM01.mp3", 10000);
     folder.WriteSound("resource/se/SE_01.mp3", 10000);
     folder.WriteSound("resource/vo/VO01.mp3", 10000);

@@ -296,3 +296,14 @@ ReplayResult GameFolder::Replay(const std::string& log, const std::vector<std::s
   result.stderrText = ReadBytes(errPath);
   return result;
 }
+
+void GameFolder::WriteSystemResources() {
+  for (const char* name : {"titlebg", "graydown", "test1", "test2", "system_base", "menu", "menu2",
+                           "menu3", "cursor", "type_cursor", "save", "load", "roll1", "roll2"}) {
+    WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
+  }
+  WritePng("resource/img/bg/bg_black.png", 4, 4, 0x000000FF);
+  WriteSound("resource/bgm/system.mp3", 3000);
+  WriteSound("resource/se/system.mp3", 300);
+  WriteSound("resource/se/alert.mp3", 300);
+}

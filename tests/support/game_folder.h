@@ -10,11 +10,11 @@ std::string ToUtf8(const std::string& sjis);
 
 struct ReplayResult {
   int exitCode = -1;
-  std::string trace;        // the whole trace file
+  std::string trace;  // the whole trace file
   std::string stdoutText;
   std::string stderrText;
-  std::vector<std::string> lines() const;             // trace lines
-  std::vector<std::string> frame(int k) const;        // trace lines of frame k
+  std::vector<std::string> lines() const;                          // trace lines
+  std::vector<std::string> frame(int k) const;                     // trace lines of frame k
   std::vector<std::string> grep(const std::string& needle) const;  // lines containing needle
 };
 
@@ -33,6 +33,9 @@ class GameFolder {
   // Writes a short silent WAV-in-MP3-name file that the sound loader accepts
   // and that lasts `millis` milliseconds.
   void WriteSound(const std::string& relPath, int millis = 500);
+  // The title's, the menu's and the staff roll's pictures (4x4, white), the
+  // black fade picture and the title music and system sounds.
+  void WriteSystemResources();
   std::string ReadFile(const std::string& relPath) const;
   bool Exists(const std::string& relPath) const;
   // Runs hollowmere-replay in this folder with the log text; extraArgs are
