@@ -7,28 +7,14 @@
 #include <filesystem>
 #include <sstream>
 
-#include "blackjack/cards.h"
-#include "blackjack/table.h"
-#include "blackjack/table_draw.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
-#include "save/save_files.h"
-#include "save/save_screen.h"
-#include "scenario/choice.h"
-#include "scenario/interpreter.h"
-#include "scenario/name_entry.h"
-#include "scenario/script_store.h"
-#include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
+#include "shell/game_state.h"
 #include "shell/main_loop.h"
-#include "shell/staff_roll.h"
 #include "shell/system_menu.h"
-#include "shell/title.h"
-#include "stage/background.h"
-#include "stage/characters.h"
-#include "stage/effects.h"
-#include "stage/image_cache.h"
 #include "stage/layers.h"
 
 void EnterFuzzFolder(const char* prefix) {
@@ -57,35 +43,8 @@ void RemoveFuzzTree(const std::string& relPath) {
 }
 
 void ResetGameForFuzz() {
-  cards = CardTable{};
-  purses = Purses{};
-  table = TableState{};
-  tableDraw = TableDrawState{};
-  saveData = SaveData{};
-  saveScreen = SaveScreenState{};
-  choice = ChoiceWindow{};
-  interp = Interpreter{};
-  names = NameSlots{};
-  nameEntry = NameEntryState{};
-  script = ScriptStore{};
-  sounds = SoundCache{};
-  page = TextPage{};
-  gauges = StoryGauges{};
-  systemMessage = SystemMessageState{};
-  input = InputState{};
-  shell = ShellState{};
-  staffRoll = StaffRollState{};
-  menu = MenuState{};
-  title = TitleScreen{};
-  backgrounds = Backgrounds{};
-  characters = Characters{};
-  effects = Effects{};
-  imageCache = ImageCache{};
-  layers = StageLayers{};
+  ResetGameState();
   // The start-up of the game, as the frame loop's owner does it.
-  page.pageSize = 3;
-  page.originX = 80;
-  page.originY = 468;
   ResetLayerOrder();
   SetupTextWindow();
   LoadSystemResources();

@@ -207,8 +207,8 @@ TEST_F(BlackjackMotion, DealerWinsDisplayDropsTheCardsColumnByColumn) {
 }
 
 TEST_F(BlackjackMotion, OneFrameDrawsTableGaugeCardsShoeAndTexts) {
-  shell.gaugeImages[2] = 8300;
-  shell.gaugeImages[3] = 8301;
+  media.gaugeImages[2] = 8300;
+  media.gaugeImages[3] = 8301;
   const struct {
     int tokens;
     const char* fill;

@@ -14,12 +14,13 @@
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
 #include "blackjack/table_draw.h"
+#include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 
 namespace bjtest {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "blackjack/table.h"
+#include "core/input.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
@@ -23,7 +24,6 @@
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/system_menu.h"
 #include "stage/background.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "blackjack/table.h"
+#include "core/input.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
@@ -16,7 +17,6 @@
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/system_menu.h"
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
 #include "shell/system_menu.h"
 #include "support/game_folder.h"
 
@@ -29,8 +30,8 @@ class ChoiceTest : public ::testing::Test {
     input = InputState{};
     script = ScriptStore{};
     menu = MenuState{};
-    menu.alertSound = kAlert;
-    menu.selectSound = kSelect;
+    media.alertSound = kAlert;
+    media.selectSound = kSelect;
     trace.clear();
     SetTraceFrame(1);
     SetTraceSink(&trace);

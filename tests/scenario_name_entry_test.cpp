@@ -5,12 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
 #include "shell/system_menu.h"
 #include "support/game_folder.h"
 
@@ -28,7 +29,7 @@ class NameEntryTest : public ::testing::Test {
     input = InputState{};
     systemMessage = SystemMessageState{};
     menu = MenuState{};
-    menu.alertSound = kAlert;
+    media.alertSound = kAlert;
     trace.clear();
     SetTraceFrame(1);
     SetTraceSink(&trace);

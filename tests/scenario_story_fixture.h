@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/choice.h"
@@ -20,7 +21,6 @@
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/system_menu.h"
 #include "support/game_folder.h"

@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
+#include "core/input.h"
 #include "platform/platform.h"
-#include "shell/input.h"
 
 namespace {
 

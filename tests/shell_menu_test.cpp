@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "core/input.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_screen.h"
 #include "scenario/interpreter.h"
 #include "scenario/sound_cache.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"

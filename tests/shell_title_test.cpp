@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "blackjack/table.h"
+#include "core/input.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_screen.h"
 #include "scenario/interpreter.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"

@@ -7,6 +7,7 @@
 
 #include "scenario/choice.h"
 #include "scenario/script_store.h"
+#include "scenario/story_scene.h"
 #include "scenario/text_window.h"
 #include "stage_fixture.h"
 
@@ -69,7 +70,7 @@ TEST_F(LayerTest, EffectPositionPlacesTheEffectLayer) {
     SetTraceFrame(0);
     SetUpScene(c.position);
     SetTraceFrame(1);
-    StageFrame();
+    StoryFrame();
     EXPECT_EQ(Order(1), c.order);
     EXPECT_EQ(layers.layerOrder[LayerEffect], c.position);
   }
@@ -79,14 +80,14 @@ TEST_F(LayerTest, AnEffectLayerOutsideTheRunPositionsIsFrozenUntilMovedBack) {
   ResetLayerOrder();
   EffectCommand(5, 1, "flash", 1);
   interp.waitFlags[WaitFlagMenu] = 1;  // keeps the script still
-  for (int k = 1; k <= 10; k++) StageFrame();
+  for (int k = 1; k <= 10; k++) StoryFrame();
   EXPECT_EQ(effects.screen.alpha, 42);
   layers.layerOrder[LayerEffect] = 7;
-  for (int k = 11; k <= 40; k++) StageFrame();
+  for (int k = 11; k <= 40; k++) StoryFrame();
   EXPECT_EQ(effects.screen.alpha, 42);
   layers.layerOrder[LayerEffect] = 3;
   SetTraceFrame(41);
-  StageFrame();
+  StoryFrame();
   EXPECT_EQ(effects.screen.alpha, 46);
   EXPECT_EQ(
       Lines(41, "flash.png"),
@@ -99,14 +100,14 @@ TEST_F(LayerTest, KindZeroHidesEverythingAndALaterEffectBringsItBackAsItWas) {
   EffectCommand(7, 1, "", 0);
   for (Snowflake& f : effects.flakes) f.delay = 0;
   EffectCommand(5, 1, "flash", 1);
-  for (int k = 1; k <= 80; k++) StageFrame();
+  for (int k = 1; k <= 80; k++) StoryFrame();
   const Effects shown = effects;
 
   EffectCommand(0, 1, "", 0);
   trace.clear();
   for (int k = 81; k <= 120; k++) {
     SetTraceFrame(k);
-    StageFrame();
+    StoryFrame();
   }
   EXPECT_EQ(Count("flash.png -10"), 0);
   EXPECT_EQ(Count("DrawImageRotated"), 0);
@@ -115,7 +116,7 @@ TEST_F(LayerTest, KindZeroHidesEverythingAndALaterEffectBringsItBackAsItWas) {
 
   EffectCommand(4, 1, "y", 1);
   SetTraceFrame(121);
-  StageFrame();
+  StoryFrame();
   EXPECT_EQ(
       Lines(121, "flash.png"),
       std::vector<std::string>{"DrawImage resource/img/bg/flash.png -10 -17 t=1 blend=alpha:255"});

@@ -24,7 +24,6 @@
 
 #include <string>
 
-#include "platform/platform_internal.h"
 #include "platform/replay_driver.h"
 #include "platform/trace.h"
 #include "scenario/sound_cache.h"

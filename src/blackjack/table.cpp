@@ -7,12 +7,11 @@
 
 #include "blackjack/cards.h"
 #include "blackjack/table_draw.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "scenario/script_store.h"
-#include "scenario/text_window.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
 
 Purses purses;
 TableState table;
@@ -148,8 +147,7 @@ void NextRoundOrClose() {
   cards.deckStacked = 0;
   if (purses.blackjackRounds == 0 || purses.dealerChips <= 0 || purses.playerChips <= 0 ||
       purses.blackjackRounds == 7) {
-    shell.fadeState = FadeToBlack;
-    shell.fadeFrames = 20;
+    StartFade(FadeToBlack, 20);
     interp.timedWait = 20;
     table.tableSubstate = kSubClosing;
     return;
@@ -323,8 +321,7 @@ void OpenTable() {
   table.bet = 0;
   NewRound();
   // A zero fade length would leave the overlay nothing to divide by.
-  if (shell.fadeFrames <= 0) shell.fadeFrames = 1;
-  shell.fadeState = FadeFromBlack;
+  StartFade(FadeFromBlack, shell.fadeFrames <= 0 ? 1 : shell.fadeFrames);
   interp.timedWait = 30;
   cards.deckStacked = 0;
   cards.trickPending = 0;
@@ -444,5 +441,5 @@ void CloseTable() {
     default:
       break;
   }
-  shell.currentScene = SceneStory;
+  SwitchScene(SceneStory);
 }

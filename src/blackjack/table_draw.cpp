@@ -8,9 +8,9 @@
 
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
+#include "core/story_state.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
-#include "scenario/text_window.h"
-#include "shell/main_loop.h"
 
 TableDrawState tableDraw;
 
@@ -96,12 +96,12 @@ void DrawHandSlot(const CardSlot& slot) {
 }
 
 void DrawTrickGauge() {
-  DrawImage(16, 456, shell.gaugeImages[kTrickGaugeFrame], 1);
+  DrawImage(16, 456, media.gaugeImages[kTrickGaugeFrame], 1);
   int tokens = gauges.gauge2;
   if (tokens < 0) tokens = 0;
   if (tokens > 3) tokens = 3;
   DrawImageRect(40, 544 - 24 * tokens, 0, 72 - 24 * tokens, 16, 24 * tokens,
-                shell.gaugeImages[kTrickGaugeFill], 1, 0);
+                media.gaugeImages[kTrickGaugeFill], 1, 0);
 }
 
 void DrawTexts() {

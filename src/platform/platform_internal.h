@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/trace.h"
+
 // The game's picture: every draw lands in this many pixels, whatever the
 // window's size.
 constexpr int kGameWidth = 800;
@@ -36,13 +38,7 @@ struct PlatformState {
 };
 extern PlatformState platform;
 
-// --- Trace (trace.cpp) ------------------------------------------------------
-// Writes "<frame> " + the formatted text + "\n" to the sink(s).
-void TraceLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-bool TraceActive();
-// Writes the trace to a file as well as (or instead of) the string sink.
-bool OpenTraceFile(const char* path);
-void CloseTraceFile();
+// --- Trace (trace.cpp; the rest in trace.h) ---------------------------------
 // Quotes Shift-JIS text for the trace: UTF-8, in double quotes, with " and \ escaped.
 std::string TraceQuote(const char* sjis);
 // "blend=none" or "blend=alpha:A" for the blend mode now in force.
@@ -55,10 +51,6 @@ std::string HandleName(int handle);
 std::string SoundName(int handle);  // empty when handle is not a sound
 bool DeleteSound(int handle);       // false when handle is not a sound
 void FreeImageHandles();
-// Live handles and cached rendered texts, for reports of memory use.
-int LiveImageCount();
-int LiveSoundCount();
-int CachedTextCount();
 void FreeSoundHandles();
 void FreeTextCache();
 void FreeFonts();

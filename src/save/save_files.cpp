@@ -13,13 +13,13 @@
 #endif
 
 #include "blackjack/table.h"
+#include "core/scene.h"
+#include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/main_loop.h"
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"

@@ -7,6 +7,10 @@
 #include <cstring>
 
 #include "blackjack/table.h"
+#include "core/input.h"
+#include "core/menu_state.h"
+#include "core/scene.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "save/save_files.h"
 #include "scenario/backlog.h"
@@ -16,10 +20,7 @@
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/system_menu.h"
-#include "shell/title.h"
+#include "shell/title_screen.h"
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"
@@ -35,7 +36,7 @@ enum DialogAnswer { AnswerNone = 0, AnswerYes = 1, AnswerNo = 2 };
 
 // SystemMessages entries used here.
 // (2 overwrite? and 3 load? are the screen mode + 1.)
-constexpr int kMessageNothing = 4;    // no data to load
+constexpr int kMessageNothing = 4;  // no data to load
 
 constexpr int kLeftCursorX = 73;
 constexpr int kRightCursorX = 433;
@@ -108,7 +109,7 @@ void RunYesNoPrompt() {
     saveScreen.yesNoOffset = 0;
     return;
   }
-  DrawImage(612 + saveScreen.yesNoOffset, 550, menu.typeCursorImage, 1);
+  DrawImage(612 + saveScreen.yesNoOffset, 550, media.typeCursorImage, 1);
   DrawTextFormat(612, 560, White(), "%s", kYesNoText);
 }
 
@@ -381,7 +382,7 @@ void LoadSlot(int slot) {
   }
 
   if (shell.currentScene == SceneStory) {
-    StopSound(menu.menuMusic);
+    StopSound(media.menuMusic);
     RestoreSoundVolumes();
     DeleteMenuCaptures();
   } else if (shell.currentScene == SceneTitle) {
@@ -402,6 +403,6 @@ void LoadSlot(int slot) {
   interp.waitFlags[WaitFlagMenuPage] = ModeClosed;
   interp.waitFlags[WaitFlagPage] = 1;
   saveScreen.slotSelection = 0;
-  shell.currentScene = r.scene;
+  SwitchScene(r.scene);
   ClearBacklog();  // the pages read belong to the game left
 }

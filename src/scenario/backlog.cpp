@@ -14,12 +14,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/input.h"
+#include "core/story_state.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "scenario/text_window.h"
 
 Backlog backlog;
 
@@ -128,7 +129,7 @@ void ForShownEntries(Visit visit) {
 
 void DrawBacklog() {
   SetBlend(1, kPanelOpacity);
-  DrawImage(0, 0, shell.blackImage, 1);
+  DrawImage(0, 0, media.blackImage, 1);
   SetBlend(0, 0);
   SetFontSize(18);
   const unsigned white = MakeColor(255, 255, 255);

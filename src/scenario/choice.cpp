@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
-#include "shell/system_menu.h"
 
 ChoiceWindow choice;
 
@@ -86,7 +86,7 @@ void LayOut() {
 }
 
 void Decide(bool byEnter) {
-  PlaySound(menu.selectSound, PlayOnce, 1);
+  PlaySound(media.selectSound, PlayOnce, 1);
   if (byEnter) {
     input.keyHold[KeyEnter] = 2;
   } else {
@@ -116,7 +116,7 @@ void OpenChoice(int count) {
   LayOut();
   choice.cursorY = choice.tops[0];
   choice.open = 1;
-  PlaySound(menu.alertSound, PlayOnce, 1);
+  PlaySound(media.alertSound, PlayOnce, 1);
   WaitFlagRef(WaitFlagChoice) = 1;
   page.newlinePending = 1;
 }

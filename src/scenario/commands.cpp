@@ -4,6 +4,7 @@
 #include "scenario/commands.h"
 
 #include "blackjack/table.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
@@ -11,8 +12,7 @@
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/main_loop.h"
-#include "shell/title.h"
+#include "shell/title_screen.h"
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"
@@ -150,8 +150,7 @@ void CommandSleep() {
   const int fade = Number(2);
   interp.timedWait = frames;
   if (fade < FadeHeldBlack || fade > FadeFromBlack) return;
-  shell.fadeFrames = (frames < 1 && (fade == FadeToBlack || fade == FadeFromBlack)) ? 1 : frames;
-  shell.fadeState = fade;
+  StartFade(fade, (frames < 1 && (fade == FadeToBlack || fade == FadeFromBlack)) ? 1 : frames);
 }
 
 // m: scene switch.
@@ -166,12 +165,11 @@ void CommandScene() {
       StopVoice();
       ResetInterpreter();
       OpenTitle();
-      shell.currentScene = SceneTitle;
-      shell.fadeFrames = 10;
-      shell.fadeState = FadeFromBlack;
+      SwitchScene(SceneTitle);
+      StartFade(FadeFromBlack, 10);
       break;
     case 1:
-      shell.currentScene = SceneStory;
+      SwitchScene(SceneStory);
       break;
     case 2:
       ClearCharacters();
@@ -179,14 +177,14 @@ void CommandScene() {
       ReleaseAllSounds();
       ResetInterpreter();
       OpenTable();
-      shell.currentScene = SceneBlackjack;
+      SwitchScene(SceneBlackjack);
       break;
     case 3:
       ClearCharacters();
       ClearBackgrounds();
       ClearEffects();
       ResetInterpreter();
-      shell.currentScene = SceneStaffRoll;
+      SwitchScene(SceneStaffRoll);
       break;
     default:
       break;

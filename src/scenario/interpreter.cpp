@@ -10,6 +10,7 @@
 #include <limits.h>
 #include <string.h>
 
+#include "core/input.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/commands.h"
@@ -17,15 +18,6 @@
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
-
-Interpreter interp;
-
-bool AnyWaitFlag() {
-  for (int i = 0; i < WaitFlagCount; ++i)
-    if (interp.waitFlags[i] != 0) return true;
-  return false;
-}
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "core/input.h"
+#include "core/story_state.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
-#include "shell/system_menu.h"
 
 NameSlots names;
 NameEntryState nameEntry;
@@ -38,7 +38,7 @@ bool SlotValid(int slot) {
 void StartNameEntry(int slot) {
   if (!SlotValid(slot)) return;
   nameEntry.slot = slot;
-  PlaySound(menu.alertSound, PlayOnce, 1);
+  PlaySound(media.alertSound, PlayOnce, 1);
   NameEntryStep();
 }
 

@@ -6,8 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "scenario/text_window.h"
 
 ScriptStore script;

@@ -12,22 +12,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/menu_state.h"
 #include "platform/platform.h"
-#include "shell/system_menu.h"
 
 SoundCache sounds;
 
 namespace {
 
 constexpr int kPathBytes = static_cast<int>(sizeof(SoundSlot::path));
-constexpr int kOverflowSounds = 8;
-
-// Sounds loaded while the cache was full.
-struct OverflowSound {
-  char path[kPathBytes] = {};
-  int handle = 0;
-};
-OverflowSound overflow[kOverflowSounds];
 
 const char* PrefixFor(int kind) {
   switch (kind) {
@@ -90,7 +82,7 @@ void FreeOverflow(OverflowSound& sound) {
 
 // Frees the overflow sounds that have stopped playing.
 void SweepOverflow() {
-  for (OverflowSound& sound : overflow)
+  for (OverflowSound& sound : sounds.overflow)
     if (sound.handle != 0 && IsSoundPlaying(sound.handle) != 1) FreeOverflow(sound);
 }
 
@@ -99,13 +91,13 @@ int VolumeFor(int kind) {
 }
 
 int LoadOverflow(const char* path, int kind) {
-  for (OverflowSound& sound : overflow) {
+  for (OverflowSound& sound : sounds.overflow) {
     if (sound.handle != 0 && strcmp(sound.path, path) == 0) {
       SetSoundVolume(VolumeFor(kind), sound.handle);
       return sound.handle;
     }
   }
-  for (OverflowSound& sound : overflow) {
+  for (OverflowSound& sound : sounds.overflow) {
     if (sound.handle != 0) continue;
     const int handle = LoadSound(path);
     if (handle <= 0) return -1;
@@ -182,7 +174,7 @@ void ReleaseAllSounds() {
   // full list) are released too; slots whose load failed stay taken.
   for (const SoundSlot& slot : sounds.slots)
     if (slot.handle > 0) ReleaseSound(slot.handle);
-  for (OverflowSound& sound : overflow)
+  for (OverflowSound& sound : sounds.overflow)
     if (sound.handle != 0) FreeOverflow(sound);
 }
 
@@ -223,4 +215,19 @@ void VolumeCommand(const char* name, int kind, int percent) {
   PlaySound(handle, kind == SoundEffect ? PlayOnce : PlayLoop, 1);
   volume = saved;
   if (kind == SoundMusic) sounds.bgmPercent = percent;
+}
+
+void RestoreSoundVolumes() {
+  // Music plays at (bgmVolume / 100) * bgmPercent, divided first as the music
+  // command does: 255 at 100 % gives 200. Levels the kit cannot take are held
+  // to 0..255.
+  long long music = static_cast<long long>(sounds.bgmVolume / 100) * sounds.bgmPercent;
+  if (music < 0) music = 0;
+  if (music > 255) music = 255;
+  for (int i = 0; i < kSoundSlots; ++i) {
+    if (sounds.effectList[i] > 0) SetSoundVolume(sounds.seVolume, sounds.effectList[i]);
+  }
+  for (int i = 0; i < kSoundSlots; ++i) {
+    if (sounds.musicList[i] > 0) SetSoundVolume(static_cast<int>(music), sounds.musicList[i]);
+  }
 }

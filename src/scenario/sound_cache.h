@@ -1,11 +1,25 @@
 // Script sounds: effects and music through a 50-slot cache, and the voice.
 #pragma once
 
-enum SoundKind { SoundEffect = 0, SoundMusic = 1, SoundEffectStop = 2, SoundMusicStop = 3, SoundVoice = 4 };
+enum SoundKind {
+  SoundEffect = 0,
+  SoundMusic = 1,
+  SoundEffectStop = 2,
+  SoundMusicStop = 3,
+  SoundVoice = 4
+};
 
 constexpr int kSoundSlots = 50;
 
 struct SoundSlot {
+  char path[100] = {};
+  int handle = 0;
+};
+
+constexpr int kOverflowSounds = 8;
+
+// A sound loaded while every slot was taken.
+struct OverflowSound {
   char path[100] = {};
   int handle = 0;
 };
@@ -19,6 +33,7 @@ struct SoundCache {
   int bgmPercent = 100;
   char voicePath[100] = {};
   int voiceHandle = 0;
+  OverflowSound overflow[kOverflowSounds];  // freed once stopped
 };
 extern SoundCache sounds;
 
@@ -26,6 +41,9 @@ int GetSound(const char* path, int kind);
 void StopVoice();
 int ReleaseSound(int handle);
 void ReleaseAllSounds();
+// Gives every cached effect and music its volume again (after the system menu
+// silenced them).
+void RestoreSoundVolumes();
 // The M and V commands.
 void SoundCommand(const char* name, int kind);
 void VolumeCommand(const char* name, int kind, int percent);

@@ -10,15 +10,14 @@
 
 #include <string.h>
 
+#include "core/story_state.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
-#include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
-#include "shell/main_loop.h"
 
 TextPage page;
-StoryGauges gauges;
 SystemMessageState systemMessage;
 
 // Shift-JIS texts of the system messages typed by name entry and the
@@ -165,12 +164,12 @@ void DrawTextLayer() {
     int g1 = gauges.gauge1 < 0 ? 0 : (gauges.gauge1 > 4 ? 4 : gauges.gauge1);
     int g2 = gauges.gauge2 < 0 ? 0 : (gauges.gauge2 > 3 ? 3 : gauges.gauge2);
     // Gauge 1 shows its remaining quarters from the bottom, gauge 2 its thirds.
-    DrawImage(32, 16, shell.gaugeImages[0], 1);
+    DrawImage(32, 16, media.gaugeImages[0], 1);
     if (g1 < 4)
-      DrawImageRect(50, 45 + 12 * g1, 0, 12 * g1, 28, 12 * (4 - g1), shell.gaugeImages[1], 1, 0);
-    DrawImage(112, 16, shell.gaugeImages[2], 1);
+      DrawImageRect(50, 45 + 12 * g1, 0, 12 * g1, 28, 12 * (4 - g1), media.gaugeImages[1], 1, 0);
+    DrawImage(112, 16, media.gaugeImages[2], 1);
     if (g2 > 0)
-      DrawImageRect(136, 104 - 24 * g2, 0, 24 * (3 - g2), 16, 24 * g2, shell.gaugeImages[3], 1, 0);
+      DrawImageRect(136, 104 - 24 * g2, 0, 24 * (3 - g2), 16, 24 * g2, media.gaugeImages[3], 1, 0);
   }
 }
 

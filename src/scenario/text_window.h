@@ -3,6 +3,8 @@
 // system messages.
 #pragma once
 
+#include "core/story_state.h"
+
 constexpr int kPageRows = 16;
 
 struct WindowRecord {
@@ -16,8 +18,7 @@ struct TextPage {
   char rows[kPageRows][100] = {};
   int currentRow = 0;  // -1: no current row
   int rowColumn = 0;
-  int rowSource[kPageRows] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                              -1, -1, -1, -1, -1, -1, -1, -1};
+  int rowSource[kPageRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int newlinePending = 0;
   int pageSize = 3;
   int originX = 80;
@@ -32,14 +33,6 @@ struct TextPage {
   WindowRecord windows[3];
 };
 extern TextPage page;
-
-// Story values shared with the blackjack table and kept in a save.
-struct StoryGauges {
-  int gauge1 = 0;  // 0..4
-  int gauge2 = 0;  // 0..3
-  int gaugesVisible = 0;
-};
-extern StoryGauges gauges;
 
 struct SystemMessageState {
   char messageBuffer[100] = {};

@@ -4,16 +4,17 @@
 #include "shell/main_loop.h"
 
 #include "blackjack/table.h"
+#include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/interpreter.h"
+#include "scenario/story_scene.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
+#include "shell/game_state.h"
 #include "shell/staff_roll.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"
 #include "stage/layers.h"
-
-ShellState shell;
 
 namespace {
 
@@ -21,25 +22,6 @@ constexpr int kFramesPerGroup = 60;
 constexpr int kFadeHoldFrames = 5;
 constexpr int kMaxWaitMillis = 100;
 constexpr int kMaxLateMillis = 1 << 30;
-
-const char* const kGaugePaths[4] = {
-    "resource/img/system/gauge1_1.png",
-    "resource/img/system/gauge1_2.png",
-    "resource/img/system/gauge2_1.png",
-    "resource/img/system/gauge2_2.png",
-};
-
-// The story values a fresh run starts from: no wait, an empty three-row page
-// at the text origin, no page finish and no skipping.
-void ResetStoryState() {
-  for (int i = 0; i < WaitFlagCount; ++i) interp.waitFlags[i] = 0;
-  for (int r = 0; r < kPageRows; ++r) page.rowSource[r] = -1;
-  page.pageSize = 3;
-  page.originX = 80;
-  page.originY = 468;
-  interp.finishPage = 0;
-  interp.skipMode = 0;
-}
 
 FrameObserver frameObserver = nullptr;
 
@@ -74,7 +56,7 @@ void RunCurrentScene() {
       RunTitle();
       break;
     case SceneStory:
-      StageFrame();
+      StoryFrame();
       break;
     case SceneBlackjack:
       TableFrame();
@@ -146,7 +128,7 @@ void RunFadeOverlay() {
   if (shown < 0.0) shown = 0.0;
   if (shown > 255.0) shown = 255.0;
   SetBlend(1, static_cast<int>(shown));
-  DrawImage(0, 0, shell.blackImage, 1);
+  DrawImage(0, 0, media.blackImage, 1);
   SetBlend(0, 0);
 }
 
@@ -155,8 +137,7 @@ void SetFrameObserver(FrameObserver observer) {
 }
 
 int RunGame() {
-  shell = ShellState{};
-  input = InputState{};
+  ResetGameState();
   if (UseWindowedMode(1) != 0) return 0;
   if (SetScreenMode(800, 600, 16, 60) != 0) return 0;
   SetWindowTitle("Hollowmere");
@@ -165,12 +146,11 @@ int RunGame() {
     PlatformEnd();
     return 0;
   }
-  ResetStoryState();
   ResetLayerOrder();
   SetupTextWindow();
   LoadSystemResources();  // also makes the title the current scene
   OpenTitle();
-  for (int i = 0; i < 4; ++i) shell.gaugeImages[i] = LoadImage(kGaugePaths[i]);
+  LoadGaugeMedia();
   if (PumpMessages() == 0) RunFrames();
   PlatformEnd();
   return 0;

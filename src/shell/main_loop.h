@@ -1,25 +1,7 @@
 // Start-up, the frame loop with its pacing, scene dispatch and the fade overlay.
 #pragma once
 
-enum SceneId { SceneTitle = 0, SceneStory = 1, SceneBlackjack = 2, SceneStaffRoll = 3 };
-
-// Fade overlay states.
-enum FadeState { FadeHeldBlack = -1, FadeNone = 0, FadeToBlack = 1, FadeFromBlack = 2 };
-
-// Shell-wide state: the scene, the quit request and the fade overlay.
-// Reset at start-up; lives for the whole run.
-struct ShellState {
-  int currentScene = SceneTitle;  // acted on from the next frame
-  int quitRequested = 0;          // ends the loop before the frame is presented
-  int fadeState = FadeNone;
-  int fadeFrames = 0;  // callers set the length, then the state
-  double fadeAlpha = 0.0;
-  int fadeStarted = 0;
-  int fadeHoldFrames = 5;
-  int blackImage = 0;                 // "resource/img/bg/bg_black.png"
-  int gaugeImages[4] = {0, 0, 0, 0};  // gauge1_1, gauge1_2, gauge2_1, gauge2_2
-};
-extern ShellState shell;
+#include "core/scene.h"
 
 // Frame pacing of one group of 60 frames.
 struct FramePacing {

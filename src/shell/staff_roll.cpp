@@ -3,11 +3,11 @@
 // reads no input. rollTopY == 800 marks a roll that has not begun.
 #include "shell/staff_roll.h"
 
+#include "core/scene.h"
+#include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "scenario/sound_cache.h"
-#include "shell/main_loop.h"
-#include "shell/title.h"
+#include "shell/title_screen.h"
 
 StaffRollState staffRoll;
 
@@ -30,18 +30,16 @@ void EndRoll() {
   DeleteHandle(staffRoll.rollBottomImage);
   staffRoll.rollBottomImage = 0;
   ReleaseAllSounds();  // the story's last music ends with the roll
-  shell.fadeFrames = kTitleFadeFrames;
-  shell.fadeState = FadeFromBlack;
+  StartFade(FadeFromBlack, kTitleFadeFrames);
   OpenTitle();
-  shell.currentScene = SceneTitle;
+  SwitchScene(SceneTitle);
 }
 
 // The end phase: start the fade to black, count down while it runs, then
 // leave. Any other fade holds the roll here until it is over.
 void RunEndPhase() {
   if (shell.fadeState == FadeNone) {
-    shell.fadeFrames = kEndFadeFrames;
-    shell.fadeState = FadeToBlack;
+    StartFade(FadeToBlack, kEndFadeFrames);
     interp.timedWait = kEndFadeFrames;
   } else if (shell.fadeState == FadeToBlack) {
     if (interp.timedWait > 0) {

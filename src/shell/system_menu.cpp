@@ -4,18 +4,17 @@
 // in its place while open. Also the resources shared for the whole run.
 #include "shell/system_menu.h"
 
+#include "core/input.h"
+#include "core/scene.h"
+#include "core/story_state.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "save/save_screen.h"
-#include "scenario/interpreter.h"
 #include "scenario/sound_cache.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/title.h"
+#include "shell/title_screen.h"
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"
-
-MenuState menu;
 
 namespace {
 
@@ -62,13 +61,13 @@ void OpenMenu() {
     const int handle = sounds.slots[i].handle;
     if (handle > 0 && IsSoundPlaying(handle) == 1) SetSoundVolume(0, handle);
   }
-  PlaySound(menu.menuMusic, PlayLoop, 1);
-  PlaySound(menu.alertSound, PlayOnce, 1);
+  PlaySound(media.menuMusic, PlayLoop, 1);
+  PlaySound(media.alertSound, PlayOnce, 1);
   WaitFlagRef(WaitFlagMenu) = 1;
 }
 
 void CloseMenu() {
-  StopSound(menu.menuMusic);
+  StopSound(media.menuMusic);
   RestoreSoundVolumes();
   menu.menuPressCount = 0;
   menu.menuActive = 0;
@@ -128,16 +127,11 @@ void RunMenuMouse() {
 
 }  // namespace
 
-void ResetMenuCursorPosition() {
-  menu.layout[LayoutCursor][0] = 24;
-  menu.layout[LayoutCursor][1] = 100;
-}
-
 void LoadSystemResources() {
   sounds.seVolume = 255;
   sounds.bgmVolume = 255;
   sounds.bgmPercent = 100;
-  shell.currentScene = SceneTitle;
+  SwitchScene(SceneTitle);
   menu.menuCursor = 0;
   menu.saveLoadToggle = 0;
   menu.typeCursorOffset = 0;
@@ -147,17 +141,7 @@ void LoadSystemResources() {
     menu.layout[i][0] = layout[i][0];
     menu.layout[i][1] = layout[i][1];
   }
-  menu.baseImage = LoadImage("resource/img/system/system_base.png");
-  menu.headingImage = LoadImage("resource/img/system/menu.png");
-  menu.itemsImage = LoadImage("resource/img/system/menu2.png");
-  menu.choiceImage = LoadImage("resource/img/system/menu3.png");
-  menu.cursorImage = LoadImage("resource/img/system/cursor.png");
-  menu.typeCursorImage = LoadImage("resource/img/system/type_cursor.png");
-  menu.barImage = LoadImage("resource/img/system/bar.png");
-  menu.menuMusic = LoadSound("resource/bgm/system.mp3");
-  menu.selectSound = LoadSound("resource/se/system.mp3");
-  menu.alertSound = LoadSound("resource/se/alert.mp3");
-  shell.blackImage = LoadImage("resource/img/bg/bg_black.png");
+  LoadSystemMedia();
 }
 
 void CheckMenuOpen() {
@@ -168,18 +152,18 @@ void CheckMenuOpen() {
 
 void DrawMenuBar() {
   const int(&at)[5][2] = menu.layout;
-  DrawImage(at[LayoutBase][0], at[LayoutBase][1], menu.baseImage, 1);
+  DrawImage(at[LayoutBase][0], at[LayoutBase][1], media.baseImage, 1);
   DrawImage(at[LayoutCursor][0], at[LayoutCursor][1] + kRowHeight * menu.menuCursor,
-            menu.cursorImage, 1);
+            media.cursorImage, 1);
   if (WaitFlagRef(WaitFlagMenuPage) != 0) return;
   const int x0 = at[LayoutChoice][0] + menu.typeCursorOffset;
   const int top = at[LayoutChoice][1];
   const int bottom = top + kRowHeight;
   DrawImageQuad(x0, top, x0 + kTypeCursorWidth, top, x0 + kTypeCursorWidth, bottom, x0, bottom,
-                menu.typeCursorImage, 1);
-  DrawImage(at[LayoutHeading][0], at[LayoutHeading][1], menu.headingImage, 1);
-  DrawImage(at[LayoutItems][0], at[LayoutItems][1], menu.itemsImage, 1);
-  DrawImage(at[LayoutChoice][0], at[LayoutChoice][1], menu.choiceImage, 1);
+                media.typeCursorImage, 1);
+  DrawImage(at[LayoutHeading][0], at[LayoutHeading][1], media.headingImage, 1);
+  DrawImage(at[LayoutItems][0], at[LayoutItems][1], media.itemsImage, 1);
+  DrawImage(at[LayoutChoice][0], at[LayoutChoice][1], media.choiceImage, 1);
 }
 
 void RunSystemMenu() {
@@ -194,7 +178,7 @@ void RunSystemMenu() {
 
 void ReturnToTitle() {
   if (shell.currentScene == SceneStory) {
-    StopSound(menu.menuMusic);
+    StopSound(media.menuMusic);
     RestoreSoundVolumes();
     DeleteCaptures();
     ReleaseAllSounds();
@@ -214,22 +198,7 @@ void ReturnToTitle() {
   menu.typeCursorOffset = 0;
   WaitFlagRef(WaitFlagMenu) = 0;
   WaitFlagRef(WaitFlagMenuPage) = 0;
-  shell.currentScene = SceneTitle;
+  SwitchScene(SceneTitle);
   WaitFlagRef(WaitFlagPage) = 0;
   OpenTitle();
-}
-
-void RestoreSoundVolumes() {
-  // Music plays at (bgmVolume / 100) * bgmPercent, divided first as the music
-  // command does: 255 at 100 % gives 200. Levels the kit cannot take are held
-  // to 0..255.
-  long long music = static_cast<long long>(sounds.bgmVolume / 100) * sounds.bgmPercent;
-  if (music < 0) music = 0;
-  if (music > 255) music = 255;
-  for (int i = 0; i < kSoundSlots; ++i) {
-    if (sounds.effectList[i] > 0) SetSoundVolume(sounds.seVolume, sounds.effectList[i]);
-  }
-  for (int i = 0; i < kSoundSlots; ++i) {
-    if (sounds.musicList[i] > 0) SetSoundVolume(static_cast<int>(music), sounds.musicList[i]);
-  }
 }

@@ -5,27 +5,17 @@
 #include "shell/title.h"
 
 #include "blackjack/table.h"
+#include "core/input.h"
+#include "core/menu_state.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "save/save_screen.h"
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
-#include "shell/system_menu.h"
-
-TitleScreen title;
 
 namespace {
-
-constexpr int kButtonWidth = 130;
-constexpr int kButtonHeight = 175;
-
-const char* const kButtonPaths[2] = {"resource/img/system/test1.png",
-                                     "resource/img/system/test2.png"};
-constexpr int kButtonX[2] = {440, 620};
-constexpr int kButtonY[2] = {210, 355};
 
 // A new game: the script, a fresh interpreter, and the blackjack purses and
 // story gauges of a first play-through, so that a game started after an
@@ -40,7 +30,7 @@ void StartStory(const char* scriptName) {
   gauges.gauge1 = 0;
   gauges.gauge2 = 0;
   gauges.gaugesVisible = 0;
-  shell.currentScene = SceneStory;
+  SwitchScene(SceneStory);
   CloseTitle();
 }
 
@@ -62,49 +52,7 @@ void RunLoadScreenKeys() {
   ResetMenuCursorPosition();
 }
 
-void DrawTitle() {
-  DrawImage(0, 0, title.titleBackground, 1);
-  for (int b = 0; b < 2; ++b) {
-    const TitleButton& button = title.titleButtons[b];
-    DrawImage(button.x, button.y, button.image, 1);
-    if (b != title.titleSelection) DrawImage(button.x, button.y, title.titleDimmer, 1);
-  }
-}
-
 }  // namespace
-
-bool InsideTitleButton(int button, int x, int y) {
-  if (button < 0 || button > 1) return false;
-  const TitleButton& b = title.titleButtons[button];
-  return x > b.x && x < b.x + kButtonWidth && y > b.y && y < b.y + kButtonHeight;
-}
-
-void OpenTitle() {
-  title.titleBackground = LoadImage("resource/img/system/titlebg.png");
-  title.titleDimmer = LoadImage("resource/img/system/graydown.png");
-  for (int b = 0; b < 2; ++b) title.titleButtons[b].image = LoadImage(kButtonPaths[b]);
-  for (int b = 0; b < 2; ++b) {
-    title.titleButtons[b].x = kButtonX[b];
-    title.titleButtons[b].y = kButtonY[b];
-  }
-  title.titleMusic = LoadSound("resource/bgm/system.mp3");
-  PlaySound(title.titleMusic, PlayLoop, 1);
-  title.titleSelection = 0;
-}
-
-void CloseTitle() {
-  DeleteHandle(title.titleBackground);
-  title.titleBackground = 0;
-  DeleteHandle(title.titleDimmer);
-  title.titleDimmer = 0;
-  for (int b = 0; b < 2; ++b) {
-    DeleteHandle(title.titleButtons[b].image);
-    title.titleButtons[b].image = 0;
-  }
-  StopSound(title.titleMusic);
-  DeleteHandle(title.titleMusic);
-  title.titleMusic = 0;
-}
 
 void RunTitle() {
   if (WaitFlagRef(WaitFlagMenuPage) != 0) {

@@ -9,8 +9,8 @@
 
 #include <stdio.h>
 
+#include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "stage/effects.h"
 #include "stage/image_cache.h"
 

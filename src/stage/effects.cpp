@@ -7,8 +7,8 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/interpreter.h"
 #include "stage/image_cache.h"
 #include "stage/layers.h"
 

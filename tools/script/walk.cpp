@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "blackjack/table.h"
+#include "core/input.h"
 #include "platform/platform.h"
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
@@ -21,7 +22,6 @@
 #include "scenario/text_window.h"
 #include "script/compile.h"
 #include "script/script_file.h"
-#include "shell/input.h"
 #include "shell/main_loop.h"
 
 // The walk forks the process at every branch point: the child takes one outcome and goes

@@ -1,6 +1,6 @@
 // Once a frame, the whole keyboard and the three mouse buttons become hold
 // counters: 0 while up, else the number of samples in a row the key was down.
-#include "shell/input.h"
+#include "core/input.h"
 
 #include <climits>
 

@@ -1,0 +1,12 @@
+#include "core/scene.h"
+
+ShellState shell;
+
+void SwitchScene(int scene) {
+  shell.currentScene = scene;
+}
+
+void StartFade(int state, int frames) {
+  shell.fadeFrames = frames;
+  shell.fadeState = state;
+}

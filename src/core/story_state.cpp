@@ -1,0 +1,10 @@
+#include "core/story_state.h"
+
+Interpreter interp;
+StoryGauges gauges;
+
+bool AnyWaitFlag() {
+  for (int i = 0; i < WaitFlagCount; ++i)
+    if (interp.waitFlags[i] != 0) return true;
+  return false;
+}

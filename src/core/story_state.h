@@ -1,0 +1,50 @@
+// The story's shared record: the interpreter's cursor and the wait flags that
+// hold the script, the skip and page-finish requests, and the two story
+// gauges. The stage, the table and the screens read and set these values
+// without depending on the interpreter's code.
+#pragma once
+
+enum WaitFlag {
+  WaitFlagPage = 0,
+  WaitFlagEffect = 1,
+  WaitFlagBackground = 2,
+  WaitFlagMotion = 3,
+  WaitFlagChoice = 4,
+  WaitFlagMenu = 5,
+  WaitFlagHold = 6,
+  WaitFlagHidden = 7,
+  WaitFlagNameEntry = 8,
+  WaitFlagMenuPage = 9,
+  WaitFlagCount = 10
+};
+
+constexpr int kFieldCount = 5;
+constexpr int kFieldBytes = 20;
+
+struct Interpreter {
+  int line = 0;
+  int column = 0;
+  int waitFlags[WaitFlagCount] = {};
+  unsigned char labelRegister = 0;
+  int timedWait = 0;
+  int tick = 0;
+  int framesPerChar = 3;
+  int finishPage = 0;
+  int skipMode = 0;
+  int resultCode = 0;
+  char fields[kFieldCount][kFieldBytes] = {};
+};
+extern Interpreter interp;
+
+inline int& WaitFlagRef(WaitFlag f) {
+  return interp.waitFlags[f];
+}
+bool AnyWaitFlag();
+
+// Story values shared with the blackjack table and kept in a save.
+struct StoryGauges {
+  int gauge1 = 0;  // 0..4
+  int gauge2 = 0;  // 0..3
+  int gaugesVisible = 0;
+};
+extern StoryGauges gauges;

@@ -1,0 +1,60 @@
+#include "shell/game_state.h"
+
+#include "blackjack/cards.h"
+#include "blackjack/table.h"
+#include "blackjack/table_draw.h"
+#include "core/input.h"
+#include "core/menu_state.h"
+#include "core/scene.h"
+#include "core/story_state.h"
+#include "core/system_media.h"
+#include "save/save_files.h"
+#include "save/save_screen.h"
+#include "scenario/backlog.h"
+#include "scenario/choice.h"
+#include "scenario/name_entry.h"
+#include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
+#include "scenario/text_window.h"
+#include "shell/staff_roll.h"
+#include "shell/title_screen.h"
+#include "stage/background.h"
+#include "stage/characters.h"
+#include "stage/effects.h"
+#include "stage/image_cache.h"
+#include "stage/layers.h"
+
+void ResetGameState() {
+  // Shared by every layer.
+  input = InputState{};
+  shell = ShellState{};
+  interp = Interpreter{};
+  gauges = StoryGauges{};
+  menu = MenuState{};
+  media = SystemMedia{};
+  // The stage.
+  imageCache = ImageCache{};
+  backgrounds = Backgrounds{};
+  characters = Characters{};
+  effects = Effects{};
+  layers = StageLayers{};
+  // The table.
+  cards = CardTable{};
+  purses = Purses{};
+  table = TableState{};
+  tableDraw = TableDrawState{};
+  // The story.
+  script = ScriptStore{};
+  page = TextPage{};
+  systemMessage = SystemMessageState{};
+  names = NameSlots{};
+  nameEntry = NameEntryState{};
+  choice = ChoiceWindow{};
+  backlog = Backlog{};
+  sounds = SoundCache{};
+  // Saves and the screens.
+  saveData = SaveData{};
+  saveScreen = SaveScreenState{};
+  title = TitleScreen{};
+  staffRoll = StaffRollState{};
+}
