@@ -14,10 +14,11 @@
 #include "fuzz_game.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
-#include "save/save_screen.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "shell/main_loop.h"
+#include "shell/restore.h"
+#include "shell/save_screen.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"
 

@@ -14,11 +14,12 @@
 
 #include "platform/trace.h"
 #include "save/save_files.h"
-#include "save/save_screen.h"
 #include "save_test_folder.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "shell/main_loop.h"
+#include "shell/restore.h"
+#include "shell/save_screen.h"
 #include "shell/system_menu.h"
 
 namespace {

@@ -9,7 +9,6 @@
 
 #include "blackjack/table.h"
 #include "platform/trace.h"
-#include "save/save_screen.h"
 #include "save_test_folder.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
@@ -17,6 +16,7 @@
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
 #include "shell/main_loop.h"
+#include "shell/save_screen.h"
 #include "shell/system_menu.h"
 #include "stage/background.h"
 #include "stage/characters.h"

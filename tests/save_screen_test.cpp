@@ -1,7 +1,7 @@
 // The save/load screen frame by frame: slot navigation with the menu's
 // cursor, Enter on used and empty slots, the yes/no prompt, the way back to
 // the system menu, and what the screen draws.
-#include "save/save_screen.h"
+#include "shell/save_screen.h"
 
 #include <gtest/gtest.h>
 

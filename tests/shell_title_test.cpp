@@ -9,10 +9,10 @@
 #include "core/input.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
-#include "save/save_screen.h"
 #include "scenario/interpreter.h"
 #include "scenario/text_window.h"
 #include "shell/main_loop.h"
+#include "shell/save_screen.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"
 

@@ -9,8 +9,8 @@
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
-#include "save/save_screen.h"
 #include "scenario/sound_cache.h"
+#include "shell/save_screen.h"
 #include "shell/title_screen.h"
 #include "stage/background.h"
 #include "stage/characters.h"
@@ -64,18 +64,6 @@ void OpenMenu() {
   PlaySound(media.menuMusic, PlayLoop, 1);
   PlaySound(media.alertSound, PlayOnce, 1);
   WaitFlagRef(WaitFlagMenu) = 1;
-}
-
-void CloseMenu() {
-  StopSound(media.menuMusic);
-  RestoreSoundVolumes();
-  menu.menuPressCount = 0;
-  menu.menuActive = 0;
-  menu.menuShown = 0;
-  menu.menuCursor = 0;
-  ResetMenuCursorPosition();
-  DeleteCaptures();
-  WaitFlagRef(WaitFlagMenu) = 0;
 }
 
 // Opens the save screen (toggle 0) or the load screen (toggle 1).
@@ -171,16 +159,33 @@ void RunSystemMenu() {
     RunSaveLoadScreen();
     return;
   }
-  if (menu.menuPressCount == 2) CloseMenu();
+  if (menu.menuPressCount == 2) CloseSystemMenu(true, true);
   RunMenuKeys();
   RunMenuMouse();
 }
 
-void ReturnToTitle() {
-  if (shell.currentScene == SceneStory) {
+void CloseSystemMenu(bool overStory, bool keepChoice) {
+  if (overStory) {
     StopSound(media.menuMusic);
     RestoreSoundVolumes();
     DeleteCaptures();
+  }
+  menu.menuPressCount = 0;
+  menu.menuActive = 0;
+  menu.menuShown = 0;
+  menu.menuCursor = 0;
+  ResetMenuCursorPosition();
+  WaitFlagRef(WaitFlagMenu) = 0;
+  if (keepChoice) return;
+  menu.saveLoadToggle = 0;
+  menu.typeCursorOffset = 0;
+  WaitFlagRef(WaitFlagMenuPage) = 0;
+}
+
+void ReturnToTitle() {
+  const bool fromStory = shell.currentScene == SceneStory;
+  CloseSystemMenu(fromStory, false);
+  if (fromStory) {
     ReleaseAllSounds();
     StopVoice();  // a voice is kept outside the cache
     // The stage is emptied too, so a new game never opens over the pictures
@@ -189,15 +194,6 @@ void ReturnToTitle() {
     ClearCharacters();
     ClearBackgrounds();
   }
-  menu.menuPressCount = 0;
-  menu.menuActive = 0;
-  menu.menuShown = 0;
-  menu.menuCursor = 0;
-  ResetMenuCursorPosition();
-  menu.saveLoadToggle = 0;
-  menu.typeCursorOffset = 0;
-  WaitFlagRef(WaitFlagMenu) = 0;
-  WaitFlagRef(WaitFlagMenuPage) = 0;
   SwitchScene(SceneTitle);
   WaitFlagRef(WaitFlagPage) = 0;
   OpenTitle();

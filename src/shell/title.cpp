@@ -9,11 +9,12 @@
 #include "core/menu_state.h"
 #include "core/scene.h"
 #include "platform/platform.h"
-#include "save/save_screen.h"
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
+#include "shell/save_screen.h"
+#include "shell/system_menu.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ void OpenLoadScreen() {
 void RunLoadScreenKeys() {
   if (!KeyPressed(KeyEscape) && input.mouseRightHold != 1) return;
   CloseSaveLoadScreen();
-  saveScreen.slotSelection = 0;
-  menu.menuCursor = 0;
-  WaitFlagRef(WaitFlagMenuPage) = 0;
-  menu.saveLoadToggle = 0;
-  menu.menuShown = 0;
-  ResetMenuCursorPosition();
+  CloseSystemMenu(false, false);
 }
 
 }  // namespace

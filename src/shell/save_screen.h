@@ -1,4 +1,4 @@
-// The save/load screen with its confirmation dialogs, and the restore steps.
+// The save/load screen with its confirmation dialogs, and saving a slot.
 // Runs inside the system menu's step of the frame while the screen mode
 // (WaitFlagMenuPage: 1 save, 2 load) is not 0.
 #pragma once
@@ -20,11 +20,7 @@ constexpr int kSlotsShown = 16;
 
 void OpenSaveLoadScreen();
 void RunSaveLoadScreen();
+// Releases the screen's pictures and puts the selection back on slot 0.
 void CloseSaveLoadScreen();
 void SaveSlot(int slot);
-void LoadSlot(int slot);
 void WriteThumbnail(int slot);
-
-// Rebuilds a text row from its source line of the script store, with every
-// "%d" replaced by the text of name slot d.
-void RebuildSavedRow(int row, int sourceLine);

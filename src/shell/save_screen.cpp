@@ -1,30 +1,20 @@
 // The save/load screen: the slot list with its preview, the typed
-// confirmation dialog with its yes/no prompt, saving a slot with its comment
-// and thumbnail, and restoring a slot into the running game.
-#include "save/save_screen.h"
+// confirmation dialog with its yes/no prompt, and saving a slot with its
+// comment and thumbnail. A load is shell/restore's.
+#include "shell/save_screen.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "blackjack/table.h"
 #include "core/input.h"
 #include "core/menu_state.h"
-#include "core/scene.h"
+#include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "save/save_files.h"
-#include "scenario/backlog.h"
-#include "scenario/choice.h"
-#include "scenario/interpreter.h"
-#include "scenario/name_entry.h"
 #include "scenario/script_store.h"
-#include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/title_screen.h"
-#include "stage/background.h"
-#include "stage/characters.h"
-#include "stage/effects.h"
-#include "stage/layers.h"
+#include "shell/restore.h"
 
 SaveScreenState saveScreen;
 
@@ -178,17 +168,6 @@ void HandleKeys() {
   }
 }
 
-// Copies at most n bytes of text up to its terminator into row at *col,
-// keeping the row's last byte for the terminator.
-void AppendBytes(char* row, int& col, const char* text, int n) {
-  for (int i = 0; i < n && text[i] != 0 && col < kLineBytes - 1; ++i) row[col++] = text[i];
-}
-
-void DeleteMenuCaptures() {
-  DeleteIfLoaded(menu.menuCapture);
-  DeleteIfLoaded(menu.scratchCapture);
-}
-
 // The thumbnail is written to a temporary picture first and renamed over the
 // old one, so a failed write keeps the previous thumbnail.
 void SaveThumbnailPicture(const char* path) {
@@ -234,7 +213,6 @@ void RunSaveLoadScreen() {
   // screen is closed, so this frame's keys are not its to handle.
   if (menu.menuPressCount >= 2) {
     CloseSaveLoadScreen();
-    saveScreen.slotSelection = 0;
     menu.menuCursor = 0;
     ResetMenuCursorPosition();
     menu.menuPressCount = 1;
@@ -250,6 +228,7 @@ void CloseSaveLoadScreen() {
     DeleteIfLoaded(saveScreen.loadBanner);
   }
   for (int i = 0; i < kIndexEntries; ++i) DeleteIfLoaded(saveData.index[i].thumbnail);
+  saveScreen.slotSelection = 0;
 }
 
 void SaveSlot(int slot) {
@@ -296,113 +275,4 @@ void WriteThumbnail(int slot) {
   DrawImageStretched(0, 0, 200, 150, menu.menuCapture, 0);
   SaveThumbnailPicture(path);
   DrawImage(0, 0, menu.scratchCapture, 0);
-}
-
-void RebuildSavedRow(int row, int sourceLine) {
-  if (row < 0 || row >= kPageRows) return;
-  char* out = page.rows[row];
-  std::memset(out, 0, sizeof page.rows[row]);
-  if (sourceLine < 0 || sourceLine >= kScriptLines) return;
-  const char* in = script.lines[sourceLine];
-  int col = 0;
-  for (int i = 0; i < kLineBytes && in[i] != 0 && col < kLineBytes - 1; ++i) {
-    const char c = in[i];
-    if (c == '%' && i + 1 < kLineBytes && in[i + 1] >= '0' && in[i + 1] <= '9') {
-      AppendBytes(out, col, names.slots[in[i + 1] - '0'], sizeof names.slots[0]);
-      ++i;  // the digit
-    } else {
-      out[col++] = c;
-    }
-  }
-}
-
-void LoadSlot(int slot) {
-  if (!ValidSlot(slot)) return;
-  if (!ReadSaveRecord(slot)) return;
-  const SaveRecord& r = saveData.record;
-
-  char scriptName[sizeof r.currentScriptName + 1] = {};
-  std::memcpy(scriptName, r.currentScriptName, sizeof r.currentScriptName);
-  LoadScript(scriptName);
-
-  for (int row = 0; row < kPageRows; ++row) std::memset(page.rows[row], 0, sizeof page.rows[row]);
-  page.currentRow = 0;
-  page.rowColumn = 0;
-  interp.column = 0;
-
-  std::memcpy(names.slots, r.nameSlots, sizeof names.slots);
-
-  int lastRestoredRow = -1;
-  for (int row = 0; row < kPageRows; ++row) {
-    page.rowSource[row] = r.rowSource[row];
-    if (r.rowSource[row] != -1) {
-      RebuildSavedRow(row, r.rowSource[row]);
-      lastRestoredRow = row;
-    }
-  }
-  // The menu opens only at a click wait, after which text goes on in a new
-  // row: continue below the restored rows rather than over them.
-  if (lastRestoredRow >= 0 && lastRestoredRow < page.pageSize) {
-    page.currentRow = lastRestoredRow;
-    page.newlinePending = 1;
-  }
-
-  interp.line = r.scriptPosition;
-  interp.labelRegister = r.labelRegister;
-
-  if (choice.open) CloseChoice();
-  choice.open = 0;
-  for (WindowRecord& w : page.windows) w.visible = 0;
-  page.windows[0].visible = r.windowState < 0 ? 0 : 1;
-
-  ClearBackgrounds();
-  if (r.backgroundPath[0] != 0) ShowBackgroundPath(r.backgroundPath);
-
-  ClearCharacters();
-  for (int k = 0; k < 3; ++k) {
-    if (r.characterPaths[k][0] == 0) continue;
-    ShowCharacterPath(k, r.characterPaths[k]);
-    if (r.characterOverlayPaths[k][0] != 0) ShowOverlayPath(k, r.characterOverlayPaths[k]);
-  }
-
-  sounds.bgmVolume = r.bgmVolume;
-  ReleaseAllSounds();
-  if (r.musicName[0] != 0) PlaySound(GetSound(r.musicName, SoundMusic), PlayLoop, 1);
-
-  purses.playerChips = r.playerChips;
-  purses.dealerChips = r.dealerChips;
-  gauges.gaugesVisible = r.gaugesVisible;
-  gauges.gauge2 = r.gauge2;
-  gauges.gauge1 = r.gauge1;
-  purses.blackjackRounds = r.blackjackRounds;
-  effects.snowOn = r.snowOn;
-  if (effects.snowOn == 1) {
-    layers.effectLayerKind = EffectSnowOn;
-    SetEffect("00", EffectSnowOn, 0);
-  }
-
-  if (shell.currentScene == SceneStory) {
-    StopSound(media.menuMusic);
-    RestoreSoundVolumes();
-    DeleteMenuCaptures();
-  } else if (shell.currentScene == SceneTitle) {
-    CloseTitle();
-  }
-
-  menu.menuPressCount = 0;
-  menu.menuActive = 0;
-  menu.menuShown = 0;
-  menu.menuCursor = 0;
-  ResetMenuCursorPosition();
-  menu.saveLoadToggle = 0;
-  menu.typeCursorOffset = 0;
-
-  CloseSaveLoadScreen();
-
-  interp.waitFlags[WaitFlagMenu] = 0;
-  interp.waitFlags[WaitFlagMenuPage] = ModeClosed;
-  interp.waitFlags[WaitFlagPage] = 1;
-  saveScreen.slotSelection = 0;
-  SwitchScene(r.scene);
-  ClearBacklog();  // the pages read belong to the game left
 }

@@ -1,0 +1,12 @@
+// Loading a saved game: one entry point for the save/load screen, the title
+// and any other caller.
+#pragma once
+
+// Reads slot's record and restores the game it holds in place of the running
+// one, then closes the menu, the title and the save/load screen; nothing
+// changes when the slot cannot be read.
+void LoadSlot(int slot);
+
+// Rebuilds a text row from its source line of the script store, with every
+// "%d" replaced by the text of name slot d.
+void RebuildSavedRow(int row, int sourceLine);
