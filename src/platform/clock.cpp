@@ -6,6 +6,9 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/frame_list.h"
 #include "platform/platform.h"
@@ -91,6 +94,29 @@ static Uint64 MillisToCounter(long long ms) {
   return clockOrigin + (Uint64)((ms * (long long)frequency + 999) / 1000);
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser a sleep hands the page its turn (drawing the canvas, input,
+// sound) on the browser's timer, and the program resumes where it slept.
+static bool browserHadTurn = false;
+static constexpr int kVirtualFramesPerTurn = 60;
+
+static void SleepUntilCounter(Uint64 wake) {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 at = SDL_GetPerformanceCounter();
+  emscripten_sleep(at < wake ? (unsigned)((wake - at) * 1000 / frequency) : 0);
+  browserHadTurn = true;
+}
+
+void GiveBrowserTurn() {
+  // A frame that did not sleep (a late one, or every frame of a headless
+  // replay, which never sleeps) still lets the page breathe: each real frame,
+  // and every 60th frame on the virtual clock.
+  const bool due =
+      platformConfig.virtualClock ? platform.frame % kVirtualFramesPerTurn == 0 : !browserHadTurn;
+  if (due) emscripten_sleep(0);
+  browserHadTurn = false;
+}
+#else
 // Sleeps until the performance counter reaches wake (bounded retries).
 static void SleepUntilCounter(Uint64 wake) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -104,6 +130,9 @@ static void SleepUntilCounter(Uint64 wake) {
     if (nanosleep(&span, nullptr) != 0 && errno != EINTR) return;
   }
 }
+
+void GiveBrowserTurn() {}
+#endif
 
 void SleepMillis(int ms) {
   if (platformConfig.virtualClock || ms <= 0) return;

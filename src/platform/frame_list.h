@@ -39,6 +39,9 @@ bool FrameRunsAhead();
 // Before a frame is shown: when the clock runs ahead of the frame, waits
 // until leadMillis before the moment it is due (clock.cpp).
 void HoldUntilDue(double leadMillis);
+// In the browser, once a frame: lets the page draw and take input when the
+// frame has not slept (clock.cpp). Nothing elsewhere.
+void GiveBrowserTurn();
 // After a present: the window shows the draw target.
 void MarkWindowShown();
 // Forgets everything queued (PlatformEnd).

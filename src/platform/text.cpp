@@ -3,7 +3,9 @@
 // the same text, size and colours costs no glyph rendering.
 #include <SDL2/SDL_ttf.h>
 #include <errno.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <iconv.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -83,6 +85,12 @@ std::string Convert(iconv_t* cd, const char* to, const char* from, const char* t
 void FindFontFile() {
   if (fontSearched) return;
   fontSearched = true;
+#ifdef __EMSCRIPTEN__
+  // The browser has no fontconfig and no system fonts to offer: the game
+  // folder carries its own.
+  fontFile = "resource/font/ipaexg.ttf";
+  fontIndex = 0;
+#else
   if (!FcInit()) return;
   FcPattern* pattern = FcNameParse((const FcChar8*)"sans-serif:lang=ja");
   if (!pattern) return;
@@ -99,6 +107,7 @@ void FindFontFile() {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+#endif
 }
 
 TTF_Font* FontFor(int size, int outline) {

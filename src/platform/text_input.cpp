@@ -4,6 +4,10 @@
 // picture back when it closes. In a replay the log's `type` events answer it
 // at once.
 #include <string.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <stdlib.h>
+#endif
 
 #include <string>
 
@@ -76,6 +80,50 @@ void DrawEntry(int x, int y, SDL_Texture* snapshot, const EntryState& s, Uint32 
   ShowDrawTarget();
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the text is typed into the page's own text field (page.js),
+// laid over the place the game draws it, so the browser's input method works
+// as in any web form; the game reads the field every frame and draws what it
+// holds, cut to what fits in maxBytes of Shift-JIS.
+EM_JS(int, WebEntryOpen, (int x, int y, int height), {
+  if (!Module.webEntry) return 0;
+  Module.webEntry.open(x, y, height);
+  return 1;
+});
+EM_JS(int, WebEntryState, (), { return Module.webEntry.state(); });
+EM_JS(char*, WebEntryText, (int composing), {
+  var text = composing ? Module.webEntry.composing() : Module.webEntry.text();
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  if (out) stringToUTF8(text, out, size);
+  return out;
+});
+EM_JS(void, WebEntrySetText, (const char* text), { Module.webEntry.setText(UTF8ToString(text)); });
+EM_JS(void, WebEntryClose, (), { Module.webEntry.close(); });
+
+std::string TakeWebText(int composing) {
+  char* text = WebEntryText(composing);
+  std::string out = text ? text : "";
+  free(text);
+  return out;
+}
+
+void ReadWebEntry(int maxBytes, int cancelAllowed, EntryState* s) {
+  const int state = WebEntryState();
+  s->composition = TakeWebText(1);
+  const std::string typed = TakeWebText(0);
+  s->text[0] = 0;
+  AppendSjisLimited(s->text, maxBytes, Utf8ToSjis(typed).c_str());
+  // What did not fit (or has no Shift-JIS form) leaves the field too.
+  if (s->composition.empty()) {
+    const std::string kept = SjisToUtf8(s->text);
+    if (kept != typed) WebEntrySetText(kept.c_str());
+  }
+  if (state == EntryConfirmed) s->result = EntryConfirmed;
+  if (state == EntryCancelled && cancelAllowed) s->result = EntryCancelled;
+}
+#endif
+
 int RunLiveEntry(int x, int y, int maxBytes, int cancelAllowed, EntryState* s) {
   SDL_Texture* snapshot = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_RGB888,
                                             SDL_TEXTUREACCESS_TARGET, kGameWidth, kGameHeight);
@@ -90,16 +138,25 @@ int RunLiveEntry(int x, int y, int maxBytes, int cancelAllowed, EntryState* s) {
   SDL_Rect imeArea = {x, y, 200, GetFontSize()};
   SDL_SetTextInputRect(&imeArea);
   SDL_StartTextInput();
+#ifdef __EMSCRIPTEN__
+  const bool webField = WebEntryOpen(x, y, GetFontSize()) != 0;
+#endif
   platform.traceSuppressed++;
   while (s->result == EntryOpen) {
     SDL_Event e;
     while (s->result == EntryOpen && SDL_PollEvent(&e))
       HandleEntryEvent(e, maxBytes, cancelAllowed, s);
+#ifdef __EMSCRIPTEN__
+    if (webField && s->result == EntryOpen) ReadWebEntry(maxBytes, cancelAllowed, s);
+#endif
     if (s->result != EntryOpen) break;
     DrawEntry(x, y, snapshot, *s, SDL_GetTicks());
     SDL_Delay(kEntryFrameMillis);
   }
   platform.traceSuppressed--;
+#ifdef __EMSCRIPTEN__
+  if (webField) WebEntryClose();
+#endif
   SDL_StopTextInput();
 
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);

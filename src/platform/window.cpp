@@ -98,6 +98,11 @@ int PlatformInit() {
   // Shift-JIS text cannot hold anyway) would only cost tens of milliseconds of
   // parsing at start-up. A player's own choice of table is kept.
   if (!platformConfig.headless) setenv("XCOMPOSEFILE", "/dev/null", 0);
+#ifdef __EMSCRIPTEN__
+  // The game takes its keys from the canvas only, so that the page's text
+  // field gets every key while a name or a comment is typed.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
   IMG_Init(IMG_INIT_PNG);
   // On a high-density display the window keeps its size in desktop points
@@ -222,6 +227,7 @@ int PumpMessages() {
   const int ending = platform.frame;
   if (platform.windowClosed) return 1;
   if (platformConfig.replay && ReplayEndsAfter(ending)) return 1;
+  GiveBrowserTurn();
   BeginInputFrame();
   // A frame running ahead follows the last poll by microseconds: its events
   // are taken by the next frame.

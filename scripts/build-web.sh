@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Builds Hollowmere for the web into dist/web/: index.html, the game's .js and
+# .wasm, the replay program's page and the demo story's data, ready for any
+# static file server:
+#
+#     scripts/build-web.sh
+#     cd dist/web && python3 -m http.server 8000    # then open http://localhost:8000/
+#
+# Everything comes from Debian 12: the emscripten package, and SDL2, SDL2_image,
+# SDL2_ttf, SDL2_mixer and the libraries they need (zlib, libpng, FreeType,
+# mpg123) built from Debian's source packages with `apt-get source`. (Emscripten's
+# own "ports" download from the internet; they are never used.) The libraries
+# are built once into build-web/deps and reused; the demo story's data comes from
+# a native build in build-web/native.
+#
+#   BUILD_WEB=DIR        build folder (default build-web)
+#   WEB_DEPS=DIR         where the libraries are built and installed (default BUILD_WEB/deps)
+#   DIST=DIR             output folder (default dist/web)
+#   scripts/build-web.sh --deps   builds the libraries only
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_WEB="$(realpath -m "${BUILD_WEB:-$ROOT/build-web}")"
+DEPS="$(realpath -m "${WEB_DEPS:-$BUILD_WEB/deps}")"
+DIST="$(realpath -m "${DIST:-$ROOT/dist/web}")"
+PREFIX="$DEPS/prefix"
+JOBS="${JOBS:-2}"
+DEPS_ONLY=0
+[ "${1:-}" = "--deps" ] && DEPS_ONLY=1
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# --- Debian packages: the native build's, the toolchain, and source access ---
+"$ROOT/scripts/setup-debian.sh"
+web_packages=(emscripten dpkg-dev cmake xz-utils bzip2)
+missing=()
+for p in "${web_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# `apt-get source` needs deb-src entries; a fresh Debian 12 has only deb ones.
+enable_deb_src() {
+  if grep -Rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ ||
+    grep -qs '^deb-src ' /etc/apt/sources.list; then
+    return
+  fi
+  echo "Enabling deb-src in the apt sources"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    $SUDO sed -i 's/^Types: deb$/Types: deb deb-src/' "$f"
+  done
+  if [ -f /etc/apt/sources.list ] && grep -qs '^deb ' /etc/apt/sources.list; then
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $SUDO tee -a /etc/apt/sources.list >/dev/null
+  fi
+  $SUDO apt-get update -q
+}
+
+# Unpacks a Debian source package (with Debian's patches) into $DEPS/src/NAME.
+# A mirror can list a newer revision than it holds (security updates move
+# quickly), so each listed version is tried, newest first.
+fetch_source() {
+  local pkg="$1" dir="$DEPS/src/$1"
+  [ -f "$dir/.unpacked" ] && return
+  enable_deb_src
+  mkdir -p "$DEPS/download/$pkg"
+  rm -rf "$dir"
+  local v dsc=""
+  for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV | uniq | head -n 8); do
+    # A missing upstream signature (.asc) fails the download but not the unpacking.
+    (cd "$DEPS/download/$pkg" && apt-get source --download-only "$pkg=$v" >/dev/null 2>&1) || true
+    dsc="$(ls "$DEPS/download/$pkg"/*_"${v#*:}".dsc 2>/dev/null | head -n 1)"
+    if [ -n "$dsc" ] && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null 2>&1; then
+      break
+    fi
+    rm -rf "$dir"
+    dsc=""
+  done
+  if [ -z "$dsc" ]; then
+    echo "build-web: could not download the source package $pkg" >&2
+    exit 1
+  fi
+  touch "$dir/.unpacked"
+}
+
+export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig:$PREFIX/share/pkgconfig"
+export PKG_CONFIG_PATH=""
+export EM_PKG_CONFIG_LIBDIR="$PKG_CONFIG_LIBDIR"
+EM_CMAKE_ARGS=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$PREFIX"
+  -DCMAKE_PREFIX_PATH="$PREFIX"
+  -DCMAKE_FIND_ROOT_PATH="$PREFIX"
+  -DBUILD_SHARED_LIBS=OFF
+  -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+)
+
+# Builds one CMake project from source package PKG with extra arguments.
+cmake_dep() {
+  local pkg="$1"
+  shift
+  [ -f "$DEPS/stamp/$pkg" ] && return
+  fetch_source "$pkg"
+  echo "== $pkg"
+  rm -rf "$DEPS/obj/$pkg"
+  emcmake cmake -S "$DEPS/src/$pkg" -B "$DEPS/obj/$pkg" "${EM_CMAKE_ARGS[@]}" "$@" >"$DEPS/log-$pkg.txt" 2>&1 ||
+    { tail -n 40 "$DEPS/log-$pkg.txt"; exit 1; }
+  cmake --build "$DEPS/obj/$pkg" -j"$JOBS" >>"$DEPS/log-$pkg.txt" 2>&1 || { tail -n 40 "$DEPS/log-$pkg.txt"; exit 1; }
+  cmake --install "$DEPS/obj/$pkg" >>"$DEPS/log-$pkg.txt" 2>&1 || { tail -n 40 "$DEPS/log-$pkg.txt"; exit 1; }
+  mkdir -p "$DEPS/stamp"
+  touch "$DEPS/stamp/$pkg"
+}
+
+build_deps() {
+  mkdir -p "$DEPS/src" "$PREFIX"
+  # zlib's own configure script (its CMake project wants Windows files that
+  # Debian's source leaves out).
+  if [ ! -f "$DEPS/stamp/zlib" ]; then
+    fetch_source zlib
+    echo "== zlib"
+    (cd "$DEPS/src/zlib" && emconfigure ./configure --static --prefix="$PREFIX" &&
+      emmake make -j"$JOBS" libz.a && emmake make install) >"$DEPS/log-zlib.txt" 2>&1 ||
+      { tail -n 40 "$DEPS/log-zlib.txt"; exit 1; }
+    mkdir -p "$DEPS/stamp"
+    touch "$DEPS/stamp/zlib"
+  fi
+  cmake_dep libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$PREFIX/include" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON
+  cmake_dep freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+  # mpg123 builds with its configure script: the decoder library only, plain C.
+  if [ ! -f "$DEPS/stamp/mpg123" ]; then
+    fetch_source mpg123
+    echo "== mpg123"
+    rm -rf "$DEPS/obj/mpg123"
+    mkdir -p "$DEPS/obj/mpg123"
+    # (Debian 12's config.sub does not know "emscripten" as a system.)
+    (cd "$DEPS/obj/mpg123" &&
+      emconfigure "$DEPS/src/mpg123/configure" --prefix="$PREFIX" --host=wasm32-unknown-linux-gnu \
+        --disable-shared --enable-static --with-cpu=generic_fpu --disable-modules \
+        --disable-largefile --disable-network --disable-fifo --with-audio=dummy \
+        --with-default-audio=dummy &&
+      emmake make -j"$JOBS" src/libmpg123/libmpg123.la &&
+      mkdir -p "$PREFIX/lib/pkgconfig" "$PREFIX/include" &&
+      cp src/libmpg123/.libs/libmpg123.a "$PREFIX/lib/" &&
+      cp src/libmpg123/mpg123.h "$DEPS/src/mpg123/src/libmpg123/fmt123.h" "$PREFIX/include/" &&
+      cp libmpg123.pc "$PREFIX/lib/pkgconfig/") >"$DEPS/log-mpg123.txt" 2>&1 ||
+      { tail -n 40 "$DEPS/log-mpg123.txt"; exit 1; }
+    mkdir -p "$DEPS/stamp"
+    touch "$DEPS/stamp/mpg123"
+  fi
+
+  cmake_dep libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+  cmake_dep libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_SVG=OFF \
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+    -DPNG_PNG_INCLUDE_DIR="$PREFIX/include" -DPNG_LIBRARY="$PREFIX/lib/libpng16.a" \
+    -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
+  cmake_dep libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  cmake_dep libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3_DRMP3=OFF \
+    -DSDL2MIXER_MP3_MPG123=ON -DSDL2MIXER_MP3_MPG123_SHARED=OFF \
+    -DMPG123_INCLUDE_PATH="$PREFIX/include" -DMPG123_LIBRARY="$PREFIX/lib/libmpg123.a"
+}
+
+build_deps
+[ "$DEPS_ONLY" = 1 ] && exit 0
+
+# --- The demo story's data, made by a native build (its tools run here) -------
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+NATIVE="$BUILD_WEB/native"
+cmake -S "$ROOT" -B "$NATIVE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLLOWMERE_TESTS=OFF \
+  "${launcher[@]}" >/dev/null
+data_targets=(story_data)
+[ -f "$ROOT/cmake/font.cmake" ] && data_targets+=(bundled_font)
+cmake --build "$NATIVE" -j"$JOBS" --target "${data_targets[@]}"
+
+# --- The game and the replay program for the web ------------------------------
+GAME="$BUILD_WEB/game"
+emcmake cmake -S "$ROOT" -B "$GAME" -DCMAKE_BUILD_TYPE=Release \
+  -DHOLLOWMERE_WEB_PREFIX="$PREFIX" >/dev/null
+cmake --build "$GAME" -j"$JOBS"
+
+# --- dist/web -------------------------------------------------------------------
+rm -rf "$DIST"
+mkdir -p "$DIST/logs"
+# The data package: the game folder's resource/ (without save thumbnails made
+# while playing the native build), loaded into /game before the game starts.
+STAGE="$BUILD_WEB/data"
+rm -rf "$STAGE"
+mkdir -p "$STAGE/game"
+cp -a "$NATIVE/game/resource" "$STAGE/game/"
+rm -f "$STAGE"/game/resource/img/save/*
+python3 /usr/share/emscripten/tools/file_packager.py "$DIST/game.data" \
+  --preload "$STAGE/game@/game" --js-output="$DIST/game-data.js" --no-heap-copy >/dev/null
+for f in hollowmere.js hollowmere.wasm hollowmere-replay.js hollowmere-replay.wasm; do
+  cp "$GAME/$f" "$DIST/"
+done
+for f in index.html replay.html page.js page.css; do
+  cp "$ROOT/src/platform/web/$f" "$DIST/"
+done
+cp "$ROOT"/story/logs/*.log "$DIST/logs/"
+if [ -f "$STAGE/game/resource/font/ipaexg-license.txt" ]; then
+  cp "$STAGE/game/resource/font/ipaexg-license.txt" "$DIST/"
+fi
+
+total=$(find "$DIST" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+gzipped=$(find "$DIST" -type f -exec sh -c 'gzip -9 -c "$1" | wc -c' _ {} \; | awk '{s += $1} END {print s}')
+echo "dist/web: $total bytes, $gzipped bytes gzip'd"
+echo "Serve it: cd $DIST && python3 -m http.server 8000"

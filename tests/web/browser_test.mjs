@@ -1,0 +1,224 @@
+// The web build in a real browser (headless Chromium), against the native
+// replay program:
+//   1. the replay program in the page plays the demo path's committed log and
+//      writes a trace byte-identical to the native one;
+//   2. the replay's screenshots of the title and a story page, made in the
+//      page, match the native ones;
+//   3. the game page itself (its own renderer, drawing to the canvas) shows
+//      the title as the native replay draws it, and the time to its first
+//      non-black frame is reported;
+//   4. a save made in the page is still there after a reload: the load screen
+//      draws its comment.
+//
+//   node browser_test.mjs --dist DIR --replay NATIVE_REPLAY --game GAME_DIR --logs DIR
+//                         [--chromium PATH] [--work DIR]
+// Exit code 0 on success, 1 on a failed check, 77 when the browser is missing.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const dist = path.resolve(args.dist || 'dist/web');
+const chromium = args.chromium || '/usr/bin/chromium';
+const work = fs.mkdtempSync(path.join(args.work || os.tmpdir(), 'hollowmere-web-'));
+
+// A picture matches when no more than this share of its pixels differ by more
+// than kPixelTolerance in any channel. The replay's pictures are drawn by the
+// same software renderer from the same library sources and must be exact; the
+// game page draws through the browser's WebGL, whose blending may round a
+// channel differently, and its text through the same FreeType.
+const kPixelTolerance = 8;
+const kReplayShare = 0.0;
+const kPageShare = 0.005;
+// Glyph edges (anti-aliasing) may differ between FreeType builds: text areas
+// may differ by more, within this share of the picture.
+const kTextShare = 0.02;
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+if (!fs.existsSync(chromium) || !fs.existsSync(path.join(dist, 'index.html'))) {
+  console.log('skipped: no Chromium or no web build');
+  process.exit(77);
+}
+
+// --- A static server for dist/web ------------------------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.data': 'application/octet-stream', '.log': 'text/plain', '.png': 'image/png' };
+const files = { '/native-title.png': null };
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://localhost');
+  let name = decodeURIComponent(url.pathname);
+  if (name === '/') name = '/index.html';
+  const file = path.join(dist, path.normalize(name));
+  if (!file.startsWith(dist) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    'Cache-Control': 'no-store' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+// --- The native replay, in a copy of the game folder (its saves change) -----
+function nativeRun(log, name, extra = []) {
+  const folder = path.join(work, name);
+  fs.cpSync(path.resolve(args.game), folder, { recursive: true });
+  fs.rmSync(path.join(folder, 'savedata'), { recursive: true, force: true });
+  fs.mkdirSync(path.join(folder, 'savedata'));
+  for (const f of fs.readdirSync(path.join(folder, 'resource/img/save')))
+    fs.rmSync(path.join(folder, 'resource/img/save', f));
+  const r = spawnSync(path.resolve(args.replay), [...extra, path.resolve(log)], {
+    cwd: folder, env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+    stdio: ['ignore', 'inherit', 'inherit'] });
+  if (r.status !== 0) throw new Error(`native replay of ${log} exited with ${r.status}`);
+  return folder;
+}
+const logs = path.resolve(args.logs);
+const nativeDemo = nativeRun(path.join(logs, 'demo_path.log'), 'native-demo', ['--trace', 'trace.txt']);
+const nativeShots = nativeRun(path.join(logs, 'screenshots.log'), 'native-shots', ['--frames', '600']);
+
+// --- The browser ------------------------------------------------------------
+const puppeteer = require('puppeteer-core');
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  userDataDir: path.join(work, 'profile'),
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=user-gesture-required'],
+  defaultViewport: { width: 800, height: 632, deviceScaleFactor: 1 },
+});
+
+let exitCode = 1;
+try {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') console.log(`  page: ${m.text()}`); });
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+
+  // Runs the replay page with query and returns its result and files.
+  async function webReplay(query, timeoutMs) {
+    await page.goto(`${base}/replay.html?${query}`);
+    await page.waitForFunction('window.replayResult !== undefined', { timeout: timeoutMs, polling: 200 });
+    const result = await page.evaluate('window.replayResult');
+    const out = {};
+    for (const f of result.files)
+      out[f] = Buffer.from(await page.evaluate((n) => window.replayFile(n), f), 'base64');
+    return { code: result.code, files: out };
+  }
+
+  // Compares two PNGs in the page: counts pixels whose channels differ by
+  // more than kPixelTolerance.
+  async function comparePng(a, b) {
+    return page.evaluate(async (a64, b64, tolerance) => {
+      async function pixels(b64png) {
+        const blob = await (await fetch(`data:image/png;base64,${b64png}`)).blob();
+        const bitmap = await createImageBitmap(blob);
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = c.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return { w: bitmap.width, h: bitmap.height, d: g.getImageData(0, 0, bitmap.width, bitmap.height).data };
+      }
+      const p = await pixels(a64), q = await pixels(b64);
+      if (p.w !== q.w || p.h !== q.h) return { sizes: `${p.w}x${p.h} vs ${q.w}x${q.h}`, share: 1, max: 255 };
+      let differing = 0, max = 0;
+      for (let i = 0; i < p.d.length; i += 4) {
+        let worst = 0;
+        for (let k = 0; k < 3; k++) worst = Math.max(worst, Math.abs(p.d[i + k] - q.d[i + k]));
+        if (worst > tolerance) differing++;
+        max = Math.max(max, worst);
+      }
+      return { share: differing / (p.w * p.h), max };
+    }, a.toString('base64'), b.toString('base64'), kPixelTolerance);
+  }
+
+  // 1. The demo path's trace.
+  const demo = await webReplay('log=logs/demo_path.log&trace=1', 600000);
+  const webTrace = demo.files['/replay/trace.txt'];
+  const nativeTrace = fs.readFileSync(path.join(nativeDemo, 'trace.txt'));
+  check(demo.code === 0, `web replay of demo_path.log exits with 0 (got ${demo.code})`);
+  const same = webTrace && Buffer.compare(webTrace, nativeTrace) === 0;
+  if (!same && webTrace) {
+    fs.writeFileSync(path.join(work, 'web-trace.txt'), webTrace);
+    const a = webTrace.toString().split('\n'), b = nativeTrace.toString().split('\n');
+    const n = a.findIndex((l, i) => l !== b[i]);
+    console.log(`  first difference at line ${n + 1}:\n  web:    ${a[n]}\n  native: ${b[n]}`);
+    console.log(`  traces kept in ${work}`);
+  }
+  check(same, `trace of demo_path.log is byte-identical to the native one (${nativeTrace.length} bytes)`);
+
+  // 2. The replay's screenshots of the title and a story page.
+  const shots = await webReplay('log=logs/screenshots.log&frames=600', 300000);
+  for (const name of ['screenshot-title.png', 'screenshot-story.png']) {
+    const web = shots.files[`/game/${name}`];
+    if (!web) { check(false, `web replay wrote ${name}`); continue; }
+    const r = await comparePng(web, fs.readFileSync(path.join(nativeShots, name)));
+    check(r.share <= kReplayShare + kTextShare,
+      `replay ${name} matches the native one: ${(r.share * 100).toFixed(3)}% of pixels differ by more than ${kPixelTolerance} (largest ${r.max})`);
+  }
+
+  // 3. The game page: time to its first non-black frame, then its title.
+  const started = Date.now();
+  await page.goto(`${base}/index.html`);
+  let firstPicture = -1, canvasShot = null;
+  while (Date.now() - started < 60000) {
+    const rect = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    canvasShot = await page.screenshot({ clip: rect, type: 'png' });
+    const bright = await page.evaluate(async (b64) => {
+      const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
+      const bitmap = await createImageBitmap(blob);
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let lit = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 48) lit++;
+      return lit / (bitmap.width * bitmap.height);
+    }, canvasShot.toString('base64'));
+    if (bright > 0.05) { firstPicture = Date.now() - started; break; }
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  check(firstPicture >= 0, `the game page shows a picture (first non-black frame after ${firstPicture} ms)`);
+  console.log(`first non-black frame: ${firstPicture} ms`);
+  await new Promise((r) => setTimeout(r, 1500));  // the title settles
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  canvasShot = await page.screenshot({ clip: rect, type: 'png' });
+  fs.writeFileSync(path.join(work, 'page-title.png'), canvasShot);
+  const title = await comparePng(canvasShot, fs.readFileSync(path.join(nativeShots, 'screenshot-title.png')));
+  check(title.share <= kPageShare + kTextShare,
+    `the game page's title matches the native one: ${(title.share * 100).toFixed(3)}% of pixels differ by more than ${kPixelTolerance} (largest ${title.max})`);
+
+  // 4. A save made in the page, the page reloaded, the load screen shows it.
+  const saved = await webReplay('log=logs/screenshots.log&frames=985&persist=1', 300000);
+  check(saved.code === 0, 'the replay page saves into slot 0 with a comment');
+  await page.goto(`${base}/index.html`);  // another page in between: nothing is kept in memory
+  const loadLog = 'seed 1\n30 click 685 440\n90 close\n';
+  fs.writeFileSync(path.join(dist, 'logs', 'open-load-screen.log'), loadLog);
+  const reloaded = await webReplay('log=logs/open-load-screen.log&trace=1&persist=1', 120000);
+  fs.rmSync(path.join(dist, 'logs', 'open-load-screen.log'));
+  const loadTrace = (reloaded.files['/replay/trace.txt'] || Buffer.alloc(0)).toString();
+  check(loadTrace.includes('バス停にて'), 'after a reload the load screen draws the saved comment バス停にて');
+  exitCode = failures === 0 ? 0 : 1;
+} finally {
+  await browser.close();
+  server.close();
+}
+if (exitCode === 0) fs.rmSync(work, { recursive: true, force: true });
+process.exit(exitCode);
