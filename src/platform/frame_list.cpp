@@ -200,6 +200,10 @@ void MarkWindowStale() {
   list.windowStale = true;
 }
 
+bool WindowIsStale() {
+  return list.windowStale;
+}
+
 bool FrameNeedsPresent() {
   const bool whole = list.pendingFromClear;
   list.lastStill = false;

@@ -28,6 +28,9 @@ void TexturesChanging();
 void ForgetShownPicture();
 // The window needs the picture again (exposed, resized, full screen).
 void MarkWindowStale();
+// True until the next MarkWindowShown after MarkWindowStale: the window's
+// own pixels (the bars around the picture too) must be drawn again.
+bool WindowIsStale();
 // At the end of a frame: composes the frame when it differs from the shown
 // picture. True when the window must be presented.
 bool FrameNeedsPresent();

@@ -14,10 +14,11 @@ constexpr int kGameHeight = 600;
 
 // How the process runs the kit. Chosen once, before PlatformInit.
 struct PlatformConfig {
-  bool replay = false;       // input comes from the replay log, not the devices
-  bool headless = false;     // no visible window; software rendering
-  bool virtualClock = true;  // NowMillis follows the frame number; sleeps do nothing
-  bool liveSeed = true;      // PlatformInit seeds RandomInt from the time of day
+  bool replay = false;           // input comes from the replay log, not the devices
+  bool headless = false;         // no visible window; software rendering
+  bool virtualClock = true;      // NowMillis follows the frame number; sleeps do nothing
+  bool liveSeed = true;          // PlatformInit seeds RandomInt from the time of day
+  bool composeHeadless = false;  // headless: every frame's picture is composed all the same
 };
 extern PlatformConfig platformConfig;
 
@@ -30,6 +31,7 @@ struct PlatformState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* drawTarget = nullptr;  // kGameWidth x kGameHeight, all draws go here
+  bool softwareRenderer = false;      // the window's pixels persist between presents
   int frame = 0;                      // number of PumpMessages calls so far
   int traceSuppressed = 0;            // > 0 while the text entry draws its own frames
   char title[128] = "Hollowmere";

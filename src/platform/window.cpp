@@ -9,6 +9,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/renderer_choice.h"
 #include "platform/replay_driver.h"
 #include "platform/trace.h"
 
@@ -49,6 +51,84 @@ void MakeParentFolders(const char* path) {
     if (p[i] != '/') continue;
     std::string folder = p.substr(0, i);
     mkdir(folder.c_str(), 0755);
+  }
+}
+
+// The software renderer shows its picture through the window system's own
+// framebuffer; without the hint SDL would load an OpenGL stack (tens of
+// megabytes and its own threads) only to copy that picture to the window.
+// A video driver with no framebuffer of its own gets SDL's default (a
+// texture of some other renderer) rather than no picture at all.
+SDL_Renderer* CreateSoftwareRenderer() {
+  const Uint32 flags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(platform.window, -1, flags);
+  if (renderer) return renderer;
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return SDL_CreateRenderer(platform.window, -1, flags);
+}
+
+// The OpenGL renderer string of the renderer just made, or "" when it does
+// not draw through OpenGL (Direct3D, Metal, software).
+const char* OpenGlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || strncmp(info.name, "opengl", 6) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  GetString getString = (GetString)SDL_GL_GetProcAddress("glGetString");
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? (const char*)name : "";
+}
+
+// Makes platform.renderer along the path the machine calls for, and says
+// which it took on standard error when HOLLOWMERE_DEBUG is set.
+void CreateRenderer() {
+  const RendererChoice choice = ChooseRendererPath(ReadRendererFacts(platformConfig.replay));
+  const char* reason = choice.reason;
+  const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  std::string glName;
+  switch (choice.path) {
+    case RendererPath::Software:
+      break;
+    case RendererPath::SdlDriver: {
+      const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      if (driver && strcmp(driver, "software") == 0) {
+        reason = "SDL_RENDER_DRIVER=software";
+        break;
+      }
+      platform.renderer = SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_TARGETTEXTURE);
+      break;
+    }
+    case RendererPath::Accelerated:
+      platform.renderer = SDL_CreateRenderer(platform.window, -1, accelerated);
+      break;
+    case RendererPath::Probe:
+      platform.renderer = SDL_CreateRenderer(platform.window, -1, accelerated);
+      if (platform.renderer) {
+        glName = OpenGlRendererName(platform.renderer);
+        if (IsSoftwareRasteriser(glName.c_str())) {
+          SDL_DestroyRenderer(platform.renderer);
+          platform.renderer = nullptr;
+          reason = "OpenGL is a software rasteriser";
+        }
+      }
+      break;
+  }
+  if (!platform.renderer) {
+    if (choice.path != RendererPath::Software && reason == choice.reason)
+      reason = "no accelerated renderer could be made";
+    platform.renderer = CreateSoftwareRenderer();
+  }
+  SDL_RendererInfo info;
+  platform.softwareRenderer = platform.renderer &&
+                              SDL_GetRendererInfo(platform.renderer, &info) == 0 &&
+                              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const char* debug = getenv("HOLLOWMERE_DEBUG");
+  if (debug && *debug && strcmp(debug, "0") != 0 && platform.renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(platform.renderer, &info) != 0) info.name = "?";
+    fprintf(stderr, "hollowmere: renderer: %s%s%s (%s)\n", info.name,
+            glName.empty() ? "" : ", OpenGL ", glName.c_str(), reason);
   }
 }
 
@@ -118,18 +198,7 @@ int PlatformInit() {
     SDL_Quit();
     return -1;
   }
-  // The replay program always renders in software: its pictures are exact.
-  if (!platformConfig.replay)
-    platform.renderer = SDL_CreateRenderer(platform.window, -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!platform.renderer) {
-    // The software renderer shows its picture through the window system's
-    // own framebuffer; without this SDL would load an OpenGL stack (tens of
-    // megabytes and its own threads) only to copy that picture to the window.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    platform.renderer =
-        SDL_CreateRenderer(platform.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
+  CreateRenderer();
   if (platform.renderer)
     platform.drawTarget = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_RGB888,
                                             SDL_TEXTUREACCESS_TARGET, kGameWidth, kGameHeight);
@@ -261,19 +330,32 @@ void ShowDrawTarget() {
   if (!platform.initialised) return;
   FlushDrawList();
   SDL_SetRenderTarget(platform.renderer, nullptr);
-  SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(platform.renderer);
   int w = kGameWidth, h = kGameHeight;
   SDL_GetRendererOutputSize(platform.renderer, &w, &h);
   SDL_Rect dst = FitPicture(w, h);
+  // The software renderer's window pixels stay as they were drawn: the bars
+  // are painted only when the window needs all of itself again, and only
+  // the picture's rectangle goes to the window system. An accelerated
+  // renderer's back buffer is undefined after each present.
+  const bool software = platform.softwareRenderer;
+  const bool whole = !software || WindowIsStale();
+  if (whole) {
+    SDL_SetRenderDrawColor(platform.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(platform.renderer);
+  }
   SDL_SetTextureBlendMode(platform.drawTarget, SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(platform.drawTarget, 255);
   // Whole multiples stay sharp; any other size is smoothed.
-  bool whole = dst.w % kGameWidth == 0 && dst.h % kGameHeight == 0 &&
+  bool sharp = dst.w % kGameWidth == 0 && dst.h % kGameHeight == 0 &&
                dst.w / kGameWidth == dst.h / kGameHeight;
-  SDL_SetTextureScaleMode(platform.drawTarget, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(platform.drawTarget, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(platform.renderer, platform.drawTarget, nullptr, &dst);
-  SDL_RenderPresent(platform.renderer);
+  if (whole) {
+    SDL_RenderPresent(platform.renderer);
+  } else {
+    SDL_RenderFlush(platform.renderer);
+    SDL_UpdateWindowSurfaceRects(platform.window, &dst, 1);
+  }
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
   MarkWindowShown();
 }
@@ -284,9 +366,14 @@ int PresentFrame() {
   if (!platform.initialised) return 0;
   if (platformConfig.replay) ReplayTakeShots(platform.frame);
   // Headless, nobody sees the window: the frame is composed only when
-  // something reads the picture. In a window, a frame that repeats the
+  // something reads the picture (or, to measure what drawing costs, when
+  // asked to compose every frame). In a window, a frame that repeats the
   // picture on show is neither composed nor presented.
-  if (!platformConfig.headless && FrameNeedsPresent()) {
+  if (platformConfig.headless) {
+    if (platformConfig.composeHeadless) FrameNeedsPresent();
+    return 0;
+  }
+  if (FrameNeedsPresent()) {
     // Handing the picture to the window system takes a millisecond or two
     // (a copy in the software renderer): it starts that much before the
     // frame is due, so the picture arrives on its tick.
