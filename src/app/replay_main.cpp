@@ -4,12 +4,14 @@
 // log of what the player did.
 //
 //   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N]
-//                     [--pacing-report FILE] [--cache-report N] LOG
+//                     [--pacing-report FILE] [--cache-report N] [--compose] LOG
 //   hollowmere-replay --record LOG
 //
 // --pacing-report FILE writes the moment each frame was presented, for
 // checking the frame pacing of a --window run; frames that repeat the
 // picture on show are not presented and not listed.
+// --compose (headless) composes every frame's picture as a window would,
+// without showing it: with --timedemo, what the game's drawing costs.
 // --cache-report N adds a CacheReport line to the trace every N frames and on
 // every frame the title screen is entered (frame 1 included): the image
 // cache's rows in use and their summed reference counts, the sound cache's
@@ -38,7 +40,7 @@ int Usage(const char* problem) {
   fprintf(stderr,
           "hollowmere-replay: %s\n"
           "usage: hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] "
-          "[--seed N] [--pacing-report FILE] [--cache-report N] LOG\n"
+          "[--seed N] [--pacing-report FILE] [--cache-report N] [--compose] LOG\n"
           "       hollowmere-replay --record LOG\n"
           "LOG may be - for standard input.\n",
           problem);
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
       timedemo = true;
     } else if (arg == "--window") {
       options.window = true;
+    } else if (arg == "--compose") {
+      options.compose = true;
     } else if (arg == "--record") {
       if (!hasValue) return Usage("--record needs a file name");
       recordPath = argv[++i];

@@ -327,6 +327,7 @@ void StartReplay(const InputLog& log, const ReplayOptions& options) {
   platformConfig.headless = !options.window;
   platformConfig.virtualClock = !options.window;
   platformConfig.liveSeed = false;
+  platformConfig.composeHeadless = options.compose && !options.window;
   SeedRandom(options.hasSeed ? options.seed : log.hasSeed ? log.seed : 1);
   ResetInputDevices();
   platform.frame = 0;
@@ -388,7 +389,9 @@ bool WritePacingReport(const char* path) {
   FILE* fp = fopen(path, "wb");
   if (!fp) return false;
   const double frequency = (double)SDL_GetPerformanceFrequency();
-  fprintf(fp, "# frame microseconds-since-frame-1 (the moment the frame was presented; frames not presented are left out)\n");
+  fprintf(fp,
+          "# frame microseconds-since-frame-1 (the moment the frame was presented; frames not "
+          "presented are left out)\n");
   for (const auto& p : run.presented) {
     double us = p.second >= run.startCounter ? (p.second - run.startCounter) * 1e6 / frequency : 0;
     fprintf(fp, "%d %.1f\n", p.first, us);

@@ -44,7 +44,8 @@ struct ReplayOptions {
   int frames = -1;       // stop after this frame has run; -1: no limit
   bool hasSeed = false;  // the seed below overrides the log's
   unsigned long long seed = 1;
-  bool pacing = false;  // note the moment each frame is presented (--pacing-report)
+  bool pacing = false;   // note the moment each frame is presented (--pacing-report)
+  bool compose = false;  // headless: compose every frame's picture as a window would (--compose)
 };
 
 // Makes the platform run the game from the log. Call before RunGame.
