@@ -171,15 +171,20 @@ def casino():
 
 def inn():
     defs = (linear("wall", [(0, "#7a5134"), (1, "#553622")]) + GLOW
-            + linear("win", [(0, "#0e1636"), (1, "#3a4b7c")])
+            + linear("win", [(0, "#a9bcd6"), (0.7, "#d9e3ef"), (1, "#eef3f8")])
             + linear("floor", [(0, "#8a6a3e"), (1, "#5e4527")]))
     b = [rect(0, 0, W, H, "url(#wall)")]
     for i in range(9):
         b.append(rect(i * 95, 0, 8, 430, "#4a2e1c", 'opacity="0.6"'))
-    # window with snow outside
-    b.append(rect(420, 70, 300, 230, "url(#win)") + snowfall(31, 300, 230, 60).replace(
-        "<circle", '<circle transform="translate(420,70)"'))
-    b.append(rect(420, 250, 300, 50, SNOW, 'opacity="0.9"'))
+    # window on a grey winter morning: far hills, snow falling, no stars
+    b.append(rect(420, 70, 300, 230, "url(#win)"))
+    b.append('<clipPath id="pane"><rect x="420" y="70" width="300" height="230"/></clipPath>'
+             '<g clip-path="url(#pane)"><g transform="translate(420,70)">'
+             + ridge(33, 300, 170, 30, 24, "#8fa3c0", 'opacity="0.8"')
+             + ridge(34, 300, 190, 18, 20, "#b7c6da") + "</g></g>")
+    b.append(rect(420, 250, 300, 50, SNOW, 'opacity="0.95"'))
+    b.append(snowfall(31, 300, 230, 70, 1.2, 3.4, 0.95).replace(
+        "<circle", '<circle transform="translate(420,70)"').replace(f'fill="{SNOW}"', 'fill="#ffffff" stroke="#8a9bb5" stroke-width="0.4"'))
     b.append(f'<rect x="420" y="70" width="300" height="230" fill="none" stroke="{WOOD_DARK}" stroke-width="12"/>')
     b.append(rect(566, 70, 8, 230, WOOD_DARK) + rect(420, 180, 300, 8, WOOD_DARK))
     # shoji panel on the left
@@ -197,8 +202,13 @@ def inn():
     b.append(rect(250, 500, 340, 30, "#5a3119") + rect(270, 530, 20, 70, "#4a2712") + rect(550, 530, 20, 70, "#4a2712"))
     b.append(rect(300, 478, 30, 24, "#dfe6ee", 'rx="5"') + rect(360, 482, 26, 20, "#dfe6ee", 'rx="5"'))
     # hanging lamp
-    b.append(rect(707, 0, 4, 90, "#2b1a10") + f'<ellipse cx="709" cy="110" rx="28" ry="34" fill="{AMBER}"/>')
-    b.append(f'<circle cx="709" cy="110" r="150" fill="url(#glow)" opacity="0.5"/>')
+    # (beside the window, so that it is never read as a sun or a moon in it)
+    b.append(rect(768, 0, 4, 80, "#2b1a10")
+             + f'<ellipse cx="770" cy="106" rx="22" ry="30" fill="{AMBER}" stroke="#7a4a1c" stroke-width="2"/>'
+             + rect(756, 74, 28, 5, "#2b1a10") + rect(756, 133, 28, 5, "#2b1a10"))
+    for dy in (-14, 0, 14):
+        b.append(f'<path d="M750,{106 + dy} Q770,{110 + dy} 790,{106 + dy}" stroke="#c98a3a" stroke-width="1.2" fill="none"/>')
+    b.append(f'<circle cx="770" cy="106" r="120" fill="url(#glow)" opacity="0.45"/>')
     return W, H, document(W, H, "".join(b), defs)
 
 

@@ -4,11 +4,17 @@ A portrait is 260x560 and stands with its top-left at (20 + 250 * slot, 40).
 An overlay has the same size and holds only the face: skin, features and
 the hair or cap that falls over the face, drawn with the very geometry of
 the body, so that it covers the calm face exactly.
+
+Mio is drawn lower in her picture than the two men (she is a head shorter):
+her cap then stays below the story gauges at the top left (they end at
+y 112 on screen), whichever slot she stands in.
 """
 from svgkit import *
 
 W, H = 260, 560
 CX = 130
+# How far each person is drawn below the top of the picture.
+DROP = {"mio": 70, "karasu": 0, "gen": 0}
 
 FACE = ("M84,118 C84,168 106,196 130,199 C154,196 176,168 176,118 "
         "C176,82 157,66 130,66 C103,66 84,82 84,118 Z")
@@ -137,7 +143,7 @@ def _front_hair(who):
             f'C126,176 118,176 112,170 Z" fill="{p["hair"]}"/>')
 
 
-def _body(who):
+def _body(who, scarf=True):
     p = PEOPLE[who]
     out = []
     if who == "mio":
@@ -150,6 +156,10 @@ def _body(who):
             out.append(rect(120, y, 20, 7, WOOD, 'rx="3"'))
         out.append(f'<path d="M40,560 C44,420 58,320 78,270" stroke="#d4c8b3" stroke-width="6" fill="none"/>')
         out.append(f'<path d="M220,560 C216,420 202,320 182,270" stroke="#d4c8b3" stroke-width="6" fill="none"/>')
+        if not scarf:  # given away: the coat's collar shows
+            out.append(f'<path d="M90,214 C110,236 150,236 170,214 L176,232 C150,250 110,250 84,232 Z" fill="#d8ccb6"/>')
+            out.append(_face(who, "calm"))
+            return "".join(out)
         # crimson scarf
         out.append(f'<path d="M88,206 C110,232 150,232 172,206 L178,236 C150,258 110,258 82,236 Z" fill="{SCARF}"/>')
         out.append(f'<path d="M150,236 L170,236 L178,330 L154,336 Z" fill="{SCARF}"/>')
@@ -185,17 +195,23 @@ def _body(who):
     return "".join(out)
 
 
-def body(who):
-    return lambda: (W, H, document(W, H, _body(who)))
+def _placed(who, svg):
+    return f'<g transform="translate(0,{DROP[who]})">{svg}</g>'
+
+
+def body(who, scarf=True):
+    return lambda: (W, H, document(W, H, _placed(who, _body(who, scarf))))
 
 
 def overlay(who, expr):
-    return lambda: (W, H, document(W, H, _face(who, expr)))
+    return lambda: (W, H, document(W, H, _placed(who, _face(who, expr))))
 
 
 PICTURES = {}
 for _who in PEOPLE:
     PICTURES[f"img/chara/ch{_who}.png"] = body(_who)
+# Mio after lending her scarf to the player (the scarf answer at the inn).
+PICTURES["img/chara/chmio_noscarf.png"] = body("mio", scarf=False)
 EXPRESSIONS = {"mio": ("smile", "sad", "surprise", "calm"),
                "karasu": ("smile", "cold", "surprise", "calm"),
                "gen": ("smile", "sad", "surprise", "calm")}

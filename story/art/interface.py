@@ -3,6 +3,7 @@ import random
 
 from svgkit import *
 import backgrounds
+from fontmetrics import text_width
 
 
 def _card_frame(w, h, fill, border, r=10, sw=3):
@@ -59,6 +60,37 @@ def textwindow():
     return w, h, document(w, h, "".join(b), defs)
 
 
+def name_plate():
+    """The speaker's plate, a picture of its own drawn only while a speaker is
+    named: at (68, 421), on the text window's top edge, behind the name that
+    is drawn at (88, 434) in 16-pixel text (at most nine characters, 144 px)."""
+    w, h = 216, 40
+    b = [f'<path d="M2,2 L202,2 L214,20 L202,38 L2,38 Z" fill="{SLATE}" stroke="{ICE}" stroke-width="1.5"/>',
+         rect(8, 33, 180, 1, ICE, 'opacity="0.45"')]
+    return w, h, document(w, h, "".join(b))
+
+
+NAME_PROMPT = "なまえ（全角で4文字まで）　Enterで決定"
+
+
+def name_field():
+    """Where the player types a name: a box around the entry (at most four
+    full-width characters of 18-pixel text, 72 px) and the prompt after it.
+    Drawn with its top-left 8 px left of and 5 px above the entry's origin."""
+    w, h = 440, 32
+    box_w = 104
+    gap = 14
+    prompt_size = 15
+    prompt_w = text_width(NAME_PROMPT, prompt_size, JP_FONT)
+    if box_w + gap + prompt_w > w:
+        raise ValueError("the name prompt does not fit beside its box")
+    defs = linear("nf", [(0, "#0a1030", 0.92), (1, "#18224a", 0.92)])
+    b = [f'<rect x="1" y="1" width="{box_w}" height="30" rx="5" fill="url(#nf)" stroke="{AMBER}" stroke-width="2"/>',
+         rect(8, 25, box_w - 14, 1, ICE, 'opacity="0.6"'),
+         text(box_w + gap, 22, NAME_PROMPT, prompt_size, FROST)]
+    return w, h, document(w, h, "".join(b), defs)
+
+
 def end_cursor():
     return 24, 24, document(24, 24, snowflake(12, 12, 10, SNOW, 2.2) + f'<circle cx="12" cy="12" r="2.5" fill="{AMBER}"/>')
 
@@ -74,9 +106,14 @@ def system_base():
 
 
 def _banner(en, ja):
+    """A heading: the English word, then its Japanese name after a measured gap."""
     w, h = 320, 60
+    gap = 14
+    ja_x = 4 + text_width(en, 40, SERIF, "bold") + gap
+    if ja_x + text_width(ja, 22, JP_FONT) > w:
+        raise ValueError(f"banner {en} {ja} is wider than {w}")
     b = [text(4, 44, en, 40, SNOW, SERIF, weight="bold"),
-         text(len(en) * 29 + 16, 44, ja, 22, ICE),
+         text(f"{ja_x:.1f}", 44, ja, 22, ICE),
          rect(4, 54, 300, 2, GOLD)]
     return w, h, document(w, h, "".join(b))
 

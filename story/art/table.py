@@ -41,15 +41,20 @@ def _face_card(rank, suit, colour):
     return "".join(out)
 
 
-# Cards are drawn without transparency, so the corners outside the rounded
-# edge carry the felt's colour instead of transparent black.
-FELT_MID = "#22735a"
+# The table draws cards opaque, whole rectangles: a card is therefore cut
+# square to the edge of its picture (a rounded corner would show whatever
+# colour lay outside it, green over the purse panels), with the rounding
+# drawn as an inner line.
+def _card_face():
+    return (rect(0, 0, CW, CH, "#fdfdfb")
+            + f'<rect x="1" y="1" width="128" height="173" fill="none" stroke="#8b93a6" stroke-width="2"/>'
+            + f'<rect x="5" y="5" width="120" height="165" rx="8" fill="none" stroke="#d5d9e2" stroke-width="1.2"/>')
 
 
 def _card(col, row):
     rank = RANKS[col]
     suit, colour = SUITS[row]
-    out = [rect(0, 0, CW, CH, FELT_MID),f'<rect x="1.5" y="1.5" width="127" height="172" rx="10" fill="#fdfdfb" stroke="#9aa3b5" stroke-width="2"/>',
+    out = [_card_face(),
            _corner(rank, suit, colour),
            f'<g transform="rotate(180 65 87.5)">{_corner(rank, suit, colour)}</g>']
     if rank == "A":
@@ -71,8 +76,7 @@ def sheet():
 
 def back():
     defs = linear("b", [(0, "#24346a"), (1, "#121a3a")])
-    out = [rect(0, 0, CW, CH, FELT_MID),
-           f'<rect x="1.5" y="1.5" width="127" height="172" rx="10" fill="#fdfdfb" stroke="#9aa3b5" stroke-width="2"/>',
+    out = [_card_face(),
            f'<rect x="9" y="9" width="112" height="157" rx="6" fill="url(#b)"/>']
     for i in range(-8, 16):
         out.append(f'<path d="M{9 + i * 14},9 L{9 + i * 14 + 157},166" stroke="{ICE}" stroke-width="1" opacity="0.25"/>')
@@ -108,10 +112,10 @@ def game_bg():
     b.append(f'<text font-family="{SERIF}" font-size="17" fill="{GOLD}" opacity="0.75" letter-spacing="3">'
              f'<textPath href="#arc" startOffset="50%" text-anchor="middle">DEALER STANDS ON 17 · ACE COUNTS 1 OR 10</textPath></text>')
     b.append(text(400, 300, "氷灯館", 26, GOLD, anchor="middle", extra='opacity="0.35"'))
-    # card places
-    for x, y in ((260, 60), (460, 60), (260, 340), (460, 340)):
-        b.append(f'<rect x="{x}" y="{y}" width="130" height="175" rx="10" fill="none" stroke="{SNOW}" '
-                 f'stroke-width="2" stroke-dasharray="8 6" opacity="0.25"/>')
+    # the two hands' places: one soft band each, wide enough for a spread
+    # hand, so no outline runs along the edges of the cards laid on it
+    for y in (52, 332):
+        b.append(f'<rect x="250" y="{y}" width="360" height="191" rx="16" fill="#0b3a2d" opacity="0.28"/>')
     # the shoe
     b.append(f'<rect x="30" y="190" width="150" height="195" rx="12" fill="none" stroke="{GOLD}" stroke-width="2" opacity="0.8"/>')
     b.append(text(105, 405, "SHOE", 13, GOLD, SANS, anchor="middle", extra='opacity="0.7"'))
