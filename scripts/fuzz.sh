@@ -21,7 +21,7 @@ cmake --build "$build" --target fuzz -j"$(nproc)"
 # first), else by iconv.
 compiled="$build/story-scripts"
 rm -rf "$compiled" && mkdir -p "$compiled"
-tool="${HOLLOWMERE_SCRIPT_TOOL:-$root/build/tools/hollowmere-script}"
+tool="${HOLLOWMERE_SCRIPT_TOOL:-$root/build/hollowmere-script}"
 sources=("$root"/story/scripts/*.txt)
 if [ ! -e "${sources[0]}" ]; then
   sources=()

@@ -6,6 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HOLLOWMERE_BUILD:-$root/build}"
 cmake --build "$build" --target story_data hollowmere-replay -j"$(nproc)"
+# The story's map, when Graphviz is installed (the build draws it then).
+if cmake --build "$build" --target story_map -j"$(nproc)" 2>/dev/null; then
+  cp "$build/docs/story-map.svg" "$root/docs/story-map.svg"
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r "$build/game/." "$work/"

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_measure.h"
 #include "script/check.h"
 #include "script/compile.h"
+#include "script/graph.h"
 #include "script/script_file.h"
 #include "script/walk.h"
 #include "support/game_folder.h"
@@ -144,7 +146,9 @@ TEST(ToolsScriptCheck, BrokenScriptsGiveTheirDiagnostic) {
       {"line 1001 is dropped", Sjis(thousandAndOne), 1001, 1, Severity::Error, "1000 lines"},
       {"lone LF", "ab\ncd\r\n", 1, 3, Severity::Error, "without CR"},
       {"fourth row without a click wait", Sjis({"a", "b", "c", "d", "#w"}), 4, 1, Severity::Warning,
-       "third row"},
+       "clears the page"},
+      {"full-width number sign starts a line", Sjis({"＃w"}), 1, 1, Severity::Warning,
+       "full-width"},
       {"branch runs into a later label",
        Sjis({"#S,2", "@1a", "@1b", "#s,0", "x", "#w", "#s,1", "y", "#w", "#s,9"}), 7, 4,
        Severity::Warning, "runs into this label"},
@@ -202,6 +206,162 @@ TEST(ToolsScriptCheck, CleanScriptsGiveNothing) {
   }
 }
 
+TEST(ToolsScriptCheck, UncompiledSourceGivesOneClearError) {
+  // UTF-8 bytes as an author saves them, LF line ends and all.
+  const Diagnostics out = CheckBytes("#W,0,0\n雪の町。\n#w\n#m,0\n");
+  ASSERT_EQ(out.size(), 1u) << All(out);
+  EXPECT_TRUE(Has(out, 1, 1, Severity::Error, "UTF-8 source")) << All(out);
+  EXPECT_NE(out[0].message.find("hollowmere-script build"), std::string::npos);
+  // Compiled Shift-JIS of the same text is not mistaken for a source.
+  EXPECT_TRUE(CheckBytes(Sjis({"#W,0,0", "雪の町。", "#w", "#m,0"})).empty());
+}
+
+TEST(ToolsScriptCheck, EachMissingStartScriptIsAnError) {
+  struct Case {
+    std::vector<std::string> present;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {{"text0", "text1"}, {}},
+      {{"text0"}, {"text1"}},
+      {{"text1", "lake"}, {"text0"}},
+      {{}, {"text0", "text1"}},
+  };
+  for (const Case& c : cases) {
+    Diagnostics out;
+    CheckStartScripts("g/resource/text", c.present, out);
+    ASSERT_EQ(out.size(), c.missing.size()) << All(out);
+    for (size_t k = 0; k < c.missing.size(); ++k) {
+      EXPECT_EQ(out[k].file, "g/resource/text/" + c.missing[k] + ".txt");
+      EXPECT_TRUE(Has(out, 1, 1, Severity::Error, "start script " + c.missing[k] + " is missing"))
+          << All(out);
+    }
+  }
+  // The walk reports the same, and still walks what there is.
+  GameFolder game;
+  game.WriteScript("text0", {"a", "#w", "#m,0"});
+  const WalkReport r = WalkStory(game.path());
+  EXPECT_TRUE(Has(r.diagnostics, 1, 1, Severity::Error, "start script text1 is missing"))
+      << All(r.diagnostics);
+  ASSERT_EQ(r.paths.size(), 1u);
+  EXPECT_EQ(r.paths[0].end, "returns to the title");
+}
+
+// Checks with the game's own font and text drawing, in a game folder when given.
+Diagnostics CheckMeasured(const std::string& bytes, const std::string& root = "") {
+  Diagnostics out;
+  ScriptFile file = ReadScriptBytes("s.txt", bytes, out);
+  CheckOptions options;
+  options.dataRoot = root;
+  UseGameText(options);
+  CheckScript(file, options, out);
+  return out;
+}
+
+// The diagnostic on `line` that mentions `text`, or null.
+const Diagnostic* Find(const Diagnostics& ds, int line, const std::string& text) {
+  for (const Diagnostic& d : ds) {
+    if (d.line == line && d.message.find(text) != std::string::npos) return &d;
+  }
+  return nullptr;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(ToolsScriptCheck, TextThatLeavesItsWindowIsCaughtWhereItLeaves) {
+  int width = 0, height = 0;
+  ASSERT_TRUE(MeasureText("a", 18, &width, &height)) << "no font to measure with";
+  const std::string latin94 =
+      "The lantern swayed at the end of the path while the snow kept falling over the quiet "
+      "lake town";
+  ASSERT_EQ(latin94.size(), 94u);
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int line;
+    std::string message;
+    int minCol, maxCol;  // where the text passes the edge depends on the font's widths
+  } cases[] = {
+      // 640 px of an 18 px font: about 35 full-width characters fit.
+      {"49 full-width characters", {Repeat("あ", 49) + "#w"}, 1, "the row is", 33, 38},
+      {"94 Latin characters", {"#W,0,0", latin94 + "#w"}, 2, "the row is", 55, 85},
+      {"a name reference counts as a long name",
+       {Repeat("あ", 33) + "%0#w"},
+       1,
+       "the row is",
+       34,
+       34},
+      // Names are typed full-width: three of them fill more than the name plate.
+      {"speaker name wider than its plate", {"#N,0,%0と%1と%2"}, 1, "speaker's name", 9, 12},
+      // An option's box is as wide as its bytes; a name takes more room than its 2 bytes.
+      {"option wider than its box", {"#S,1", "@1%0と%1の話", "#s,0", "#m,0"}, 2, "option row", 3,
+       6},
+      {"second row of an option", {"#S,1", "@2a", "%0%1%2", "#s,0", "#m,0"}, 3, "option row",
+       1, 5},
+  };
+  for (const Case& c : cases) {
+    const Diagnostics out = CheckMeasured(Sjis(c.lines));
+    const Diagnostic* d = Find(out, c.line, c.message);
+    ASSERT_NE(d, nullptr) << c.name << ": got\n" << All(out);
+    EXPECT_EQ(d->severity, Severity::Error) << c.name;
+    EXPECT_GE(d->column, c.minCol) << c.name << ": " << FormatDiagnostic(*d);
+    EXPECT_LE(d->column, c.maxCol) << c.name << ": " << FormatDiagnostic(*d);
+  }
+  // A choice box wider than the screen, and text that fits.
+  EXPECT_TRUE(Has(CheckMeasured(Sjis({"#S,1", "@1" + Repeat("あ", 40), "#s,0", "#m,0"})), 1, 4,
+                  Severity::Error, "the choice box is 864 px wide"));
+  const Diagnostics fits = CheckMeasured(
+      Sjis({"#W,0,0", "#N,0,%0", Repeat("あ", 30) + "#w", "#S,2", "@1" + Repeat("あ", 20), "@1No.",
+            "#s,0", "#J,9", "#s,1", "#J,9", "#s,9", "#m,0"}));
+  EXPECT_TRUE(fits.empty()) << All(fits);
+}
+
+TEST(ToolsScriptCheck, PageTallerThanTheWindowIsCaughtAtItsRow) {
+  // The standard window shows three rows; a fourth clears the page unread.
+  EXPECT_TRUE(Has(CheckMeasured(Sjis({"a", "b", "c", "d", "#w"})), 4, 1, Severity::Warning,
+                  "taller than the text window (3 rows)"));
+  // A story whose window picture is only 80 px tall shows one row of 18 px text.
+  GameFolder game;
+  game.WritePng("resource/img/system/textwindow0.png", 720, 80);
+  const Diagnostics out = CheckMeasured(Sjis({"#W,0,0", "a", "b#w"}), game.path());
+  EXPECT_TRUE(Has(out, 3, 1, Severity::Warning, "below the text window, which shows 1 row"))
+      << All(out);
+}
+
+// --- graph --------------------------------------------------------------------------------
+
+TEST(ToolsScriptGraph, MapShowsBranchesTablesEndingsAndProblems) {
+  GameFolder game;
+  game.WriteScript("text0", {"雪の町。#w", "#S,2", "@1宿へ行く", "@1湖へ行く", "#s,0", "宿。#w",
+                             "#J,9", "#s,1", "湖。#w", "#J,9", "#s,9", "#m,2"});
+  game.WriteScript("text1", {"翌朝。#w", "#m,2"});
+  game.WriteScript("text2", {"最後の勝負。#w", "#m,2"});
+  game.WriteScript("end2", {"負けた。#w", "#m,3"});
+  game.WriteScript("end3", {"勝った。#w", "#m,3"});
+  game.WriteScript("end4", {"春。#w", "#m,0", "迷子。#w", "#J,x"});
+  game.WriteScript("lake", {"#L,nothere"});
+  Diagnostics out;
+  const std::string dot = StoryGraphDot(game.path(), out);
+  EXPECT_TRUE(out.empty()) << All(out);
+  for (const std::string& want :
+       {std::string("label=\"宿へ行く\""), std::string("label=\"湖へ行く\""),
+        std::string("Blackjack: practice table"), std::string("Blackjack: second table"),
+        std::string("Blackjack: last table"), std::string("label=\"seven rounds played\""),
+        std::string("Staff roll"), std::string("Title screen"),
+        // end4's lines after its return to the title, and the script nothing loads
+        std::string("end4:3-4\\n迷子。\\n(never reached)"), std::string("lake:1\\n(never reached)"),
+        std::string("Dead end\\nno label line 'x' after end4:4"),
+        std::string("Dead end\\nscript nothere does not exist")}) {
+    EXPECT_NE(dot.find(want), std::string::npos) << want << "\nin\n" << dot;
+  }
+  // Scripts are clusters; the choice's block is one node with two answers out of it.
+  EXPECT_NE(dot.find("subgraph \"cluster_text0\""), std::string::npos);
+  EXPECT_EQ(dot.find("text0:1-4\\n雪の町。"), dot.find("text0:1-4"));
+}
+
 // --- walk ---------------------------------------------------------------------------------
 
 int DeadEnds(const WalkReport& r) {
@@ -215,14 +375,18 @@ TEST(ToolsScriptWalk, EveryAnswerIsPlayedToItsEnd) {
   game.WriteScript("text0",
                    {"雪。", "#w", "#S,2", "@1a", "@1b", "#s,0", "A。", "#w", "#J,9", "#s,1", "B。",
                     "#w", "#w", "#J,9", "#s,9", "#I,0", "%0。", "#w", "#m,0"});
+  game.WriteScript("text1", {"#m,0"});
   const WalkReport r = WalkStory(game.path());
   EXPECT_FALSE(HasErrors(r.diagnostics)) << All(r.diagnostics);
-  ASSERT_EQ(r.paths.size(), 2u);
+  // The two answers from the start button, then the Enter start (text1).
+  ASSERT_EQ(r.paths.size(), 3u);
+  EXPECT_EQ(r.paths[2].route, "(Enter start)");
   // Clicks: the first wait, the answer, the branch's waits, the name, the last wait. The
   // second answer meets the first at the join, after the answer and its own waits.
   EXPECT_EQ(r.paths[0].clicks, 1 + 1 + 1 + 1 + 1);
   EXPECT_EQ(r.paths[0].end, "returns to the title");
-  EXPECT_NE(r.paths[0].route.find("choice@text0:2=0"), std::string::npos);
+  // Lines are numbered from 1, as the file and check number them: the S is on line 3.
+  EXPECT_NE(r.paths[0].route.find("choice@text0:3=0"), std::string::npos) << r.paths[0].route;
   EXPECT_EQ(
       r.paths[1].end.rfind("returns to the title", 0) == 0 || r.paths[1].end.rfind("joins", 0) == 0,
       true)
@@ -285,13 +449,14 @@ TEST(ToolsScriptWalk, RandomAndTableOutcomesEachMakeAPath) {
   EXPECT_FALSE(HasErrors(r.diagnostics)) << All(r.diagnostics);
   EXPECT_EQ(DeadEnds(r), 0);
   // Random 3 then the tables: tutorial -> text1 -> {text2 -> {end4, end2}, end2, end3};
-  // randoms 4 and 5 join the first at the tutorial table.
+  // randoms 4 and 5 join the first at the tutorial table. The Enter start plays text1's
+  // tables again from a fresh label register: four more endings.
   int endings = 0, joins = 0;
   for (const WalkPath& p : r.paths) {
     if (p.end == "staff roll") ++endings;
     if (p.end.rfind("joins", 0) == 0) ++joins;
   }
-  EXPECT_EQ(endings, 4);
+  EXPECT_EQ(endings, 8);
   EXPECT_EQ(joins, 2);
 }
 

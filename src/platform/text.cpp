@@ -17,6 +17,7 @@
 #include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/text_measure.h"
 
 namespace {
 
@@ -306,6 +307,26 @@ int DrawText(int x, int y, const char* text, unsigned colour, unsigned edgeColou
   DrawCached(
       x, y, key, [text]() { return SjisToUtf8(text); }, colour, edgeColour, false);
   return 0;
+}
+
+bool MeasureText(const char* text, int size, int* width, int* height) {
+  if (width) *width = 0;
+  if (height) *height = 0;
+  if (!text) text = "";
+  TTF_Font* font = FontFor(size < 1 ? 1 : size > 200 ? 200 : size, 0);
+  if (!font) return false;
+  if (!*text) {
+    if (height) *height = TTF_FontHeight(font);
+    return true;
+  }
+  // Rendered exactly as DrawText renders it, so the size is the size drawn.
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(font, SjisToUtf8(text).c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return false;
+  if (width) *width = surface->w;
+  if (height) *height = surface->h;
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...) {

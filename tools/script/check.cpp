@@ -5,11 +5,25 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
+#include "platform/text_measure.h"
 #include "script/compile.h"
 
 namespace {
+
+// Where the game draws text (the text window, its rows and name plate, the choice box).
+constexpr int kWindowX = 40, kWindowY = 420;
+constexpr int kStandardWindowWidth = 720, kStandardWindowHeight = 170;
+constexpr int kRowX = 80, kRowY = 468, kRowPitch = 28, kRowFont = 18;
+constexpr int kPageRows = 3;
+constexpr int kNameX = 88, kNameFont = 16;
+constexpr int kNamePlateRight = kWindowX + 230;  // where the plate's straight edge ends
+constexpr int kChoiceFont = 18, kChoiceTextX = 40, kChoiceRightMargin = 8, kScreenWidth = 800;
+// A name reference is measured as a name of four full-width characters, the longest the
+// player can type.
+constexpr const char* kWidestName = "\x82\xa0\x82\xa0\x82\xa0\x82\xa0";
 
 constexpr int kFieldLimit = 19;
 constexpr int kMaxFields = 5;
@@ -129,6 +143,71 @@ class ScriptChecker {
   }
   void Warning(int index, int offset, const std::string& message) {
     AddWarning(out_, file_.path, file_.lines[index].fileLine, file_.Column(index, offset), message);
+  }
+
+  // The Shift-JIS text as drawn: name references replaced by a name of the longest kind,
+  // with the byte offset in `text` where each drawn byte came from.
+  static std::string AsDrawn(const std::string& text, std::vector<int>* from) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+      const unsigned char b = static_cast<unsigned char>(text[i]);
+      if (b == '%' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
+        for (const char* n = kWidestName; *n; ++n) {
+          out.push_back(*n);
+          from->push_back(static_cast<int>(i));
+        }
+        i += 2;
+        continue;
+      }
+      const size_t size = IsSjisLead(b) && i + 1 < text.size() ? 2 : 1;
+      for (size_t k = 0; k < size; ++k) {
+        out.push_back(text[i + k]);
+        from->push_back(static_cast<int>(i));
+      }
+      i += size;
+    }
+    return out;
+  }
+
+  // Reports text of store line `index` (starting at byte `offset`) that is wider than
+  // `room` pixels at `size`, at the first character that does not fit.
+  void CheckFits(int index, int offset, const std::string& text, int size, int room,
+                 const std::string& where) {
+    if (!options_.measure || text.empty()) return;
+    std::vector<int> from;
+    const std::string drawn = AsDrawn(text, &from);
+    const int width = options_.measure(drawn, size);
+    if (width < 0 || width <= room) return;
+    // The first character whose end passes the edge.
+    size_t cut = 0;
+    for (size_t i = 0; i < drawn.size();) {
+      const size_t next = i + (IsSjisLead(static_cast<unsigned char>(drawn[i])) ? 2 : 1);
+      if (options_.measure(drawn.substr(0, next), size) > room) {
+        cut = i;
+        break;
+      }
+      i = next;
+    }
+    Error(index, offset + (cut < from.size() ? from[cut] : 0),
+          where + " is " + std::to_string(width) + " px wide; " + std::to_string(room) +
+              " px fit, so it runs out of its window from here");
+  }
+
+  int WindowWidth() const {
+    return options_.windowWidth > 0 ? options_.windowWidth : kStandardWindowWidth;
+  }
+
+  // Rows a page can show: three, fewer when the window picture is too short for them.
+  int RowsThatFit() const {
+    const int height = options_.windowHeight > 0 ? options_.windowHeight : kStandardWindowHeight;
+    int fontHeight = kRowFont;
+    if (options_.measure) {
+      const int h = options_.measure("", -kRowFont);
+      if (h > 0) fontHeight = h;
+    }
+    int rows = 0;
+    while (rows < kPageRows && kRowY + kRowPitch * rows + fontHeight <= kWindowY + height) ++rows;
+    return rows < 1 ? 1 : rows;
   }
 
   // Whether execution can arrive at this line from the one above it.
@@ -274,8 +353,14 @@ class ScriptChecker {
       }
       case 'N': {
         CheckFields(index, c, 2);
-        Number(index, c, 1, "name box flag");
-        if (c.fields.size() > 2) CheckNameReferences(index, c.fields[2].text, c.fields[2].offset);
+        const long off = Number(index, c, 1, "name box flag");
+        if (c.fields.size() > 2) {
+          CheckNameReferences(index, c.fields[2].text, c.fields[2].offset);
+          if (off == 0) {
+            CheckFits(index, c.fields[2].offset, c.fields[2].text, kNameFont,
+                      kNamePlateRight - kNameX, "the speaker's name");
+          }
+        }
         break;
       }
       case 'W': {
@@ -520,6 +605,11 @@ class ScriptChecker {
     }
     int used = 0;
     const int count = static_cast<int>(file_.lines.size());
+    struct OptionRow {
+      int index, offset;
+      std::string text;
+    };
+    std::vector<OptionRow> rowsOfOptions;
     for (int i = 0; i < n; ++i) {
       ++used;
       const int at = index + used;
@@ -540,6 +630,7 @@ class ScriptChecker {
       }
       if (line.size() == 2) Warning(at, 2, "option " + std::to_string(i) + " has no text");
       CheckNameReferences(at, line.substr(2), 2);
+      rowsOfOptions.push_back(OptionRow{at, 2, line.substr(2)});
       if (rows == '2') {
         ++used;
         if (index + used >= count) {
@@ -547,7 +638,24 @@ class ScriptChecker {
           break;
         }
         optionLines_.insert(index + used);
+        rowsOfOptions.push_back(OptionRow{index + used, 0, file_.lines[index + used].bytes});
       }
+    }
+    // The box is as wide as its longest row in bytes (10 px a byte and the frame); each
+    // row must fit in it, and the box on the screen.
+    size_t widest = 0;
+    for (const OptionRow& r : rowsOfOptions) widest = std::max(widest, r.text.size());
+    const int boxWidth = 10 * static_cast<int>(widest) + 64;
+    for (const OptionRow& r : rowsOfOptions) {
+      CheckFits(r.index, r.offset, r.text, kChoiceFont,
+                std::min(boxWidth, kScreenWidth) - kChoiceTextX - kChoiceRightMargin,
+                "the option row");
+    }
+    if (boxWidth > kScreenWidth) {
+      Error(index, countOffset,
+            "the choice box is " + std::to_string(boxWidth) + " px wide for options of " +
+                std::to_string(widest) + " bytes; the screen has " + std::to_string(kScreenWidth) +
+                " (at most 73 bytes an option)");
     }
     for (long i = 0; i < n; ++i) {
       RequireLabel(index, c.fields[0], static_cast<unsigned char>('0' + i), "choice answer");
@@ -560,16 +668,25 @@ class ScriptChecker {
   // Text-flow model for the missing-click-wait warning: rows are counted as the typewriter
   // does, reading the file top to bottom; flow that leaves the line order resets it.
   void NewRow(int index) {
-    if (row_ + 1 >= 3) {
-      if (unread_) {
-        Warning(index, 0,
-                "text runs past the third row without a click wait (#w); the page is cleared "
-                "before it can be read");
-        unread_ = false;
-      }
+    if (fitRows_ == 0) fitRows_ = RowsThatFit();
+    const int next = row_ + 1;
+    if (unread_ && next >= fitRows_) {
+      // The game's page holds three rows: a fourth clears it at once; a window picture
+      // too short for three leaves the last ones outside it.
+      Warning(index, 0,
+              next >= kPageRows
+                  ? "the page grows taller than the text window (" + std::to_string(fitRows_) +
+                        " rows) without a click wait (#w): this row clears the page before "
+                        "the rows above can be read"
+                  : "this row lies below the text window, which shows " + std::to_string(fitRows_) +
+                        (fitRows_ == 1 ? " row" : " rows"));
+      unread_ = false;
+    }
+    if (next >= kPageRows) {
       row_ = 0;
+      unread_ = false;
     } else {
-      ++row_;
+      row_ = next;
     }
   }
 
@@ -586,6 +703,14 @@ class ScriptChecker {
     if (!line.empty() && line[0] == '@') {
       Warning(index, 0, "an option line outside a choice is shown as text");
     }
+    if (line.compare(0, 2, kFullWidthHash) == 0) {
+      Warning(index, 0,
+              "the line starts with a full-width '\xEF\xBC\x83', which is shown as text; a "
+              "command starts with a half-width '#'");
+    }
+    const size_t hash = line.find('#');
+    CheckFits(index, 0, line.substr(0, hash), kRowFont, WindowWidth() - 2 * (kRowX - kWindowX),
+              "the row");
     size_t i = 0;
     bool typed = false;
     while (i < line.size()) {
@@ -655,6 +780,7 @@ class ScriptChecker {
   Diagnostics& out_;
   std::set<int> optionLines_;
   unsigned char lastCommand_ = 0;
+  int fitRows_ = 0;  // rows the window shows, measured once
   int row_ = 0;
   bool pendingNewRow_ = false;
   bool unread_ = false;
@@ -663,7 +789,41 @@ class ScriptChecker {
 }  // namespace
 
 void CheckScript(const ScriptFile& file, const CheckOptions& options, Diagnostics& out) {
+  if (file.utf8Source) return;  // reported once when it was read
   ScriptChecker(file, options, out).Run();
+}
+
+void CheckStartScripts(const std::string& textFolder, const std::vector<std::string>& known,
+                       Diagnostics& out) {
+  static const char* const kStarts[2][2] = {
+      {"text0", "the title's start button begins the story with it"},
+      {"text1", "Enter on the title's start button begins the story with it"}};
+  for (const auto& start : kStarts) {
+    if (std::find(known.begin(), known.end(), start[0]) != known.end()) continue;
+    AddError(out, textFolder + "/" + start[0] + ".txt", 1, 1,
+             std::string("start script ") + start[0] + " is missing: " + start[1]);
+  }
+}
+
+void UseGameText(CheckOptions& options) {
+  // A negative size asks for the font's line height instead of a width.
+  options.measure = [](const std::string& sjis, int size) {
+    int width = 0, height = 0;
+    if (!MeasureText(sjis.c_str(), size < 0 ? -size : size, &width, &height)) return -1;
+    return size < 0 ? height : width;
+  };
+  if (options.dataRoot.empty()) return;
+  // The PNG header holds the picture's size, big-endian, at bytes 16..23.
+  std::ifstream in(options.dataRoot + "/resource/img/system/textwindow0.png", std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return;
+  if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return;
+  auto be32 = [&](int at) {
+    return static_cast<int>((static_cast<unsigned>(header[at]) << 24) | (header[at + 1] << 16) |
+                            (header[at + 2] << 8) | header[at + 3]);
+  };
+  options.windowWidth = be32(16);
+  options.windowHeight = be32(20);
 }
 
 std::string FindDataRoot(const std::string& path) {

@@ -1,6 +1,7 @@
 // Static checks of the game's scripts: what the loader and the interpreter would do with
 // each line, reported with file positions.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,24 @@ struct CheckOptions {
   std::string dataRoot;
   // Names of scripts known to exist besides those under dataRoot.
   std::vector<std::string> knownScripts;
+  // Measures Shift-JIS text as the game draws it: its width in pixels at a font size, or
+  // -1 when there is no font. Unset, rows and names are not measured.
+  std::function<int(const std::string& sjis, int size)> measure;
+  // The text window picture's size; 0 for the standard window (720 x 170).
+  int windowWidth = 0;
+  int windowHeight = 0;
 };
 
+// Measures with the game's own font and text rendering, and takes the text window's size
+// from the game folder's picture (options.dataRoot) when there is one.
+void UseGameText(CheckOptions& options);
+
 void CheckScript(const ScriptFile& file, const CheckOptions& options, Diagnostics& out);
+
+// Reports each of the title's two start scripts (text0, text1) that is not among `known`,
+// as missing from textFolder.
+void CheckStartScripts(const std::string& textFolder, const std::vector<std::string>& known,
+                       Diagnostics& out);
 
 // Finds the game folder for a path: a folder holding resource/text, or the folder two
 // levels above a resource/text folder or file. Empty when none.

@@ -136,6 +136,11 @@ std::string CompileScriptText(const std::string& utf8, const std::string& fileNa
         AddError(out, fileName, lineNumber, column, "a zero byte ends the line in the game");
         continue;
       }
+      if (cp == 0xFF03 && column == 1) {
+        AddWarning(out, fileName, lineNumber, column,
+                   "the line starts with a full-width '\xEF\xBC\x83', which is shown as text; a "
+                   "command starts with a half-width '#'");
+      }
       std::string sjis = converter.Convert(cp);
       if (sjis.empty()) {
         std::string shown(utf8, p - len, len);

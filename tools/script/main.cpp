@@ -1,8 +1,19 @@
 // hollowmere-script: the story authors' command-line tool.
 //   build SRC... -o DIR            compile UTF-8 scripts to the game's Shift-JIS, CR LF files
-//   check [--data DIR] PATH...     report what the loader and interpreter would do wrong
-//   walk DIR                       play every path of the story from "text0", headless
+//   check [--data DIR] [--source SRC_DIR] PATH...
+//                                  report what the loader and interpreter would do wrong
+//   walk [--source SRC_DIR] DIR    play every path of the story from "text0", headless
+//   graph DIR [-o FILE]            the story's map as Graphviz DOT, and SVG through dot
+//   new DIR                        make a small playable story to start from
+// With --source, diagnostics name the UTF-8 source of each compiled script.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,6 +23,7 @@
 #include "script/check.h"
 #include "script/compile.h"
 #include "script/diagnostics.h"
+#include "script/graph.h"
 #include "script/script_file.h"
 #include "script/walk.h"
 
@@ -20,8 +32,10 @@ namespace {
 void PrintUsage() {
   fprintf(stderr,
           "usage: hollowmere-script build SRC... -o DIR\n"
-          "       hollowmere-script check [--data GAME_DIR] DIR_OR_FILE...\n"
-          "       hollowmere-script walk DIR\n");
+          "       hollowmere-script check [--data GAME_DIR] [--source SRC_DIR] DIR_OR_FILE...\n"
+          "       hollowmere-script walk [--source SRC_DIR] GAME_DIR\n"
+          "       hollowmere-script graph GAME_DIR [-o MAP.svg|MAP.dot]\n"
+          "       hollowmere-script new DIR\n");
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -42,6 +56,22 @@ void PrintAll(const Diagnostics& all) {
   for (const Diagnostic& d : all) fprintf(stderr, "%s\n", FormatDiagnostic(d).c_str());
 }
 
+// Creates a folder and the folders above it; false (with errno set) when it cannot.
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
 int RunBuild(const std::vector<std::string>& args) {
   std::vector<std::string> sources;
   std::string outDir;
@@ -56,6 +86,10 @@ int RunBuild(const std::vector<std::string>& args) {
     PrintUsage();
     return 2;
   }
+  if (!MakeFolders(outDir)) {
+    fprintf(stderr, "%s: cannot create the output folder: %s\n", outDir.c_str(), strerror(errno));
+    return 1;
+  }
   Diagnostics all;
   bool failed = false;
   for (const std::string& src : sources) {
@@ -64,12 +98,21 @@ int RunBuild(const std::vector<std::string>& args) {
       AddError(all, src, 1, 1, "cannot read the file");
       continue;
     }
-    std::string sjis = CompileScriptText(text, src, all);
-    std::string dest = outDir + "/" + BaseName(src);
+    Diagnostics own;
+    std::string sjis = CompileScriptText(text, src, own);
+    all.insert(all.end(), own.begin(), own.end());
+    const std::string dest = outDir + "/" + BaseName(src);
+    if (HasErrors(own)) {
+      // A source with an error writes nothing, as a compiler does; an output of an earlier
+      // build is removed so the game never plays a script that no longer matches its source.
+      std::remove(dest.c_str());
+      fprintf(stderr, "%s: not written (the source has errors)\n", dest.c_str());
+      continue;
+    }
     std::ofstream out(dest, std::ios::binary | std::ios::trunc);
     out.write(sjis.data(), static_cast<std::streamsize>(sjis.size()));
     if (!out) {
-      fprintf(stderr, "%s: cannot write\n", dest.c_str());
+      fprintf(stderr, "%s: cannot write: %s\n", dest.c_str(), strerror(errno));
       failed = true;
     }
   }
@@ -77,7 +120,43 @@ int RunBuild(const std::vector<std::string>& args) {
   return failed || HasErrors(all) ? 1 : 0;
 }
 
-int RunCheck(const std::vector<std::string>& args) {
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// With --source, diagnostics about a compiled script name its UTF-8 source instead (a
+// source line compiles to exactly one line, so lines and columns stay the same).
+void PointAtSources(Diagnostics& all, const std::string& sourceDir) {
+  if (sourceDir.empty()) return;
+  for (Diagnostic& d : all) {
+    const std::string source = sourceDir + "/" + BaseName(d.file);
+    if (IsRegularFile(source)) d.file = source;
+  }
+}
+
+// Takes "--source DIR" out of args; returns DIR (empty when not given).
+std::string TakeSourceOption(std::vector<std::string>& args) {
+  std::string dir;
+  for (size_t i = 0; i + 1 < args.size();) {
+    if (args[i] == "--source") {
+      dir = args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+int RunCheck(std::vector<std::string> args) {
+  const std::string sourceDir = TakeSourceOption(args);
   std::vector<std::string> targets;
   std::string dataRoot;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -105,20 +184,227 @@ int RunCheck(const std::vector<std::string>& args) {
     options.knownScripts.push_back(file.name);
     files.push_back(file);
   }
+  // Text is measured with the font the game finds from its own folder: look from there.
+  char here[4096];
+  const bool haveHere = getcwd(here, sizeof here) != nullptr;
+  if (!options.dataRoot.empty()) {
+    if (char* absolute = realpath(options.dataRoot.c_str(), nullptr)) {
+      options.dataRoot = absolute;
+      free(absolute);
+    }
+  }
+  UseGameText(options);
+  const bool moved = haveHere && !options.dataRoot.empty() && chdir(options.dataRoot.c_str()) == 0;
   for (const ScriptFile& file : files) CheckScript(file, options, all);
+  if (moved && chdir(here) != 0) perror("chdir");
+  // A whole folder is a story: the title starts it with one of two scripts.
+  for (const std::string& target : targets) {
+    if (!IsFolder(target)) continue;
+    const std::string text =
+        IsFolder(target + "/resource/text") ? target + "/resource/text" : target;
+    CheckStartScripts(text, options.knownScripts, all);
+    break;
+  }
+  PointAtSources(all, sourceDir);
   PrintAll(all);
   return HasErrors(all) ? 1 : 0;
 }
 
-int RunWalk(const std::vector<std::string>& args) {
+int RunWalk(std::vector<std::string> args) {
+  const std::string sourceDir = TakeSourceOption(args);
   if (args.size() != 1) {
     PrintUsage();
     return 2;
   }
   WalkReport report = WalkStory(args[0]);
   PrintWalkReport(report, stdout);
+  PointAtSources(report.diagnostics, sourceDir);
   PrintAll(report.diagnostics);
   return HasErrors(report.diagnostics) ? 1 : 0;
+}
+
+// The folder of this program, from /proc (empty when unknown).
+std::string ProgramFolder() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return std::string();
+  std::string path(buffer, static_cast<size_t>(n));
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The story template: $HOLLOWMERE_TEMPLATE, else template/ beside the program (the build
+// tree), else the installed copy.
+std::string FindTemplate() {
+  std::vector<std::string> candidates;
+  if (const char* env = getenv("HOLLOWMERE_TEMPLATE")) candidates.push_back(env);
+  const std::string here = ProgramFolder();
+  if (!here.empty()) {
+    candidates.push_back(here + "/template");
+    candidates.push_back(here + "/../share/hollowmere/template");
+  }
+#ifdef HOLLOWMERE_TEMPLATE_DIR
+  candidates.push_back(HOLLOWMERE_TEMPLATE_DIR);
+#endif
+  for (const std::string& c : candidates) {
+    if (IsFolder(c + "/game/resource/text") && IsFolder(c + "/scripts")) return c;
+  }
+  return std::string();
+}
+
+// Copies a folder tree; bounded in depth and in the number of files.
+bool CopyTree(const std::string& from, const std::string& to, int depth, int& budget) {
+  if (depth > 8 || !MakeFolders(to)) return false;
+  DIR* d = opendir(from.c_str());
+  if (!d) return false;
+  bool ok = true;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (--budget < 0) {
+      ok = false;
+      break;
+    }
+    const std::string src = from + "/" + name, dst = to + "/" + name;
+    if (IsFolder(src)) {
+      ok = CopyTree(src, dst, depth + 1, budget) && ok;
+    } else if (IsRegularFile(src)) {
+      std::ifstream in(src, std::ios::binary);
+      std::ofstream out(dst, std::ios::binary | std::ios::trunc);
+      out << in.rdbuf();
+      ok = static_cast<bool>(out) && ok;
+    }
+  }
+  closedir(d);
+  return ok;
+}
+
+bool IsEmptyOrMissing(const std::string& dir) {
+  if (!IsFolder(dir)) return !IsRegularFile(dir);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  bool empty = true;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") {
+      empty = false;
+      break;
+    }
+  }
+  closedir(d);
+  return empty;
+}
+
+int RunNew(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    PrintUsage();
+    return 2;
+  }
+  std::string dir = args[0];
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (!IsEmptyOrMissing(dir)) {
+    fprintf(stderr, "%s: already exists and is not empty; give a new folder\n", dir.c_str());
+    return 1;
+  }
+  const std::string from = FindTemplate();
+  if (from.empty()) {
+    fprintf(stderr,
+            "hollowmere-script: the story template is missing (build the project with its "
+            "story, or set HOLLOWMERE_TEMPLATE to a template folder)\n");
+    return 1;
+  }
+  int budget = 10000;
+  if (!CopyTree(from, dir, 0, budget)) {
+    fprintf(stderr, "%s: cannot write the story: %s\n", dir.c_str(), strerror(errno));
+    return 1;
+  }
+  MakeFolders(dir + "/game/savedata");
+  // Commands that work as printed: the programs beside this one, by their full path.
+  const std::string here = ProgramFolder();
+  const std::string game =
+      IsRegularFile(here + "/hollowmere") ? here + "/hollowmere" : "hollowmere";
+  const std::string tool = IsRegularFile(here + "/hollowmere-script") ? here + "/hollowmere-script"
+                                                                      : "hollowmere-script";
+  const char* d = dir.c_str();
+  printf("A new story is in %s:\n", d);
+  printf("  %s/scripts/  its UTF-8 sources: text0.txt (the title's start button),\n", d);
+  printf("      text1.txt (Enter on the start button) and end.txt (the ending)\n");
+  printf("  %s/game/     the game folder: compiled scripts, pictures, sounds\n", d);
+  printf("Play it:\n  cd %s/game && %s\n", d, game.c_str());
+  printf("After editing the sources:\n");
+  printf("  %s build %s/scripts/*.txt -o %s/game/resource/text\n", tool.c_str(), d, d);
+  printf("  %s check --source %s/scripts %s/game\n", tool.c_str(), d, d);
+  printf("  %s walk --source %s/scripts %s/game\n", tool.c_str(), d, d);
+  printf("The language is described in docs/script-language.md.\n");
+  return 0;
+}
+
+// Runs Graphviz's dot on a DOT file; false (with a message) when it cannot.
+bool RenderSvg(const std::string& dotPath, const std::string& svgPath) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execlp("dot", "dot", "-Tsvg", dotPath.c_str(), "-o", svgPath.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return false;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    fprintf(stderr,
+            "hollowmere-script: Graphviz's 'dot' is not installed (Debian: apt-get install "
+            "graphviz); the map is in %s\n",
+            dotPath.c_str());
+    return false;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fprintf(stderr, "hollowmere-script: dot could not draw %s\n", dotPath.c_str());
+    return false;
+  }
+  return true;
+}
+
+int RunGraph(const std::vector<std::string>& args) {
+  std::string dataDir, outPath;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) {
+      outPath = args[++i];
+    } else if (dataDir.empty()) {
+      dataDir = args[i];
+    } else {
+      PrintUsage();
+      return 2;
+    }
+  }
+  if (dataDir.empty()) {
+    PrintUsage();
+    return 2;
+  }
+  Diagnostics all;
+  const std::string dot = StoryGraphDot(dataDir, all);
+  PrintAll(all);
+  if (HasErrors(all)) return 1;
+  if (outPath.empty()) {
+    fputs(dot.c_str(), stdout);
+    return 0;
+  }
+  const bool wantsDot = outPath.size() > 4 && outPath.compare(outPath.size() - 4, 4, ".dot") == 0;
+  const size_t dotAt = outPath.find_last_of('.');
+  const size_t slashAt = outPath.find_last_of('/');
+  const std::string base =
+      dotAt != std::string::npos && (slashAt == std::string::npos || dotAt > slashAt)
+          ? outPath.substr(0, dotAt)
+          : outPath;
+  const std::string dotPath = wantsDot ? outPath : base + ".dot";
+  std::ofstream out(dotPath, std::ios::binary | std::ios::trunc);
+  out << dot;
+  out.close();
+  if (!out) {
+    fprintf(stderr, "%s: cannot write: %s\n", dotPath.c_str(), strerror(errno));
+    return 1;
+  }
+  if (wantsDot) return 0;
+  return RenderSvg(dotPath, outPath) ? 0 : 1;
 }
 
 }  // namespace
@@ -132,6 +418,8 @@ int main(int argc, char** argv) {
   if (strcmp(argv[1], "build") == 0) return RunBuild(args);
   if (strcmp(argv[1], "check") == 0) return RunCheck(args);
   if (strcmp(argv[1], "walk") == 0) return RunWalk(args);
+  if (strcmp(argv[1], "new") == 0) return RunNew(args);
+  if (strcmp(argv[1], "graph") == 0) return RunGraph(args);
   PrintUsage();
   return 2;
 }

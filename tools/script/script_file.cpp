@@ -34,10 +34,40 @@ int ScriptFile::Column(int index, int offset) const {
   return l.startColumn + SjisCharCount(l.bytes, static_cast<size_t>(offset < 0 ? 0 : offset));
 }
 
+bool LooksLikeUtf8Source(const std::string& bytes) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
+  bool multiByte = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    size_t len = b < 0x80             ? 1
+                 : (b & 0xE0) == 0xC0 ? 2
+                 : (b & 0xF0) == 0xE0 ? 3
+                 : (b & 0xF8) == 0xF0 ? 4
+                                      : 0;
+    if (len == 0 || i + len > bytes.size() || (len == 2 && b < 0xC2)) return false;
+    for (size_t k = 1; k < len; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    multiByte = multiByte || len > 1;
+    i += len;
+  }
+  return multiByte;
+}
+
 ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Diagnostics& out) {
   ScriptFile file;
   file.path = path;
   file.name = NameOf(path);
+  if (LooksLikeUtf8Source(bytes)) {
+    // Read as Shift-JIS, a UTF-8 source gives a cascade of meaningless errors; one clear
+    // one says what to do instead.
+    file.utf8Source = true;
+    AddError(out, path, 1, 1,
+             "this is a UTF-8 source; the game reads compiled Shift-JIS scripts: compile it "
+             "first with 'hollowmere-script build " +
+                 path + " -o GAME/resource/text' and check the output");
+    return file;
+  }
   size_t pos = 0;
   int physical = 0;
   bool dropReported = false;

@@ -18,10 +18,14 @@ struct ScriptFile {
   std::string name;              // file name without folder and ".txt"
   std::vector<StoreLine> lines;  // at most 1000
   bool lastLineEndsWithBreak = true;
+  bool utf8Source = false;  // the file is a UTF-8 source, not a compiled script (lines empty)
   // 1-based character column of byte `offset` of store line `index`.
   int Column(int index, int offset) const;
 };
 
+// True for bytes that read as UTF-8 text with at least one non-ASCII character (or that
+// start with a UTF-8 byte-order mark): a story source that was never compiled.
+bool LooksLikeUtf8Source(const std::string& bytes);
 // Splits raw file bytes into store lines, reporting cut lines, dropped lines and lone LFs.
 ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Diagnostics& out);
 // Reads a file from disk; false when it cannot be read.
@@ -30,5 +34,8 @@ bool ReadScriptFile(const std::string& path, ScriptFile& file, Diagnostics& out)
 inline bool IsSjisLead(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+// Shift-JIS of the full-width number sign, a common input-method slip for '#'.
+constexpr const char* kFullWidthHash = "\x81\x94";
+
 // Number of characters in the first `bytes` bytes of Shift-JIS text.
 int SjisCharCount(const std::string& text, size_t bytes);

@@ -20,6 +20,7 @@
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
+#include "script/check.h"
 #include "script/compile.h"
 #include "script/script_file.h"
 #include "shell/main_loop.h"
@@ -45,6 +46,8 @@ struct Walker {
   int outFd = -1;
   WalkLimits limits;
   std::map<std::string, int> storeLineCount;  // by script name
+  // The file line (1-based) of each store line, by script name: what reports show.
+  std::map<std::string, std::vector<int>> fileLines;
   // This process's path so far.
   std::string route;
   int clicks = 0;
@@ -75,6 +78,17 @@ void FlushReached() {
     out += "R\t" + r.first + "\t" + std::to_string(r.second) + "\n";
   walker.reached.clear();
   WriteRecord(out);
+}
+
+// "name:LINE" of a store line of the current script, with the line as the file numbers it.
+std::string Where(int line) {
+  const std::string name = CurrentScript();
+  auto it = walker.fileLines.find(name);
+  int fileLine = line + 1;
+  if (it != walker.fileLines.end() && line >= 0 && line < static_cast<int>(it->second.size())) {
+    fileLine = it->second[line];
+  }
+  return name + ":" + std::to_string(fileLine);
 }
 
 void Reach(int line) {
@@ -179,7 +193,7 @@ void StepOverCommand() {
 }
 
 void RandomBranch(int mode) {
-  const std::string where = CurrentScript() + ":" + std::to_string(interp.line);
+  const std::string where = Where(interp.line);
   if (mode == 1) {
     const int k = Branch(3, where);
     const unsigned char label = static_cast<unsigned char>('3' + k);
@@ -229,7 +243,7 @@ void ChoiceBranch() {
   int used = 0;
   for (int i = 0; i < choice.count; ++i) used += choice.rows[i] > 1 ? 2 : 1;
   for (int i = 1; i <= used; ++i) Reach(sLine + i);
-  const std::string where = CurrentScript() + ":" + std::to_string(sLine);
+  const std::string where = Where(sLine);
   const int k = Branch(choice.count, where);
   walker.route += " choice@" + where + "=" + std::to_string(k);
   choice.selection = k;
@@ -328,7 +342,9 @@ int StoreCount() {
   }
 }
 
-void StartStory() {
+// A new game as the title starts it: from text0 (the start button), or from text1 (Enter on
+// it), which takes the story on as if the practice table had just been played.
+void StartStory(const char* name) {
   interp = Interpreter{};
   page = TextPage{};
   choice = ChoiceWindow{};
@@ -340,8 +356,15 @@ void StartStory() {
   for (auto& slot : names.slots) std::memcpy(slot, "\x83\x69\x83\x69\x83\x56", 7);  // ナナシ
   shell.currentScene = SceneStory;
   shell.quitRequested = 0;
-  LoadScript("text0");
+  LoadScript(name);
   ResetInterpreter();
+  if (std::strcmp(name, "text1") == 0) {
+    purses.blackjackRounds = 1;
+    gauges.gauge1 = 4;
+    gauges.gauge2 = 0;
+    gauges.gaugesVisible = 1;
+    walker.route = " (Enter start)";
+  }
 }
 
 std::vector<std::string> Split(const std::string& line) {
@@ -368,16 +391,18 @@ WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits) {
     }
     closedir(d);
   }
-  if (files.find("text0") == files.end()) {
-    AddError(report.diagnostics, textDir + "/text0.txt", 1, 1,
-             "the story starts with text0, which does not exist");
-    return report;
-  }
+  std::vector<std::string> known;
+  for (const auto& f : files) known.push_back(f.first);
+  CheckStartScripts(textDir, known, report.diagnostics);
+  if (files.find("text0") == files.end()) return report;
 
   walker = Walker{};
   walker.limits = limits;
-  for (const auto& f : files)
+  for (const auto& f : files) {
     walker.storeLineCount[f.first] = static_cast<int>(f.second.lines.size());
+    std::vector<int>& numbers = walker.fileLines[f.first];
+    for (const StoreLine& l : f.second.lines) numbers.push_back(l.fileLine);
+  }
   void* mem =
       mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (mem == MAP_FAILED) {
@@ -396,15 +421,23 @@ WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits) {
   }
   unlink(outPath);
 
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dataDir.c_str()) != 0) _exit(1);
-    StartStory();
-    WalkFromHere();
-  }
+  // Both of the title's starts; the second joins the first wherever their states meet.
+  pid_t pid = 0;
   int status = 0;
-  if (pid > 0) waitpid(pid, &status, 0);
+  for (const char* start : {"text0", "text1"}) {
+    if (files.find(start) == files.end()) continue;
+    if (std::strcmp(start, "text0") != 0) walker.shared->paths += 1;
+    fflush(nullptr);
+    pid = fork();
+    if (pid == 0) {
+      if (chdir(dataDir.c_str()) != 0) _exit(1);
+      StartStory(start);
+      WalkFromHere();
+    }
+    if (pid < 0) break;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
+  }
   report.truncated = walker.shared->truncated != 0;
 
   // Read back what every process wrote.

@@ -25,7 +25,8 @@ struct WalkReport {
   bool truncated = false;
 };
 
-// Walks the story in the game folder `dataDir` (which holds resource/text) from "text0".
+// Walks the story in the game folder `dataDir` (which holds resource/text) from both of the
+// title's starts: "text0", then "text1" as Enter on the start button begins it.
 // Changes the working directory to dataDir while it runs and restores it afterwards.
 WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits = WalkLimits{});
 void PrintWalkReport(const WalkReport& report, FILE* out);
