@@ -31,3 +31,14 @@ if(TARGET story_data)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
           RENAME hollowmere.png)
 endif()
+
+# The story template that `hollowmere-script new` copies.
+if(TARGET hollowmere-script)
+  target_compile_definitions(hollowmere-script PRIVATE
+                             HOLLOWMERE_TEMPLATE_DIR="${HOLLOWMERE_INSTALL_DATA_DIR}/template")
+endif()
+if(TARGET story_template)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/template/
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/hollowmere/template
+          PATTERN "img/save/SS*.png" EXCLUDE)
+endif()

@@ -265,3 +265,10 @@ void ExecuteCommand(unsigned char commandChar) {
     }
   }
 }
+
+bool IsScriptCommand(unsigned char commandChar) {
+  for (const CommandEntry& entry : kCommands) {
+    if (static_cast<unsigned char>(entry.character) == commandChar) return true;
+  }
+  return false;
+}

@@ -3,3 +3,5 @@
 
 // Runs the command whose fields the parser has filled (interp.fields).
 void ExecuteCommand(unsigned char commandChar);
+// True when the command table has a command for this character.
+bool IsScriptCommand(unsigned char commandChar);
