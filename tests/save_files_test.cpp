@@ -69,6 +69,7 @@ SaveRecord DistinctRecord() {
   r.gauge1 = 4;
   r.blackjackRounds = 9;
   r.snowOn = 1;
+  r.scriptFingerprint = 0x12345678u;
   return r;
 }
 
@@ -92,7 +93,7 @@ TEST(SaveRecordLayout, EveryFieldSitsAtItsOffset) {
       {"playerChips", 1824, 17},     {"dealerChips", 1828, 3},
       {"gaugesVisible", 1832, 1},    {"Gauge2", 1836, 2},
       {"Gauge1", 1840, 4},           {"blackjackRounds", 1844, 9},
-      {"snowOn", 1848, 1},
+      {"snowOn", 1848, 1},           {"scriptFingerprint", 1628, 0x12345678},
   };
   const std::string image(reinterpret_cast<const char*>(bytes), sizeof bytes);
   for (const auto& c : ints) EXPECT_EQ(Le32(image, c.offset), c.value) << c.name;
@@ -122,7 +123,7 @@ TEST(SaveRecordLayout, EveryFieldSitsAtItsOffset) {
     const char* name;
     int offset, size;
   } zeros[] = {{"reservedA", 832, 400},
-               {"reservedB", 1232, 400},
+               {"reservedB", 1232, 396},
                {"padding", 1806, 2},
                {"padding", 1821, 3}};
   for (const auto& z : zeros) {

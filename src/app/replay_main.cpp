@@ -4,7 +4,8 @@
 // log of what the player did.
 //
 //   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N]
-//                     [--pacing-report FILE] [--cache-report N] [--compose] LOG
+//                     [--pacing-report FILE] [--cache-report N] [--compose]
+//                     [--start SCRIPT:LINE] LOG
 //   hollowmere-replay --record LOG
 //
 // --pacing-report FILE writes the moment each frame was presented, for
@@ -19,6 +20,9 @@
 //   <f> CacheReport at=title|every scene=S imageRows=R imageRefs=C soundSlots=S images=I
 //       sounds=N texts=T
 // Long runs read it to show that nothing accumulates.
+// --start SCRIPT:LINE starts a new game in that script at that line (counted from 1, as
+// hollowmere-script numbers lines) right after the first frame, instead of at the title:
+// a quick look at one scene while writing it. The log's frames count as usual.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,6 +34,7 @@
 #include "platform/trace.h"
 #include "scenario/sound_cache.h"
 #include "shell/main_loop.h"
+#include "shell/title.h"
 #include "stage/image_cache.h"
 
 namespace {
@@ -40,7 +45,8 @@ int Usage(const char* problem) {
   fprintf(stderr,
           "hollowmere-replay: %s\n"
           "usage: hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] "
-          "[--seed N] [--pacing-report FILE] [--cache-report N] [--compose] LOG\n"
+          "[--seed N] [--pacing-report FILE] [--cache-report N] [--compose]\n"
+          "       [--start SCRIPT:LINE] LOG\n"
           "       hollowmere-replay --record LOG\n"
           "LOG may be - for standard input.\n",
           problem);
@@ -91,6 +97,29 @@ void ReportCaches() {
       LiveSoundCount(), CachedTextCount());
 }
 
+std::string startScript;
+int startLine = 0;  // 0-based store line
+
+// "NAME:LINE" with a script name the game can load and a line from 1.
+bool ParseStart(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon > 9) return false;
+  long long line = 0;
+  if (!ParseNumber(text.c_str() + colon + 1, 1000, &line) || line < 1) return false;
+  startScript = text.substr(0, colon);
+  if (startScript.find_first_of("/\\") != std::string::npos) return false;
+  startLine = static_cast<int>(line) - 1;
+  return true;
+}
+
+void AfterFrame() {
+  if (!startScript.empty() && TraceFrame() >= 1) {
+    StartStoryAt(startScript.c_str(), startLine);
+    startScript.clear();
+  }
+  if (cacheReportEvery > 0) ReportCaches();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +155,10 @@ int main(int argc, char** argv) {
       if (!hasValue || !ParseNumber(argv[i + 1], 100000000, &number) || number < 1)
         return Usage("--cache-report needs a number of frames");
       cacheReportEvery = (int)number;
+      i++;
+    } else if (arg == "--start") {
+      if (!hasValue || !ParseStart(argv[i + 1]))
+        return Usage("--start needs SCRIPT:LINE, a script name and a line from 1");
       i++;
     } else if (arg == "--timedemo") {
       timedemo = true;
@@ -173,8 +206,17 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (!startScript.empty()) {
+    const std::string path = "resource/text/" + startScript + ".txt";
+    if (FILE* fp = fopen(path.c_str(), "rb")) {
+      fclose(fp);
+    } else {
+      fprintf(stderr, "%s: cannot read: %s\n", path.c_str(), strerror(errno));
+      return kExitUsage;
+    }
+  }
   StartReplay(log, options);
-  if (cacheReportEvery > 0) SetFrameObserver(ReportCaches);
+  if (cacheReportEvery > 0 || !startScript.empty()) SetFrameObserver(AfterFrame);
   int rc = RunGame();
   double seconds = ReplayWallSeconds();
   int frames = ReplayLastFrame();

@@ -195,6 +195,19 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     log->events.push_back(Event(k, ReplayShot, 0, 0, w[2]));
     return true;
   }
+  if (op == "copy") {
+    if (args != 2) return wrongArgs("a source and a destination file");
+    for (const std::string& path : {w[2], w[3]}) {
+      if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) {
+        *error = "'" + path + "' is not a path inside the game folder";
+        return false;
+      }
+    }
+    ReplayEvent copy = Event(k, ReplayCopy, 0, 0, w[2]);
+    copy.target = w[3];
+    log->events.push_back(copy);
+    return true;
+  }
   if (op == "close") {
     if (args != 0) return wrongArgs("nothing");
     log->events.push_back(Event(k, ReplayClose));
@@ -227,6 +240,30 @@ bool TakeFullScreenKey(int code) {
   if (run.window) ToggleFullScreen();
   TraceLine("FullScreen %s", run.fullScreen ? "on" : "off");
   return true;
+}
+
+// Replaces `to` with the bytes of `from` (both in the game folder), through a temporary
+// file so the game never reads half a file. Traced, since it changes what the game reads.
+void CopyGameFile(const std::string& from, const std::string& to) {
+  std::string bytes;
+  bool ok = false;
+  if (FILE* in = fopen(from.c_str(), "rb")) {
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, in)) > 0 && bytes.size() < (64u << 20))
+      bytes.append(chunk, n);
+    ok = !ferror(in);
+    fclose(in);
+  }
+  const std::string temporary = to + ".copying";
+  if (ok) {
+    FILE* out = fopen(temporary.c_str(), "wb");
+    ok = out && fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out && fclose(out) != 0) ok = false;
+    ok = ok && rename(temporary.c_str(), to.c_str()) == 0;
+    if (!ok) remove(temporary.c_str());
+  }
+  TraceLine("CopyFile %s %s %s", from.c_str(), to.c_str(), ok ? "ok" : "fail");
 }
 
 void ApplyEvent(const ReplayEvent& e) {
@@ -263,6 +300,9 @@ void ApplyEvent(const ReplayEvent& e) {
       break;
     case ReplayResize:
       if (platform.window) SDL_SetWindowSize(platform.window, e.a, e.b);
+      break;
+    case ReplayCopy:
+      CopyGameFile(e.text, e.target);
       break;
     default:
       break;  // type, shot and close are taken when their moment comes

@@ -16,15 +16,17 @@ enum ReplayEventKind {
   ReplayType,
   ReplayShot,
   ReplayClose,
+  ReplayCopy,  // a file of the game folder is replaced by another, as an editor saves it
 };
 
 // One event of the log; `press` and `click` are split into their down and up.
 struct ReplayEvent {
   int frame = 0;
   int kind = ReplayKeyDown;
-  int a = 0, b = 0;   // key code | button bit | x, y | notches | width, height
-  std::string text;   // the typed text (UTF-8) or the screenshot's path
-  bool done = false;  // a `type` taken by an entry, a `shot` saved
+  int a = 0, b = 0;    // key code | button bit | x, y | notches | width, height
+  std::string text;    // the typed text (UTF-8), the screenshot's path, the copy's source
+  std::string target;  // the copy's destination
+  bool done = false;   // a `type` taken by an entry, a `shot` saved
 };
 
 struct InputLog {

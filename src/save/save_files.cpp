@@ -39,6 +39,8 @@ constexpr int kOffCharacterX = 708;
 constexpr int kOffCharacterY = 720;
 constexpr int kOffMusic = 732;
 constexpr int kOffReservedA = 832;  // 100 integers, always 0
+// The script's fingerprint takes the reserved blocks' last 4 bytes.
+constexpr int kOffScriptFingerprint = 1628;
 constexpr int kOffRowSource = 1632;
 constexpr int kOffNames = 1696;
 constexpr int kOffScriptName = 1796;
@@ -238,6 +240,7 @@ void EncodeSaveRecord(const SaveRecord& r, unsigned char out[kSaveRecordBytes]) 
   Put32(out, kOffGauge1, r.gauge1);
   Put32(out, kOffRounds, r.blackjackRounds);
   Put32(out, kOffSnow, r.snowOn);
+  Put32(out, kOffScriptFingerprint, static_cast<int32_t>(r.scriptFingerprint));
 }
 
 void DecodeSaveRecord(const unsigned char* bytes, size_t size, SaveRecord& r) {
@@ -272,6 +275,7 @@ void DecodeSaveRecord(const unsigned char* bytes, size_t size, SaveRecord& r) {
   r.gauge1 = Get32(image, kOffGauge1);
   r.blackjackRounds = Get32(image, kOffRounds);
   r.snowOn = Get32(image, kOffSnow);
+  r.scriptFingerprint = static_cast<uint32_t>(Get32(image, kOffScriptFingerprint));
   SanitizeSaveRecord(r);
 }
 
@@ -425,6 +429,7 @@ bool ReadSaveRecord(int slot) {
 
 void FillSaveRecord() {
   SaveRecord& r = saveData.record;
+  r.scriptFingerprint = LoadedScriptFingerprint();
   r.windowState = 0;
   r.scene = shell.currentScene;
   r.marker = 1;

@@ -32,6 +32,9 @@ struct SaveRecord {
   int32_t gauge1 = 0;
   int32_t blackjackRounds = 0;
   int32_t snowOn = 0;
+  // The fingerprint of the script the save points into (in the last bytes of the reserved
+  // blocks, which older saves leave 0: no fingerprint, no check).
+  uint32_t scriptFingerprint = 0;
 };
 
 struct SlotIndexEntry {

@@ -14,6 +14,29 @@ ScriptStore script;
 
 namespace {
 
+uint32_t loadedFingerprint = 0;
+
+// FNV-1a over the lines, each followed by a line feed so that line breaks count.
+uint32_t AddToFingerprint(uint32_t hash, const char* line) {
+  for (int i = 0; i < kLineBytes && line[i] != 0; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(line[i])) * 16777619u;
+  }
+  return (hash ^ '\n') * 16777619u;
+}
+
+constexpr uint32_t kFingerprintStart = 2166136261u;
+
+uint32_t Finish(uint32_t hash) {
+  return hash == 0 ? 1 : hash;
+}
+
+// "resource\text\" + name + ".txt" in buffer; false when it does not fit.
+bool ScriptPath(const char* name, char* buffer) {
+  const int written = snprintf(buffer, kLineBytes, "resource\\text\\%.*s.txt",
+                               static_cast<int>(strnlen(name, kLineBytes)), name);
+  return written > 0 && written < kLineBytes;
+}
+
 constexpr int kNameBytes = static_cast<int>(sizeof(ScriptStore::currentScriptName));
 
 // Blanks the lines of the previous script: from line 0 up to the first line
@@ -26,17 +49,21 @@ void BlankStore() {
   }
 }
 
-// Reads the open file line by line into the store from line 0. A file of
-// more than 1000 lines gives its first 1000; the rest is dropped.
-void ReadLines(int file) {
+// Reads the open file line by line, as the store holds it: each line cut to
+// 99 bytes, at most 1000 lines (the rest is dropped). `take` gets each line;
+// returns the fingerprint of the lines read.
+template <typename Take>
+uint32_t ReadLines(int file, Take take) {
+  uint32_t hash = kFingerprintStart;
   for (int i = 0; i < kScriptLines; ++i) {
     char buffer[kLineBytes] = {};
     FileReadLine(buffer, kLineBytes, file);
     buffer[kLineBytes - 1] = 0;
-    const size_t length = strlen(buffer);
-    memcpy(script.lines[i], buffer, length + 1);
-    if (FileAtEnd(file) != 0) return;
+    take(i, buffer);
+    hash = AddToFingerprint(hash, buffer);
+    if (FileAtEnd(file) != 0) break;
   }
+  return Finish(hash);
 }
 
 }  // namespace
@@ -53,17 +80,34 @@ void LoadScript(const char* name) {
   const size_t nameLength = strnlen(name, kNameBytes - 1);
   memcpy(script.currentScriptName, name, nameLength);
 
-  const int written = snprintf(script.pathBuffer, kLineBytes, "resource\\text\\%.*s.txt",
-                               static_cast<int>(strnlen(name, kLineBytes)), name);
-  const bool pathFits = written > 0 && written < kLineBytes;
+  const bool pathFits = ScriptPath(name, script.pathBuffer);
 
   BlankStore();
+  loadedFingerprint = Finish(kFingerprintStart);
   if (pathFits) {
     const int file = FileOpen(script.pathBuffer);
-    if (FileAtEnd(file) == 0) ReadLines(file);
+    if (FileAtEnd(file) == 0) {
+      loadedFingerprint = ReadLines(
+          file, [](int i, const char* line) { memcpy(script.lines[i], line, strlen(line) + 1); });
+    }
     if (file != -1) FileClose(file);
   }
   interp.waitFlags[WaitFlagHold] = 0;
+}
+
+uint32_t LoadedScriptFingerprint() {
+  return loadedFingerprint;
+}
+
+uint32_t ScriptFileFingerprint(const char* name) {
+  char path[kLineBytes];
+  if (name == nullptr || !ScriptPath(name, path)) return 0;
+  const int file = FileOpen(path);
+  if (file == -1) return 0;
+  uint32_t hash = Finish(kFingerprintStart);
+  if (FileAtEnd(file) == 0) hash = ReadLines(file, [](int, const char*) {});
+  FileClose(file);
+  return hash;
 }
 
 unsigned char ScriptByte(int line, int column) {

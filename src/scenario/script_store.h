@@ -1,5 +1,6 @@
 // The loaded script: 1000 fixed lines of Shift-JIS text.
 #pragma once
+#include <stdint.h>
 
 constexpr int kScriptLines = 1000;
 constexpr int kLineBytes = 100;
@@ -18,3 +19,9 @@ inline bool IsLeadByte(unsigned char b) {
 }
 // The byte at (line, column), 0 outside the store.
 unsigned char ScriptByte(int line, int column);
+// A short fingerprint of the script last loaded by LoadScript: of its lines as read, never
+// 0. A save keeps it so that a load can tell when the script has changed since.
+uint32_t LoadedScriptFingerprint();
+// The fingerprint the named script's file has now, read again as LoadScript reads it; 0
+// when it cannot be read.
+uint32_t ScriptFileFingerprint(const char* name);

@@ -56,6 +56,7 @@ constexpr int kNameReferenceBytes = 8;  // a reference shows at most 8 name byte
 constexpr int kRowHeight = 28;
 constexpr int kEndCursorX = 695, kEndCursorY = 551;
 constexpr int kBlinkShown = 50, kBlinkPeriod = 90;
+constexpr int kNoticeX = 200, kNoticeY = 8;  // clear of the gauges at the top left
 
 bool HasCurrentRow() {
   return page.currentRow >= 0 && page.currentRow < kPageRows;
@@ -150,6 +151,11 @@ void SetupTextWindow() {
 
 void DrawTextLayer() {
   const unsigned white = MakeColor(255, 255, 255);
+  if (page.noticeFrames > 0) {
+    page.noticeFrames -= 1;
+    SetFontSize(16);
+    DrawText(kNoticeX, kNoticeY, page.notice, white, MakeColor(0, 0, 0));
+  }
   if (page.currentRow != -1 && interp.waitFlags[WaitFlagHidden] == 0) {
     if (page.nameBoxShown != 0) {
       SetFontSize(16);
@@ -310,6 +316,12 @@ void TypeSystemMessage(int& position, int& messageIndex, int& active) {
     active = 0;
     systemMessage.tick = 0;
   }
+}
+
+void ShowNotice(const char* text, int frames) {
+  memset(page.notice, 0, sizeof page.notice);
+  if (text != nullptr) strncpy(page.notice, text, sizeof page.notice - 1);
+  page.noticeFrames = frames < 0 ? 0 : frames;
 }
 
 void ClearMessageBuffer() {

@@ -31,6 +31,8 @@ struct TextPage {
   char speakerName[20] = {};
   int nameBoxShown = 0;
   WindowRecord windows[3];
+  char notice[100] = {};  // a one-line note at the top of the story, Shift-JIS
+  int noticeFrames = 0;   // frames it still shows
 };
 extern TextPage page;
 
@@ -52,6 +54,8 @@ void AdvanceEndCursorBlink();
 void SetSpeakerName(const char* field);
 void TypeSystemMessage(int& position, int& messageIndex, int& active);
 void ClearMessageBuffer();
+// Shows a one-line note (Shift-JIS) at the top of the story for `frames` frames.
+void ShowNotice(const char* text, int frames);
 // Copies the Shift-JIS text of a row's source line with %d name references
 // replaced (used when a saved page is rebuilt).
 void RebuildRowFromSource(int row);

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "scenario/dev_reload.h"
 #include "scenario/interpreter.h"
 #include "scenario/story_scene.h"
 #include "scenario/text_window.h"
@@ -56,6 +57,7 @@ void RunCurrentScene() {
       RunTitle();
       break;
     case SceneStory:
+      DevReloadStep();  // only with HOLLOWMERE_DEV=1
       StoryFrame();
       break;
     case SceneBlackjack:
@@ -146,6 +148,7 @@ int RunGame() {
     PlatformEnd();
     return 0;
   }
+  SetupDevReload();
   ResetLayerOrder();
   SetupTextWindow();
   LoadSystemResources();  // also makes the title the current scene

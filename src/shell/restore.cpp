@@ -4,6 +4,7 @@
 // screens the load was chosen from close, and the story waits for a click.
 #include "shell/restore.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "blackjack/table.h"
@@ -27,6 +28,14 @@
 #include "stage/layers.h"
 
 namespace {
+
+// ※セーブの後でシナリオが変わりました。文章が合わないことがあります。
+constexpr const char* kScriptChangedNote =
+    "\x81\xa6\x83\x5a\x81\x5b\x83\x75\x82\xcc\x8c\xe3\x82\xc5\x83\x56\x83\x69\x83\x8a\x83"
+    "\x49\x82\xaa\x95\xcf\x82\xed\x82\xe8\x82\xdc\x82\xb5\x82\xbd\x81\x42\x95\xb6\x8f\xcd"
+    "\x82\xaa\x8d\x87\x82\xed\x82\xc8\x82\xa2\x82\xb1\x82\xc6\x82\xaa\x82\xa0\x82\xe8\x82"
+    "\xdc\x82\xb7\x81\x42";
+constexpr int kNoticeFrames = 300;  // five seconds
 
 // Copies at most n bytes of text up to its terminator into row at *col,
 // keeping the row's last byte for the terminator.
@@ -62,6 +71,10 @@ void LoadSlot(int slot) {
   char scriptName[sizeof r.currentScriptName + 1] = {};
   std::memcpy(scriptName, r.currentScriptName, sizeof r.currentScriptName);
   LoadScript(scriptName);
+  // A save made before the script changed still loads, at its line (clamped), with a note
+  // that says why the text may not match. Saves without a fingerprint are not checked.
+  const bool scriptChanged =
+      r.scriptFingerprint != 0 && r.scriptFingerprint != LoadedScriptFingerprint();
 
   for (int row = 0; row < kPageRows; ++row) std::memset(page.rows[row], 0, sizeof page.rows[row]);
   page.currentRow = 0;
@@ -87,6 +100,13 @@ void LoadSlot(int slot) {
 
   interp.line = r.scriptPosition;
   interp.labelRegister = r.labelRegister;
+  if (scriptChanged) {
+    int last = 0;
+    for (int i = 0; i < kScriptLines; ++i) {
+      if (script.lines[i][0] != 0) last = i;
+    }
+    if (interp.line > last) interp.line = last;
+  }
 
   if (choice.open) CloseChoice();
   choice.open = 0;
@@ -128,4 +148,9 @@ void LoadSlot(int slot) {
   interp.waitFlags[WaitFlagPage] = 1;
   SwitchScene(r.scene);
   ClearBacklog();  // the pages read belong to the game left
+  if (scriptChanged) {
+    ShowNotice(kScriptChangedNote, kNoticeFrames);
+    fprintf(stderr, "hollowmere: %s has changed since this save was made; loaded at line %d\n",
+            scriptName, interp.line + 1);
+  }
 }

@@ -96,3 +96,8 @@ void RunTitle() {
   }
   DrawTitle();
 }
+
+void StartStoryAt(const char* scriptName, int line) {
+  StartStory(scriptName);
+  interp.line = line < 0 ? 0 : (line >= kScriptLines ? kScriptLines - 1 : line);
+}

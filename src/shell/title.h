@@ -4,3 +4,6 @@
 #include "shell/title_screen.h"
 
 void RunTitle();
+// Leaves the title and starts a new game in script `scriptName` at store line `line`
+// (0-based), as the start button does at line 0. Used by the replay program's --start.
+void StartStoryAt(const char* scriptName, int line);

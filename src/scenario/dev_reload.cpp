@@ -1,0 +1,97 @@
+#include "scenario/dev_reload.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "scenario/choice.h"
+#include "scenario/interpreter.h"
+#include "scenario/name_entry.h"
+#include "scenario/script_store.h"
+#include "scenario/text_window.h"
+
+DevReload devReload;
+
+namespace {
+
+constexpr int kCheckEveryFrames = 15;
+constexpr int kNameBytes = static_cast<int>(sizeof(DevReload::watchedName));
+
+// Reloading in the middle of a choice, a name entry or the menu would leave them reading
+// lines that moved; the reload waits until the story stands in plain text.
+bool SafeToReload() {
+  return choice.open == 0 && interp.waitFlags[WaitFlagChoice] == 0 &&
+         interp.waitFlags[WaitFlagNameEntry] == 0 && interp.waitFlags[WaitFlagMenu] == 0 &&
+         interp.waitFlags[WaitFlagMenuPage] == 0 && page.nameRefSlot == 0;
+}
+
+// The last line the store holds text on (0 when none).
+int LastLine() {
+  int last = 0;
+  for (int i = 0; i < kScriptLines; ++i) {
+    if (script.lines[i][0] != 0) last = i;
+  }
+  return last;
+}
+
+void Watch() {
+  memcpy(devReload.watchedName, script.currentScriptName, kNameBytes);
+  devReload.watchedFingerprint = LoadedScriptFingerprint();
+}
+
+}  // namespace
+
+void SetupDevReload() {
+  devReload = DevReload{};
+  const char* value = getenv("HOLLOWMERE_DEV");
+  devReload.enabled = value != nullptr && strcmp(value, "1") == 0 ? 1 : 0;
+  if (devReload.enabled) fprintf(stderr, "hollowmere: dev mode: scripts reload when rebuilt\n");
+}
+
+void ReloadCurrentScript() {
+  // Where the reader is: the first line of the page on screen, else the cursor's line.
+  int line = -1;
+  for (int r = 0; r < kPageRows; ++r) {
+    const int source = page.rowSource[r];
+    if (source >= 0 && (line < 0 || source < line)) line = source;
+  }
+  if (line < 0) line = interp.line;
+  char name[kNameBytes + 1] = {};
+  memcpy(name, script.currentScriptName, kNameBytes);
+  LoadScript(name);
+  const int last = LastLine();
+  line = line < 0 ? 0 : (line > last ? last : line);
+  ClearPage();
+  page.currentRow = 0;
+  page.rowColumn = 0;
+  page.newlinePending = 0;
+  page.endCursorVisible = 0;
+  page.blinkCounter = 0;
+  interp.line = line;
+  interp.column = 0;
+  interp.tick = 0;
+  interp.timedWait = 0;
+  interp.finishPage = 0;
+  interp.waitFlags[WaitFlagPage] = 0;
+  interp.waitFlags[WaitFlagHold] = 0;
+  Watch();
+  fprintf(stderr, "hollowmere: dev mode: reloaded %s at line %d\n", name, line + 1);
+}
+
+void DevReloadStep() {
+  if (!devReload.enabled) return;
+  if (memcmp(devReload.watchedName, script.currentScriptName, kNameBytes) != 0) {
+    // Another script was loaded (by the story, a table or a save): watch that one.
+    Watch();
+    devReload.framesToCheck = kCheckEveryFrames;
+    return;
+  }
+  if (--devReload.framesToCheck > 0) return;
+  devReload.framesToCheck = kCheckEveryFrames;
+  char name[kNameBytes + 1] = {};
+  memcpy(name, script.currentScriptName, kNameBytes);
+  const unsigned now = ScriptFileFingerprint(name);
+  // A file being written (missing for a moment) is looked at again later.
+  if (now == 0 || now == devReload.watchedFingerprint || !SafeToReload()) return;
+  ReloadCurrentScript();
+}

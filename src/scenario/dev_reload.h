@@ -1,0 +1,21 @@
+// The author's edit loop: with HOLLOWMERE_DEV=1 in the environment (never otherwise), the
+// story reloads its current script when the compiled file changes and goes on from the
+// same place.
+#pragma once
+
+struct DevReload {
+  int enabled = 0;
+  int framesToCheck = 0;  // frames until the file is looked at again
+  char watchedName[10] = {};
+  unsigned watchedFingerprint = 0;
+};
+extern DevReload devReload;
+
+// Reads HOLLOWMERE_DEV once, at start-up.
+void SetupDevReload();
+// Once a frame in the story scene, before it runs: every quarter second, compares the
+// current script's file with what was loaded and reloads it when it has changed.
+void DevReloadStep();
+// Reloads the current script now and puts the story back at the first line of the page on
+// screen (or the line it stands on), clamped to the script's last line.
+void ReloadCurrentScript();
