@@ -16,10 +16,6 @@ foreach(_lib SDL2_ttf freetype SDL2_image png16 SDL2_mixer mpg123 z SDL2)
   target_link_libraries(web_libraries INTERFACE ${HOLLOWMERE_WEB_PREFIX}/lib/lib${_lib}.a)
 endforeach()
 
-file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
-     ${CMAKE_SOURCE_DIR}/src/scenario/*.cpp ${CMAKE_SOURCE_DIR}/src/stage/*.cpp
-     ${CMAKE_SOURCE_DIR}/src/save/*.cpp ${CMAKE_SOURCE_DIR}/src/blackjack/*.cpp)
 add_library(hollowmere_core STATIC ${CORE_SOURCES})
 target_include_directories(hollowmere_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(hollowmere_core PUBLIC web_libraries)
