@@ -54,8 +54,6 @@ def textwindow():
     defs = linear("tw", [(0, "#1a2348", 0.86), (1, "#0c1230", 0.9)])
     b = [f'<rect x="2" y="12" width="716" height="156" rx="14" fill="url(#tw)" stroke="{ICE}" stroke-width="2"/>',
          f'<rect x="9" y="19" width="702" height="142" rx="10" fill="none" stroke="{ICE}" stroke-width="1" opacity="0.35"/>',
-         # the speaker's name plate, behind the name drawn at (48, 14)
-         f'<path d="M30,2 L230,2 L242,20 L230,38 L30,38 Z" fill="{SLATE}" stroke="{ICE}" stroke-width="1.5"/>',
          snowflake(690, 40, 9, ICE, 1.5, 0.5)]
     return w, h, document(w, h, "".join(b), defs)
 
@@ -260,6 +258,8 @@ PICTURES = {
     "img/system/test2.png": lambda: _button("つづきから", "LOAD", AMBER),
     "img/system/graydown.png": graydown,
     "img/system/textwindow0.png": textwindow,
+    "img/system/nameplate.png": name_plate,
+    "img/system/namefield.png": name_field,
     "img/system/end_cursor.png": end_cursor,
     "img/system/system_base.png": system_base,
     "img/system/menu.png": lambda: _banner("MENU", "メニュー"),

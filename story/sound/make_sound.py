@@ -254,13 +254,27 @@ def load_lines():
             row = row.rstrip("\n")
             if not row or row.startswith("#"):
                 continue
-            path, speaker, words = row.split("\t")
-            lines[path] = (speaker, words)
+            path, speaker, words, *subtitle = row.split("\t")
+            lines[path] = (speaker, words, subtitle[0] if subtitle else "")
     return lines
 
 
+def subtitle_path(path):
+    return path[: -len(".mp3")] + ".txt"
+
+
+def make_subtitle(path, out, tmp):
+    """The words shown while a line is spoken: one Shift-JIS line, CR LF."""
+    for voice, (_, _, subtitle) in load_lines().items():
+        if subtitle_path(voice) == path:
+            with open(out, "wb") as f:
+                f.write(subtitle.encode("cp932") + b"\r\n")
+            return
+    raise KeyError(path)
+
+
 def make_voice(path, out, tmp):
-    speaker, words = load_lines()[path]
+    speaker, words, _ = load_lines()[path]
     v, pitch, speed = VOICES[speaker]
     raw = os.path.join(tmp, "raw.wav")
     wav = os.path.join(tmp, "vo.wav")
@@ -282,8 +296,10 @@ def catalogue():
         cat[p] = (make_music, "music.py")
     for p in EFFECTS:
         cat[p] = (make_effect, "make_sound.py")
-    for p in load_lines():
+    for p, (_, _, subtitle) in load_lines().items():
         cat[p] = (make_voice, "lines.tsv")
+        if subtitle:
+            cat[subtitle_path(p)] = (make_subtitle, "lines.tsv")
     return cat
 
 
