@@ -1,9 +1,14 @@
 // The course of a table frame by frame: opening, shoe fill, betting, the
 // deal, the player's and the dealer's turns, verdicts, settlement, the next
 // round and the hand-back to the story.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 
 #include "blackjack_table_fixture.h"
+#include "support/game_folder.h"
 
 namespace bjtest {
 namespace {
@@ -464,6 +469,64 @@ TEST_F(BlackjackRound, CloseReleasesEveryTablePictureAndSound) {
   EXPECT_EQ(tableDraw.letters[10], 0);
   EXPECT_EQ(table.music, 0);
   EXPECT_EQ(table.tablePhase, 0);
+}
+
+TEST_F(BlackjackRound, TheRoundCounterNamesTheTableAndItsRound) {
+  const struct {
+    int rounds;
+    const char* text;
+  } cases[] = {{0, "練習の一局"}, {1, "第1回戦／全7回"}, {7, "第7回戦／全7回"}, {8, "最後の勝負"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rounds);
+    SetUp();
+    Open(c.rounds);
+    Frame();
+    int found = 0;
+    for (const std::string& line : frameTrace)
+      if (line.find(" 62 size=16 color=255,220,140 \"" + std::string(c.text) + "\"") !=
+          std::string::npos)
+        ++found;
+    EXPECT_EQ(found, 1);
+  }
+}
+
+// A spoken reaction shows the words of its text file beside the sound while
+// it plays and at least kSubtitleFrames; one without a file shows none, and
+// the next reaction or the end of the round takes it away.
+TEST_F(BlackjackRound, TheDealersSpokenReactionsHaveSubtitles) {
+  char folder[] = "/tmp/hollowmere-subtitle-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string se = std::string(folder) + "/resource/se";
+  ASSERT_EQ(std::system(("mkdir -p " + se).c_str()), 0);
+  {
+    std::ofstream out(se + "/SE_08.txt", std::ios::binary);
+    out << ToSjis("カラス「さあ、賭けたまえ」") << "\r\n";
+  }
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(folder), 0);
+  Open(1);
+  PlayReaction("SE_08");
+  auto shownFrames = [&](int frames) {
+    int shown = 0;
+    for (int i = 0; i < frames; ++i) {
+      trace.clear();
+      DrawTable();
+      if (trace.find("\"カラス「さあ、賭けたまえ」\"") != std::string::npos) ++shown;
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownFrames(kSubtitleFrames + 30), kSubtitleFrames);
+  PlayReaction("SE_08");
+  EXPECT_EQ(shownFrames(10), 10);
+  PlayReaction("SE_09");  // no text file: the previous words go too
+  EXPECT_EQ(shownFrames(10), 0);
+  EXPECT_EQ(table.subtitle[0], 0);
+  PlayReaction("SE_08");
+  StopReaction();
+  EXPECT_EQ(shownFrames(10), 0);
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(std::system(("rm -rf " + std::string(folder)).c_str()), 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "blackjack/table.h"
@@ -186,6 +188,36 @@ TEST_F(SaveScreen, ASecondPressReturnsToTheSystemMenu) {
   EXPECT_EQ(menu.layout[4][1], 100);
   EXPECT_EQ(saveScreen.saveBanner, 0);
   EXPECT_EQ(saveScreen.loadBanner, 0);
+}
+
+// Every slot shows its number; an empty one says it is empty, a used one
+// shows its date instead, on the same row.
+TEST_F(SaveScreen, EverySlotShowsItsNumberAndEmptyOnesSaySo) {
+  saveData.index[3].used = 1;
+  saveData.index[3].year = 2025;
+  saveData.shown[3] = 1;
+  Open(kSave);
+  const std::string trace = Frame();
+  // A text drawn on the slot's row, in its column (left of x 400 or right).
+  auto rowHas = [&](int slot, const std::string& text) {
+    std::istringstream lines(trace);
+    std::string line;
+    while (std::getline(lines, line)) {
+      int frame = 0, x = 0, y = 0;
+      if (line.find(text) == std::string::npos) continue;
+      if (std::sscanf(line.c_str(), "%d DrawText %d %d", &frame, &x, &y) != 3) continue;
+      if (y == 100 + 40 * (slot % 8) && (x < 400) == (slot < 8)) return true;
+    }
+    return false;
+  };
+  for (int slot = 0; slot < kSlotsShown; ++slot) {
+    SCOPED_TRACE(slot);
+    char number[8];
+    std::snprintf(number, sizeof number, "\"No.%02d\"", slot + 1);
+    EXPECT_TRUE(rowHas(slot, number)) << trace;
+    EXPECT_EQ(rowHas(slot, "\"（空き）\""), slot != 3) << trace;
+  }
+  EXPECT_TRUE(rowHas(3, "\"・  2025 / "));
 }
 
 TEST_F(SaveScreen, DrawsTheListAndThePreviewOfTheSelectedSlot) {

@@ -70,7 +70,8 @@ TEST(Backlog, APassedPageShowsItsSpeakerNamesAndVoiceAndReplaysOnAClick) {
   EXPECT_TRUE(
       FrameHas(r, 200, std::string("DrawText 80 528 size=18 ") + kWhite + "\"ようこそミナさん\""));
   EXPECT_TRUE(FrameHas(r, 200, std::string("DrawText 40 500 size=18 ") + kGold + "\"♪\""));
-  EXPECT_TRUE(FrameHas(r, 200, "DrawImage resource/img/bg/bg_black.png 0 0 t=1 blend=alpha:200"));
+  // An opaque page of its own: nothing of the live page shows through.
+  EXPECT_TRUE(FrameHas(r, 200, "DrawImage resource/img/bg/bg_black.png 0 0 t=0 blend=none"));
   // The voice plays again on a handle of its own at the click, once.
   const std::vector<std::string> loads = r.grep("LoadSound resource/vo/VO01.mp3 ok");
   ASSERT_EQ(loads.size(), 2u);
@@ -146,7 +147,7 @@ TEST(Backlog, NothingToReadBackKeepsItShutAndANewGameEmptiesIt) {
                                  "40 wheel 1\n50 click 400 300\n100 click 500 300\n140 wheel 1\n"
                                  "160 close\n");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_TRUE(r.grep("bg_black.png 0 0 t=1 blend=alpha:200").empty());
+  EXPECT_TRUE(r.grep("bg_black.png 0 0 t=0 blend=none").empty());
 }
 
 const char* const kAutoScript[] = {"あいう", "#w",       "#e",   "えお", "#w",   "#e",  "#S,2",

@@ -175,6 +175,42 @@ TEST_F(ClickWaitTest, SpeakerNameIsDrawnInSize16AboveTheRows) {
       << lines[0];
 }
 
+// The plate is the text window's picture for a named speaker: drawn with the
+// window (so under the choice window) and only while a name is shown;
+// narration, an empty name and a hidden window show the window alone.
+TEST_F(ClickWaitTest, NamePlateIsDrawnOnlyWhileASpeakerIsNamed) {
+  struct Case {
+    const char* line;
+    int windowShown;
+    bool plate;
+  };
+  const Case cases[] = {
+      {"#N,0,Mia", 1, true},
+      {"#N,1", 1, false},
+      {"#N,0,%5", 1, false},  // an empty name slot names nobody
+      {"#N,0,Mia", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.windowShown ? " shown" : " hidden"));
+    SetUp();
+    page.windows[0] = WindowRecord{0, 40, 420, 7};
+    page.namePlateImage = 9;
+    Lines({"#N,0,Old", c.line, "hello"});
+    Frames(5);
+    page.windows[0].visible = c.windowShown;
+    trace.clear();
+    DrawWindowRecords();
+    DrawTextLayer();
+    EXPECT_EQ(TraceLines(" 68 421 t=1").size(), c.plate ? 1u : 0u) << trace;
+    EXPECT_EQ(TraceLines("DrawText 88 434").size(), c.plate || !c.windowShown ? 1u : 0u) << trace;
+    if (c.plate) {
+      // The plate lies under the name, after the window itself.
+      EXPECT_LT(trace.find(" 40 420 t=1"), trace.find(" 68 421 t=1"));
+      EXPECT_LT(trace.find(" 68 421 t=1"), trace.find("DrawText 88 434"));
+    }
+  }
+}
+
 TEST_F(ClickWaitTest, GaugesShowTheirRemainingParts) {
   struct Case {
     int gauge1, gauge2;

@@ -170,6 +170,25 @@ TEST_F(NameEntryTest, StartPlaysTheAlertThenOpensTheEntry) {
   EXPECT_LT(trace.find("PlaySound"), trace.find("ReadTextInput"));
 }
 
+// The entry opens over a field (its box and prompt) drawn just before it, at
+// the entry's place, on every row; an error message is shown without it.
+TEST_F(NameEntryTest, TheEntryOpensOverItsField) {
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    SetUp();
+    page.currentRow = row;
+    page.nameFieldImage = 77;
+    StartNameEntry(5);
+    const std::string field = " 72 " + std::to_string(463 + 28 * (row + 1)) + " t=1";
+    ASSERT_TRUE(TraceHas(field)) << trace;
+    EXPECT_LT(trace.find(field), trace.find("ReadTextInput"));
+    // The empty name's message types itself where the entry was, alone.
+    trace.clear();
+    for (int frame = 0; frame < 6; ++frame) NameEntryStep();
+    EXPECT_FALSE(TraceHas(field)) << trace;
+  }
+}
+
 TEST_F(NameEntryTest, SlotOutsideTheTenDoesNothing) {
   for (int slot : {-1, 10, 99}) {
     StartNameEntry(slot);

@@ -19,7 +19,12 @@ struct TableState {
   int dealCounter = 0;
   int reactionSound = 0;
   int music = 0;
+  // The words of the reaction now spoken (Shift-JIS, from the text file
+  // beside its sound), shown while it plays and at least kSubtitleFrames.
+  char subtitle[100] = {};
+  int subtitleFrames = 0;
 };
+constexpr int kSubtitleFrames = 120;
 extern TableState table;
 
 void OpenTable();

@@ -5,6 +5,7 @@
 #include "blackjack/table_draw.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
@@ -39,6 +40,19 @@ constexpr int kTrickGaugeFill = 3;
 const char* const kTotalFormat = "\x83\x4a\x81\x5b\x83\x68\x8d\x87\x8c\x76\x81\x46%d";
 // "￥ %d" in Shift-JIS.
 const char* const kMoneyFormat = "\x81\x8f %d";
+// "練習の一局" (the practice hand), "第%d回戦／全7回" (round n of seven) and
+// "最後の勝負" (the last match) in Shift-JIS.
+const char* const kPracticeText = "\x97\xfb\x8f\x4b\x82\xcc\x88\xea\x8b\xc7";
+const char* const kRoundFormat =
+    "\x91\xe6%d\x89\xf1\x90\xed\x81\x5e\x91\x53"
+    "7"
+    "\x89\xf1";
+const char* const kLastMatchText = "\x8d\xc5\x8c\xe3\x82\xcc\x8f\x9f\x95\x89";
+constexpr int kSecondTableRounds = 7;
+constexpr int kCounterRight = 784, kCounterY = 62;
+constexpr int kSubtitleY = 20;
+constexpr int kSubtitleStripOpacity = 170;
+constexpr int kTableTextSize = 16;  // the counter and subtitles
 
 // One frame of a shoe card sliding in from the right edge.
 void SlideIntoShoe(ShoeCard& card) {
@@ -113,6 +127,36 @@ void DrawTexts() {
   DrawTextFormat(85, 520, white, "Bet: %d", table.bet * 500);
 }
 
+// Which table this is, right-aligned beside the dealer's cards: the practice
+// hand, the round of the seven-round table, or the last match.
+void DrawRoundCounter() {
+  char text[40];
+  const int rounds = purses.blackjackRounds;
+  if (rounds <= 0) {
+    std::snprintf(text, sizeof text, "%s", kPracticeText);
+  } else if (rounds <= kSecondTableRounds) {
+    std::snprintf(text, sizeof text, kRoundFormat, rounds);
+  } else {
+    std::snprintf(text, sizeof text, "%s", kLastMatchText);
+  }
+  DrawText(kCounterRight - GetTextWidth(text), kCounterY, text, MakeColor(255, 220, 140));
+}
+
+// The dealer's spoken reaction as a subtitle, centred on a dark strip at the
+// top of the table, while it plays and for at least kSubtitleFrames.
+void DrawSubtitle() {
+  const bool speaking = table.reactionSound > 0 && IsSoundPlaying(table.reactionSound) == 1;
+  const bool shown = table.subtitle[0] != 0 && (table.subtitleFrames > 0 || speaking);
+  if (table.subtitleFrames > 0) table.subtitleFrames -= 1;
+  if (!shown) return;
+  const int w = GetTextWidth(table.subtitle);
+  const int x = 400 - w / 2;
+  SetBlend(1, kSubtitleStripOpacity);
+  DrawImageStretched(x - 14, kSubtitleY - 5, x + w + 14, kSubtitleY + 23, media.blackImage, 0);
+  SetBlend(0, 0);
+  DrawText(x, kSubtitleY, table.subtitle, MakeColor(255, 255, 255));
+}
+
 }  // namespace
 
 float EaseSine(float t) {
@@ -179,6 +223,13 @@ void DrawTable() {
   }
   DrawResultWord();
   DrawTexts();
+  // The table's own texts keep the font size the story left; these two set
+  // theirs and give it back.
+  const int size = GetFontSize();
+  SetFontSize(kTableTextSize);
+  DrawRoundCounter();
+  DrawSubtitle();
+  SetFontSize(size);
 }
 
 void UpdateShoeCard(int k) {

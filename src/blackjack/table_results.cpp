@@ -23,6 +23,22 @@ const char* Stacked(const char* stacked, const char* fair) {
   return cards.deckStacked ? stacked : fair;
 }
 
+// The subtitle of a spoken reaction is the first line of the text file of the
+// same name ("resource/se/SE_07.txt"); a sound without one shows none.
+void ReadSubtitle(const char* name) {
+  char path[100];
+  std::snprintf(path, sizeof path, "resource/se/%s.txt", name);
+  const int file = FileOpen(path);
+  if (file == -1) return;
+  if (FileAtEnd(file) == 0 && FileReadLine(table.subtitle, sizeof table.subtitle, file) == 0) {
+    table.subtitle[sizeof table.subtitle - 1] = 0;
+    table.subtitleFrames = kSubtitleFrames;
+  } else {
+    table.subtitle[0] = 0;
+  }
+  FileClose(file);
+}
+
 }  // namespace
 
 void StopReaction() {
@@ -31,6 +47,8 @@ void StopReaction() {
     DeleteHandle(table.reactionSound);
   }
   table.reactionSound = 0;
+  table.subtitle[0] = 0;
+  table.subtitleFrames = 0;
 }
 
 void PlayReaction(const char* name) {
@@ -39,6 +57,7 @@ void PlayReaction(const char* name) {
   std::snprintf(path, sizeof path, "resource/se/%s.mp3", name);
   table.reactionSound = LoadSound(path);
   PlaySound(table.reactionSound, PlayOnce, 1);
+  ReadSubtitle(name);
 }
 
 void DecideVerdict() {

@@ -86,6 +86,8 @@ int GetFontSize();
 int DrawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour = 0);
 int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+// Width in pixels of the text drawn in the current font size (0 without a font).
+int GetTextWidth(const char* text);
 // Modal one-line entry at (x, y) of at most maxBytes Shift-JIS bytes.
 // 1 entered (text and terminator copied to buffer, which holds maxBytes + 1),
 // 2 cancelled (only when cancelAllowed), -1 window closed (buffer untouched).

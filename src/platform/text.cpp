@@ -298,6 +298,15 @@ int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, uns
       x, y, key, [&utf8]() -> const std::string& { return utf8; }, colour, edge, underline);
 }
 
+int GetTextWidth(const char* text) {
+  if (!text || !*text) return 0;
+  TTF_Font* font = FontFor(fontSize, 0);
+  if (!font) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, SjisToUtf8(text).c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
 int DrawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
   if (!text) text = "";
   TraceText(x, y, text, colour);

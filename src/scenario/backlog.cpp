@@ -31,7 +31,6 @@ constexpr int kLineHeight = 28;
 constexpr int kEntryGap = 16;
 constexpr int kViewBottom = 572;
 constexpr int kViewTop = 24;
-constexpr int kPanelOpacity = 200;
 constexpr int kAutoBaseFrames = 90;
 constexpr int kAutoFramesPerChar = 4;
 
@@ -127,10 +126,11 @@ void ForShownEntries(Visit visit) {
   }
 }
 
+// The backlog is a page of its own: an opaque panel over the whole story,
+// so nothing of the live page (its rows, its speaker's plate) shows through,
+// and every entry shows the speaker it was read under.
 void DrawBacklog() {
-  SetBlend(1, kPanelOpacity);
-  DrawImage(0, 0, media.blackImage, 1);
-  SetBlend(0, 0);
+  DrawImage(0, 0, media.blackImage, 0);
   SetFontSize(18);
   const unsigned white = MakeColor(255, 255, 255);
   const unsigned gold = MakeColor(255, 220, 140);

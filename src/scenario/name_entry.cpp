@@ -20,6 +20,9 @@ namespace {
 constexpr int kSlotCount = 10;
 constexpr int kSlotBytes = 10;
 constexpr int kEnteredNameBytes = 8;  // four full-width characters
+// The field picture's top-left lies this far left of and above the entry.
+constexpr int kFieldLeft = 8;
+constexpr int kFieldAbove = 5;
 
 int InputX() {
   return page.originX;
@@ -99,6 +102,9 @@ void NameEntryStep() {
   if (WaitFlagRef(WaitFlagNameEntry)) return;
 
   if (!SlotValid(nameEntry.slot)) nameEntry.slot = 0;
+  // The field (a box and its prompt) goes under the entry before it opens:
+  // the entry draws over a copy of the frame as it stands.
+  DrawImage(InputX() - kFieldLeft, InputY() - kFieldAbove, page.nameFieldImage, 1);
   // Buffer untouched when the entry is abandoned; the slot's text is checked either way.
   ReadTextInput(InputX(), InputY(), kEnteredNameBytes, names.slots[nameEntry.slot], 0);
   if (input.keyHold[KeyEnter] == 1) input.keyHold[KeyEnter] = 2;

@@ -55,6 +55,7 @@ constexpr int kNameBytes = static_cast<int>(sizeof(NameSlots::slots[0]));
 constexpr int kNameReferenceBytes = 8;  // a reference shows at most 8 name bytes
 constexpr int kRowHeight = 28;
 constexpr int kEndCursorX = 695, kEndCursorY = 551;
+constexpr int kNamePlateX = 68, kNamePlateY = 421;  // under the name drawn at (88, 434)
 constexpr int kBlinkShown = 50, kBlinkPeriod = 90;
 constexpr int kNoticeX = 200, kNoticeY = 8;  // clear of the gauges at the top left
 
@@ -147,6 +148,8 @@ void SetupTextWindow() {
   window.y = 420;
   window.image = LoadImage("resource/img/system/textwindow0.png");
   page.endCursorImage = LoadImage("resource/img/system/end_cursor.png");
+  page.namePlateImage = LoadImage("resource/img/system/nameplate.png");
+  page.nameFieldImage = LoadImage("resource/img/system/namefield.png");
 }
 
 void DrawTextLayer() {
@@ -157,7 +160,7 @@ void DrawTextLayer() {
     DrawText(kNoticeX, kNoticeY, page.notice, white, MakeColor(0, 0, 0));
   }
   if (page.currentRow != -1 && interp.waitFlags[WaitFlagHidden] == 0) {
-    if (page.nameBoxShown != 0) {
+    if (SpeakerNamed()) {
       SetFontSize(16);
       DrawText(88, 434, page.speakerName, white);
     }
@@ -179,9 +182,18 @@ void DrawTextLayer() {
   }
 }
 
+bool SpeakerNamed() {
+  return page.nameBoxShown != 0 && page.speakerName[0] != 0;
+}
+
+// The name plate belongs to the text window: it is drawn with it (and so
+// under the choice window), only while the window shows and a speaker is
+// named; narration shows the window alone.
 void DrawWindowRecords() {
   for (const WindowRecord& window : page.windows)
     if (window.visible != 0) DrawImage(window.x, window.y, window.image, 1);
+  if (page.windows[0].visible != 0 && page.currentRow != -1 && SpeakerNamed())
+    DrawImage(kNamePlateX, kNamePlateY, page.namePlateImage, 1);
 }
 
 void TypeStep() {

@@ -30,6 +30,8 @@ struct TextPage {
   int blinkCounter = 0;
   char speakerName[20] = {};
   int nameBoxShown = 0;
+  int namePlateImage = 0;  // drawn under the speaker's name, only while one is named
+  int nameFieldImage = 0;  // the box and prompt under a name entry
   WindowRecord windows[3];
   char notice[100] = {};  // a one-line note at the top of the story, Shift-JIS
   int noticeFrames = 0;   // frames it still shows
@@ -46,6 +48,8 @@ extern const char* const SystemMessages[10];  // Shift-JIS
 void SetupTextWindow();
 void DrawTextLayer();
 void DrawWindowRecords();
+// True while a speaker's name is shown: the name box is on and not empty.
+bool SpeakerNamed();
 void TypeStep();
 void FastFill();
 void NewRow();

@@ -37,6 +37,9 @@ constexpr int kLayoutCursor = 4;
 
 // "・  %d / %d / %d  %d : %d" (the leading dot is a full-width middle dot).
 constexpr const char* kDateFormat = "\x81\x45  %d / %d / %d  %d : %d";
+// The date's lead ("・  "), and "（空き）" (empty) for a slot never saved.
+constexpr const char* kDateLead = "\x81\x45  ";
+constexpr const char* kEmptySlotText = "\x81\x69\x8b\xf3\x82\xab\x81\x6a";
 // "はい   いいえ" (yes   no)
 constexpr const char* kYesNoText = "\x82\xcd\x82\xa2   \x82\xa2\x82\xa2\x82\xa6";
 
@@ -59,6 +62,10 @@ int SlotX(int i) {
 int SlotY(int i) {
   return 100 + 40 * (i % 8);
 }
+// Where the slot's number ends: the right edge of its column.
+int SlotNumberRight(int i) {
+  return i < 8 ? 396 : 756;
+}
 
 // Moves the menu's cursor to the selected slot: its column and its row.
 void PlaceCursorOnSelection() {
@@ -73,10 +80,22 @@ void DeleteIfLoaded(int& handle) {
   handle = 0;
 }
 
+// Every slot shows its number at the right end of its row; a used one its
+// date, an empty one says it is empty, aligned with the dates (after the
+// date's leading dot, which lies under the cursor).
 void DrawSlotList() {
   DrawImage(40, 20, ScreenModeNow() == ModeSave ? saveScreen.saveBanner : saveScreen.loadBanner, 1);
+  const unsigned gold = MakeColor(255, 220, 140);
+  const unsigned grey = MakeColor(150, 160, 185);
+  const int emptyX = GetTextWidth(kDateLead);
   for (int i = 0; i < kSlotsShown; ++i) {
-    if (!saveData.shown[i]) continue;
+    char number[8];
+    std::snprintf(number, sizeof number, "No.%02d", i + 1);
+    DrawText(SlotNumberRight(i) - GetTextWidth(number), SlotY(i), number, gold);
+    if (!saveData.shown[i]) {
+      DrawText(SlotX(i) + emptyX, SlotY(i), kEmptySlotText, grey);
+      continue;
+    }
     const SlotIndexEntry& e = saveData.index[i];
     DrawTextFormat(SlotX(i), SlotY(i), White(), kDateFormat, e.year, e.month, e.day, e.hour,
                    e.minute);
