@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Writes the starting corpora of the fuzz targets.
 
-    make_seeds.py SCRIPTS_DIR OUT_DIR
+    make_seeds.py SCRIPTS_DIR OUT_DIR [SOUNDS_DIR]
 
 SCRIPTS_DIR holds compiled scripts (Shift-JIS, CR LF), such as the demo
-story's; OUT_DIR gets one folder per target. Seeds follow each target's input
+story's; OUT_DIR gets one folder per target; SOUNDS_DIR, when given, lends
+the beginnings of its two smallest MP3s to the sound seeds. Seeds follow each target's input
 layout (see the comment at the top of each fuzz_*.cpp).
 """
+import glob
 import os
 import struct
 import sys
+import zlib
 
 
 def write(folder, name, data):
@@ -88,6 +91,56 @@ def save_seed(flags, rec, idx):
     return bytes([flags]) + struct.pack("<H", len(rec)) + rec + idx
 
 
+def png(width, height, colour_type=6, depth=8, rows=None, declared=None):
+    """A PNG; `declared` (w, h) puts another size in the header than the pixels have."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+    if rows is None:
+        rows = b"".join(b"\0" + bytes((x * 37 + y * 11) & 255 for x in range(width * channels))
+                        for y in range(height))
+    w, h = declared or (width, height)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, colour_type, 0, 0, 0))
+    if colour_type == 3:
+        out += chunk(b"PLTE", bytes(range(48)))
+    return out + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def wav(millis, rate=22050, channels=1, bits=16):
+    frames = rate * millis // 1000
+    data = bytes(frames * channels * bits // 8)
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * channels * bits // 8, channels * bits // 8, bits)
+    return b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + struct.pack("<I", 16) + fmt + \
+        b"data" + struct.pack("<I", len(data)) + data
+
+
+def media_seeds(sounds_dir):
+    """Pictures and sounds for fuzz_media: byte 0 picks the loader (0 picture,
+    1 sheet, 2 thumbnail, 3 sound), the rest is the file."""
+    pictures = [
+        png(8, 8), png(16, 16, colour_type=2), png(4, 4, colour_type=3), png(3, 5, colour_type=0),
+        png(200, 150, colour_type=2, rows=b"".join(b"\0" + bytes(600) for _ in range(150))),
+        png(1, 1, declared=(16384, 16384)),              # a header claiming a huge picture
+        b"BM" + struct.pack("<IHHIIiiHH", 122, 0, 0, 54, 40, 30000, 30000, 1, 24) + bytes(64),
+        b"GIF89a" + struct.pack("<HH", 30000, 30000) + bytes(8),
+        b"P6\n30000 30000\n255\n", b"<svg width='30000' height='30000'></svg>",
+    ]
+    seeds = []
+    for p in pictures:
+        seeds += [bytes([0]) + p, bytes([1 | (1 << 2) | (1 << 5)]) + p, bytes([2]) + p]
+    sounds = [wav(50), wav(20, rate=8000, bits=8), wav(30, rate=44100, channels=2),
+              b"OggS" + bytes(60), b"ID3\x03\0\0\0\0\0\0",
+              bytes(1080) + b"M.K." + bytes(64)]                 # a tracker module's mark
+    found = sorted(glob.glob(os.path.join(sounds_dir, "**", "*.mp3"), recursive=True), key=os.path.getsize)
+    for path in found[:2]:
+        with open(path, "rb") as f:
+            sounds.append(f.read(6000))
+    for s in sounds:
+        seeds += [bytes([3]) + s, bytes([7]) + s]
+    return seeds
+
+
 def main():
     scripts_dir, out = sys.argv[1], sys.argv[2]
     scripts = list(s.encode("cp932") for s in FIXTURE_SCRIPTS)
@@ -121,6 +174,10 @@ def main():
     ]
     for i, s in enumerate(seeds):
         write(out + "/fuzz_save", "save%02d" % i, s)
+
+    sounds_dir = sys.argv[3] if len(sys.argv) > 3 else ""
+    for i, s in enumerate(media_seeds(sounds_dir)):
+        write(out + "/fuzz_media", "media%02d" % i, s)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,10 @@
 // Text files read line by line, with the line rules the script loader relies
 // on: CR LF ends a line (a lone LF does not), one read returns at most size-1
 // bytes without splitting a two-byte Shift-JIS character, and the last line is
-// read even without CR LF. A file is read whole when it is opened.
+// read even without CR LF. A file is read when it is opened, up to a bound:
+// the script store keeps at most 1000 lines of 99 bytes, which never take
+// more than the bound, and FileTruncated says when the file went on past it.
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -13,12 +16,13 @@
 namespace {
 
 constexpr int kMaxOpenFiles = 32;
-constexpr long kMaxFileBytes = 64L * 1024 * 1024;
+constexpr size_t kMaxTextFileBytes = 128 * 1024;
 
 struct OpenFile {
   bool used = false;
   std::string data;
   size_t pos = 0;
+  bool truncated = false;  // the file held more than the bound
 };
 OpenFile openFiles[kMaxOpenFiles];
 
@@ -28,39 +32,64 @@ OpenFile* FindFile(int file) {
   return f->used ? f : nullptr;
 }
 
-bool ReadWholeFile(const char* path, std::string* out) {
-  std::string native = path;
-  for (char& c : native)
-    if (c == '\\') c = '/';
-  FILE* fp = fopen(native.c_str(), "rb");
-  if (!fp) return false;
+}  // namespace
+
+bool ReadRegularFile(const char* path, size_t maxBytes, std::string* out, bool* tooLong) {
+  if (tooLong) *tooLong = false;
+  if (!out) return false;
   out->clear();
-  char chunk[65536];
-  size_t n;
-  bool ok = true;
-  while ((n = fread(chunk, 1, sizeof chunk, fp)) > 0) {
-    if ((long)(out->size() + n) > kMaxFileBytes) {
-      ok = false;
-      break;
-    }
-    out->append(chunk, n);
+  long long size = 0;
+  const int fd = OpenRegularFile(path, &size);
+  if (fd < 0) return false;
+  // One byte past the bound tells a file that goes on (its size may change
+  // while it is read, so the size is only a hint for the buffer).
+  size_t want = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
+  if (size >= 0 && (unsigned long long)size < want) want = (size_t)size + 1;
+  out->resize(want);
+  const long n = ReadOpenFile(fd, reinterpret_cast<unsigned char*>(&(*out)[0]), want);
+  CloseOpenFile(fd);
+  if (n < 0) {
+    out->clear();
+    return false;
   }
-  if (ferror(fp)) ok = false;
-  fclose(fp);
-  return ok;
+  out->resize((size_t)n);
+  if (out->size() > maxBytes) {
+    out->resize(maxBytes);
+    if (tooLong) *tooLong = true;
+  }
+  return true;
 }
 
-}  // namespace
+long ReadFileBounded(const char* path, unsigned char* buffer, size_t capacity) {
+  if (!buffer) return -1;
+  long long size = 0;
+  const int fd = OpenRegularFile(path, &size);
+  if (fd < 0) return -1;
+  const long n = ReadOpenFile(fd, buffer, capacity);
+  CloseOpenFile(fd);
+  return n;
+}
+
+bool IsDataPath(const char* path) {
+  if (!path || !path[0] || path[0] == '/') return false;
+  return !strchr(path, '\\') && !strchr(path, ':') && !strstr(path, "..");
+}
+
+bool IsPlainFileName(const char* name) {
+  return IsDataPath(name) && !strchr(name, '/');
+}
 
 int FileOpen(const char* path) {
   if (!path) return -1;
   for (int i = 0; i < kMaxOpenFiles; i++) {
     if (openFiles[i].used) continue;
     std::string data;
-    if (!ReadWholeFile(path, &data)) return -1;
+    bool truncated = false;
+    if (!ReadRegularFile(path, kMaxTextFileBytes, &data, &truncated)) return -1;
     openFiles[i].used = true;
     openFiles[i].data.swap(data);
     openFiles[i].pos = 0;
+    openFiles[i].truncated = truncated;
     return i + 1;
   }
   return -1;
@@ -70,6 +99,11 @@ int FileAtEnd(int file) {
   OpenFile* f = FindFile(file);
   if (!f) return 1;
   return f->pos >= f->data.size() ? 1 : 0;
+}
+
+int FileTruncated(int file) {
+  OpenFile* f = FindFile(file);
+  return f && f->truncated ? 1 : 0;
 }
 
 int FileReadLine(char* buffer, int size, int file) {

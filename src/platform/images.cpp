@@ -2,7 +2,9 @@
 // into, screen capture, PNG export, deletion, and the draw state (filter and
 // blend) that every draw applies.
 #include <SDL2/SDL_image.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <map>
 #include <memory>
@@ -15,6 +17,11 @@
 namespace {
 
 constexpr int kMaxCells = 4096;
+// Pictures are PNG only, loaded as PNG (no guessing of the format from the
+// content) after their header's size is checked: a picture larger than this
+// is refused before any pixel is decoded. The demo's largest is 1690x700.
+constexpr int kMaxPictureSide = 4096;
+constexpr size_t kMaxPictureFileBytes = 32u * 1024 * 1024;
 
 struct ImageEntry {
   std::shared_ptr<SDL_Texture> texture;  // shared by the cells of one sheet
@@ -28,13 +35,6 @@ int drawFilter = 0;
 int blendMode = 0;
 int blendOpacity = 255;
 
-std::string NativePath(const char* path) {
-  std::string p = path ? path : "";
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
 bool AllOpaque(const SDL_Surface* s) {
   for (int y = 0; y < s->h; y++) {
     const Uint32* row = (const Uint32*)((const Uint8*)s->pixels + (size_t)y * s->pitch);
@@ -44,11 +44,40 @@ bool AllOpaque(const SDL_Surface* s) {
   return true;
 }
 
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// Reads the picture file and checks that it is a PNG of a size the game can
+// hold. Says why on standard error when it is not.
+bool ReadPictureFile(const char* path, std::string* bytes) {
+  bool tooLong = false;
+  if (!ReadRegularFile(path, kMaxPictureFileBytes, bytes, &tooLong)) return false;
+  if (tooLong) {
+    fprintf(stderr, "hollowmere: %s: picture file larger than %zu bytes; not loaded\n", path,
+            kMaxPictureFileBytes);
+    return false;
+  }
+  int w = 0, h = 0;
+  const PictureCheck check =
+      CheckPngHeader(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), &w, &h);
+  if (check == PictureNotPng) {
+    fprintf(stderr, "hollowmere: %s: not a PNG picture; not loaded\n", path);
+    return false;
+  }
+  if (check == PictureTooLarge) {
+    fprintf(stderr, "hollowmere: %s: picture of %ux%u is larger than %dx%d; not loaded\n", path,
+            (unsigned)w, (unsigned)h, kMaxPictureSide, kMaxPictureSide);
+    return false;
+  }
+  return true;
+}
+
 // Every picture becomes an ARGB8888 texture: the software renderer blends
 // that format fast, and an opaque picture is then drawn as a plain copy.
 std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool* opaque) {
   if (!platform.renderer || !path) return nullptr;
-  SDL_Surface* loaded = IMG_Load(NativePath(path).c_str());
+  SDL_Surface* loaded = LoadPngSurface(path);
   if (!loaded) return nullptr;
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
@@ -60,6 +89,27 @@ std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool*
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   return std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+}
+
+// An SDL_RWops that appends what is written to a string: PNGs are made in
+// memory and then written to their file by WriteNewFile.
+Sint64 StringSize(SDL_RWops* rw) {
+  return (Sint64) static_cast<std::string*>(rw->hidden.unknown.data1)->size();
+}
+Sint64 StringSeek(SDL_RWops* rw, Sint64, int whence) {
+  return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? StringSize(rw) : -1;
+}
+size_t StringRead(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
+size_t StringWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)
+      ->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+int StringClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
 }
 
 // Clips the rectangle (x1,y1)-(x2,y2) to the draw target; false when empty.
@@ -74,6 +124,53 @@ bool ClipToTarget(int x1, int y1, int x2, int y2, SDL_Rect* r) {
 }
 
 }  // namespace
+
+SDL_Surface* LoadPngSurface(const char* path) {
+  std::string bytes;
+  if (!path || !ReadPictureFile(path, &bytes)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+  if (!rw) return nullptr;
+  return IMG_LoadTyped_RW(rw, 1, "PNG");
+}
+
+PictureCheck CheckPngHeader(const unsigned char* bytes, size_t size, int* w, int* h) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // The signature, then the IHDR chunk: length 13, "IHDR", width, height.
+  if (!bytes || size < 24 || memcmp(bytes, kSignature, 8) != 0 || BigEndian32(bytes + 8) != 13 ||
+      memcmp(bytes + 12, "IHDR", 4) != 0)
+    return PictureNotPng;
+  const uint32_t width = BigEndian32(bytes + 16);
+  const uint32_t height = BigEndian32(bytes + 20);
+  if (w) *w = (int)(width > 0x7FFFFFFF ? 0x7FFFFFFF : width);
+  if (h) *h = (int)(height > 0x7FFFFFFF ? 0x7FFFFFFF : height);
+  if (width == 0 || height == 0) return PictureNotPng;
+  if (width > (uint32_t)kMaxPictureSide || height > (uint32_t)kMaxPictureSide)
+    return PictureTooLarge;
+  return PictureOk;
+}
+
+bool WriteSurfacePng(SDL_Surface* surface, const char* path) {
+  std::string png;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = StringSize;
+  rw->seek = StringSeek;
+  rw->read = StringRead;
+  rw->write = StringWrite;
+  rw->close = StringClose;
+  rw->hidden.unknown.data1 = &png;
+  if (IMG_SavePNG_RW(surface, rw, 1) != 0 || png.empty()) return false;
+  return WriteNewFile(path, reinterpret_cast<const unsigned char*>(png.data()), png.size());
+}
+
+int GetImageSize(int image, int* w, int* h) {
+  auto it = images.find(image);
+  if (it == images.end()) return -1;
+  if (w) *w = it->second.src.w;
+  if (h) *h = it->second.src.h;
+  return 0;
+}
 
 int NewHandle() {
   if (handleCounter >= 0x3FFFFFFF) handleCounter = 0;
@@ -203,7 +300,7 @@ int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path) {
     Uint32* px = (Uint32*)surface->pixels;
     for (int y = 0; y < region.h; y++)
       for (int x = 0; x < region.w; x++) px[y * (surface->pitch / 4) + x] |= 0xFF000000u;
-    rc = IMG_SavePNG(surface, NativePath(path).c_str());
+    rc = WriteSurfacePng(surface, path) ? 0 : -1;
   }
   SDL_FreeSurface(surface);
   return rc == 0 ? 0 : -1;

@@ -4,6 +4,7 @@
 // Images and sounds share one handle space, so DeleteHandle takes either.
 // All text crossing this interface is Shift-JIS (CP932).
 #pragma once
+#include <stddef.h>
 
 // Key codes: the keyboard scan codes the game reads (index into the state
 // that GetKeyboardState fills).
@@ -52,12 +53,16 @@ void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, i
 int RandomInt(int max);  // uniform 0..max inclusive (0 when max <= 0)
 
 // --- Images -----------------------------------------------------------------
-int LoadImage(const char* path);  // PNG; -1 on failure
+// PNG only, at most 4096x4096 (checked in the header before decoding; a
+// refusal is explained on standard error); -1 on failure.
+int LoadImage(const char* path);
 // Splits a sheet into count cells, across x down, each cellW x cellH, written
 // to out[0..count-1]. 0 on success, -1 on failure (out filled with -1).
 int LoadImageDivided(const char* path, int count, int across, int down, int cellW, int cellH,
                      int* out);
 int CreateImage(int width, int height);
+// The size of an image (of a cell, for a divided sheet); 0, or -1 for no image.
+int GetImageSize(int image, int* w, int* h);
 // Copies the region (x1,y1)-(x2,y2) of the draw target into image.
 int CaptureScreen(int x1, int y1, int x2, int y2, int image);
 // Writes the region (x1,y1)-(x2,y2) of the draw target as a PNG file.
@@ -114,3 +119,29 @@ int FileOpen(const char* path);                      // file handle, or -1
 int FileAtEnd(int file);                             // 0 while lines remain
 int FileReadLine(char* buffer, int size, int file);  // 0 on success
 int FileClose(int file);
+// 1 when the file went on past what FileOpen reads (128 KiB, more than the
+// script store's 1000 lines can take), else 0.
+int FileTruncated(int file);
+
+// --- Whole files (saves and thumbnails) ----------------------------------------
+// Reads only regular files (a pipe, device or folder is refused without
+// waiting) and at most capacity bytes. The bytes read, or -1.
+long ReadFileBounded(const char* path, unsigned char* buffer, size_t capacity);
+// Creates path anew and writes bytes to the disk (flushed). Whatever held the
+// name before, a stale file or a link, is removed first, never written
+// through. On failure nothing is left at path.
+bool WriteNewFile(const char* path, const unsigned char* bytes, size_t size);
+// Renames the regular file `from` over `to` and flushes the folder. A link at
+// `to` is replaced itself; its target is never touched.
+bool RenameReplacing(const char* from, const char* to);
+// Removes the name (a file or a link, never a folder); true when it is gone.
+bool RemoveFileName(const char* path);
+bool IsRegularFile(const char* path);  // not following a link
+bool MakeFolders(const char* path);    // true when the folder exists afterwards
+
+// --- Names that scripts and saves give ---------------------------------------------
+// A path inside the game's data folder: relative, '/' between folders, no ".."
+// (nor '\\' or ':', which other systems read as folders or drives).
+bool IsDataPath(const char* path);
+// A file name with no folder in it: IsDataPath and no '/' either.
+bool IsPlainFileName(const char* name);

@@ -70,7 +70,30 @@ int BlendAlpha();  // 255 when no blending is in force
 
 // --- Sound (sound.cpp) --------------------------------------------------------
 void OpenAudio();  // by the first LoadSound
+enum SoundFormat { SoundFormatUnknown, SoundFormatMp3, SoundFormatWav };
+// What a sound file's first bytes say it is, whatever its name says.
+SoundFormat SniffSound(const unsigned char* head, size_t size);
 void CloseAudio();
+
+// --- Files (file_system.cpp, files.cpp) ----------------------------------------
+// Opens a regular file for reading without waiting on a pipe or device; the
+// descriptor, or -1. size receives the file's size when given.
+int OpenRegularFile(const char* path, long long* size);
+long ReadOpenFile(int fd, unsigned char* buffer, size_t capacity);  // bytes, or -1
+void CloseOpenFile(int fd);
+// Reads at most maxBytes of a regular file into out; tooLong is set when the
+// file held more. False when it cannot be opened or is not a regular file.
+bool ReadRegularFile(const char* path, size_t maxBytes, std::string* out, bool* tooLong);
+
+// --- Pictures (images.cpp) --------------------------------------------------------
+enum PictureCheck { PictureOk, PictureNotPng, PictureTooLarge };
+// Reads a PNG's declared size from its header (w and h receive it, when the
+// header is a PNG's) and judges it against the largest picture the game loads.
+PictureCheck CheckPngHeader(const unsigned char* bytes, size_t size, int* w, int* h);
+// A picture file as a surface (PNG only, size checked first); null on failure.
+SDL_Surface* LoadPngSurface(const char* path);
+// Encodes the surface as PNG in memory and writes it with WriteNewFile.
+bool WriteSurfacePng(SDL_Surface* surface, const char* path);
 
 // --- Window size (window_size.cpp) ----------------------------------------------
 // The largest whole multiple of 800x600 (at least 1) that fits a desktop's

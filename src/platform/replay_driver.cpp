@@ -24,6 +24,13 @@ constexpr int kExhaustedFrames = 600;  // headless runs end this long after the 
 struct ReplayRun {
   InputLog log;
   size_t nextEvent = 0;  // the first event not yet applied
+  // The screenshots and typed texts, by position in the log, each with the
+  // first one not yet taken: a frame looks only at its own, so a run is
+  // linear in the log's length.
+  std::vector<size_t> shots;
+  std::vector<size_t> types;
+  size_t nextShot = 0;
+  size_t nextType = 0;
   int closeFrame = -1;
   int framesLimit = -1;
   int lastEventFrame = 0;
@@ -358,10 +365,13 @@ void StartReplay(const InputLog& log, const ReplayOptions& options) {
   run.window = options.window;
   run.framesLimit = options.frames;
   run.pacing = options.pacing;
-  for (const ReplayEvent& e : run.log.events) {
+  for (size_t i = 0; i < run.log.events.size(); i++) {
+    const ReplayEvent& e = run.log.events[i];
     run.lastEventFrame = std::max(run.lastEventFrame, e.frame);
     if (e.kind == ReplayClose && (run.closeFrame < 0 || e.frame < run.closeFrame))
       run.closeFrame = e.frame;
+    if (e.kind == ReplayShot) run.shots.push_back(i);
+    if (e.kind == ReplayType) run.types.push_back(i);
   }
   platformConfig.replay = true;
   platformConfig.headless = !options.window;
@@ -394,9 +404,12 @@ void ReplayFramePresented(int frame) {
 }
 
 void ReplayTakeShots(int frame) {
-  for (ReplayEvent& e : run.log.events) {
-    if (e.frame > frame) break;
-    if (e.kind != ReplayShot || e.done || e.frame != frame) continue;
+  // Frames only go forward: a shot of a frame never drawn is passed over.
+  while (run.nextShot < run.shots.size() && run.log.events[run.shots[run.nextShot]].frame < frame)
+    run.nextShot++;
+  for (; run.nextShot < run.shots.size(); run.nextShot++) {
+    ReplayEvent& e = run.log.events[run.shots[run.nextShot]];
+    if (e.frame != frame) break;
     e.done = true;
     if (!SaveDrawTargetPng(e.text.c_str()))
       fprintf(stderr, "hollowmere-replay: cannot save the picture of frame %d to %s\n", frame,
@@ -405,14 +418,13 @@ void ReplayTakeShots(int frame) {
 }
 
 bool ReplayTakeTyped(int frame, std::string* utf8) {
-  for (ReplayEvent& e : run.log.events) {
-    if (e.frame > frame) break;
-    if (e.kind != ReplayType || e.done) continue;
-    e.done = true;
-    *utf8 = e.text;
-    return true;
-  }
-  return false;
+  if (run.nextType >= run.types.size()) return false;
+  ReplayEvent& e = run.log.events[run.types[run.nextType]];
+  if (e.frame > frame) return false;
+  e.done = true;
+  run.nextType++;
+  *utf8 = e.text;
+  return true;
 }
 
 int ReplayLastFrame() {

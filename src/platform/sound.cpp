@@ -1,9 +1,12 @@
-// Sounds through SDL_mixer (loaded at the first sound). Short sounds are decoded whole when loaded
-// and play as mixer chunks; many sounds and several loops play at once, and one handle can play up
-// to three times over itself. Long MP3s (music) are never held decoded: each play of one decodes
-// its file as the device asks for samples, and all such plays are mixed together in the mixer's
-// music hook, so several looping tracks can sound at once. With no audio device the game runs
-// silently: loads still give handles and "playing" follows the clock.
+// Sounds through SDL_mixer (loaded at the first sound). Sounds are MP3 or WAV, told apart by
+// their first bytes whatever their names say; anything else (an OGG, a tracker module) is refused
+// with a message on standard error. The game decodes them itself, never through the mixer's own
+// loaders, and no load decodes more than kMaxDecodedMillis of sound. Short sounds are decoded whole
+// when loaded and play as mixer chunks; many sounds and several loops play at once, and one handle
+// can play up to three times over itself. Long MP3s (music) are never held decoded: each play of
+// one decodes its file as the device asks for samples, and all such plays are mixed together in the
+// mixer's music hook, so several looping tracks can sound at once. With no audio device the game
+// runs silently: loads still give handles and "playing" follows the clock.
 //
 // Under the virtual clock a sound plays for its decoded length measured on
 // that clock (looped sounds until stopped), so IsSoundPlaying is the same on
@@ -26,6 +29,11 @@ constexpr int kMixChannels = 64;
 constexpr int kPlaysPerSound = 3;
 constexpr int kStreamMillis = 8000;  // MP3s longer than this are decoded as they play
 constexpr int kMaxStreams = 24;      // streamed plays sounding at once
+// A sound decoded whole (a short MP3, any WAV) holds at most this much at the
+// device's rate; a longer WAV is refused (long sounds are MP3s, streamed).
+constexpr int kMaxDecodedMillis = 60000;
+constexpr long long kMaxSoundFileBytes = 64LL * 1024 * 1024;  // an hour of MP3 at 140 kbit/s
+constexpr size_t kMaxWavFileBytes = 16u * 1024 * 1024;
 
 // --- SDL_mixer, loaded with the audio device --------------------------------
 // The mixer and the decoders it links (dozens of libraries) are loaded when
@@ -41,7 +49,7 @@ struct MixerLibrary {
   decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
   decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
   decltype(&::Mix_HookMusic) HookMusic = nullptr;
-  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
   decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
   decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
   decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
@@ -68,7 +76,7 @@ bool LoadMixerLibrary() {
   Bind(o, "Mix_QuerySpec", &mix.QuerySpec);
   Bind(o, "Mix_AllocateChannels", &mix.AllocateChannels);
   Bind(o, "Mix_HookMusic", &mix.HookMusic);
-  Bind(o, "Mix_LoadWAV_RW", &mix.LoadWAV_RW);
+  Bind(o, "Mix_QuickLoad_RAW", &mix.QuickLoad_RAW);
   Bind(o, "Mix_FreeChunk", &mix.FreeChunk);
   Bind(o, "Mix_PlayChannelTimed", &mix.PlayChannelTimed);
   Bind(o, "Mix_HaltChannel", &mix.HaltChannel);
@@ -76,7 +84,7 @@ bool LoadMixerLibrary() {
   Bind(o, "Mix_GetChunk", &mix.GetChunk);
   Bind(o, "Mix_VolumeChunk", &mix.VolumeChunk);
   if (!mix.Init || !mix.Quit || !mix.OpenAudio || !mix.CloseAudio || !mix.QuerySpec ||
-      !mix.AllocateChannels || !mix.HookMusic || !mix.LoadWAV_RW || !mix.FreeChunk ||
+      !mix.AllocateChannels || !mix.HookMusic || !mix.QuickLoad_RAW || !mix.FreeChunk ||
       !mix.PlayChannelTimed || !mix.HaltChannel || !mix.Playing || !mix.GetChunk ||
       !mix.VolumeChunk) {
     SDL_UnloadObject(o);
@@ -99,7 +107,7 @@ struct Mp3Library {
   int (*param)(mpg123_handle*, enum mpg123_parms, long, double) = nullptr;
   int (*formatNone)(mpg123_handle*) = nullptr;
   int (*format)(mpg123_handle*, long, int, int) = nullptr;
-  int (*open)(mpg123_handle*, const char*) = nullptr;
+  int (*openFd)(mpg123_handle*, int) = nullptr;
   int (*scan)(mpg123_handle*) = nullptr;
   off_t (*length)(mpg123_handle*) = nullptr;
   int (*read)(mpg123_handle*, void*, size_t, size_t*) = nullptr;
@@ -119,13 +127,14 @@ bool LoadMp3Library() {
   mp3.param = (int (*)(mpg123_handle*, enum mpg123_parms, long, double))get("mpg123_param");
   mp3.formatNone = (int (*)(mpg123_handle*))get("mpg123_format_none");
   mp3.format = (int (*)(mpg123_handle*, long, int, int))get("mpg123_format");
-  mp3.open = (int (*)(mpg123_handle*, const char*))get("mpg123_open");
+  mp3.openFd = (int (*)(mpg123_handle*, int))get("mpg123_open_fd");
   mp3.scan = (int (*)(mpg123_handle*))get("mpg123_scan");
   mp3.length = (off_t(*)(mpg123_handle*))get("mpg123_length");
   mp3.read = (int (*)(mpg123_handle*, void*, size_t, size_t*))get("mpg123_read");
   mp3.seek = (off_t(*)(mpg123_handle*, off_t, int))get("mpg123_seek");
   if (!mp3.init || !mp3.create || !mp3.destroy || !mp3.param || !mp3.formatNone || !mp3.format ||
-      !mp3.open || !mp3.scan || !mp3.length || !mp3.read || !mp3.seek || mp3.init() != MPG123_OK) {
+      !mp3.openFd || !mp3.scan || !mp3.length || !mp3.read || !mp3.seek ||
+      mp3.init() != MPG123_OK) {
     SDL_UnloadObject(o);
     return false;
   }
@@ -151,44 +160,58 @@ bool DeviceFormatNow(DeviceFormat* f) {
   return true;
 }
 
-// A decoder of path giving the device's format, or null.
-mpg123_handle* OpenDecoder(const std::string& path, const DeviceFormat& f) {
-  if (!LoadMp3Library()) return nullptr;
+// An open MP3: the decoder and the file it reads (closed with the decoder).
+struct Mp3File {
+  mpg123_handle* decoder = nullptr;
+  int fd = -1;
+};
+
+void CloseMp3(Mp3File* m) {
+  if (m->decoder) mp3.destroy(m->decoder);
+  CloseOpenFile(m->fd);
+  *m = Mp3File{};
+}
+
+// A decoder of path giving the device's format. Only a regular file of at
+// most kMaxSoundFileBytes is opened (a pipe or device is refused at once).
+bool OpenMp3(const std::string& path, const DeviceFormat& f, Mp3File* out) {
+  *out = Mp3File{};
+  if (!LoadMp3Library()) return false;
+  long long size = 0;
+  const int fd = OpenRegularFile(path.c_str(), &size);
+  if (fd < 0) return false;
+  if (size > kMaxSoundFileBytes) {
+    CloseOpenFile(fd);
+    return false;
+  }
   int error = 0;
   mpg123_handle* h = mp3.create(nullptr, &error);
-  if (!h) return nullptr;
+  if (!h) {
+    CloseOpenFile(fd);
+    return false;
+  }
   mp3.param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   if (mp3.formatNone(h) != MPG123_OK ||
       mp3.format(h, f.rate, f.channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16) !=
           MPG123_OK ||
-      mp3.open(h, path.c_str()) != MPG123_OK) {
+      mp3.openFd(h, fd) != MPG123_OK) {
     mp3.destroy(h);
-    return nullptr;
+    CloseOpenFile(fd);
+    return false;
   }
-  return h;
+  out->decoder = h;
+  out->fd = fd;
+  return true;
 }
 
-// True when the file starts as an MP3 does: an ID3 tag or a frame header.
-bool LooksLikeMp3(const std::string& path) {
-  unsigned char head[3] = {0, 0, 0};
-  FILE* fp = fopen(path.c_str(), "rb");
-  if (!fp) return false;
-  size_t n = fread(head, 1, sizeof head, fp);
-  fclose(fp);
-  if (n < 3) return false;
-  if (memcmp(head, "ID3", 3) == 0) return true;
-  return head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
-}
-
-// The length of an MP3 in milliseconds of the device's rate, counted from
-// its frames (and its encoder's gapless trim), the same as the length of the
-// whole decoded file; -1 when it cannot be counted.
-int Mp3Millis(const std::string& path, const DeviceFormat& f) {
-  mpg123_handle* h = OpenDecoder(path, f);
-  if (!h) return -1;
+// The length of an open MP3 in milliseconds of the device's rate, counted
+// from its frames (and its encoder's gapless trim), the same as the length of
+// the whole decoded file; -1 when it cannot be counted. Leaves the decoder at
+// the start.
+int Mp3Millis(Mp3File* m, const DeviceFormat& f) {
   long long samples = -1;
-  if (mp3.scan(h) == MPG123_OK) samples = (long long)mp3.length(h);
-  mp3.destroy(h);
+  if (mp3.scan(m->decoder) == MPG123_OK) samples = (long long)mp3.length(m->decoder);
+  mp3.seek(m->decoder, 0, SEEK_SET);
   if (samples <= 0) return -1;
   return (int)(samples * 1000 / f.rate);
 }
@@ -202,6 +225,7 @@ struct StreamSlot {
   bool ended = false;  // a play once reached its end
   int volume = SDL_MIX_MAXVOLUME;
   mpg123_handle* decoder = nullptr;
+  int fd = -1;  // the file the decoder reads
 };
 StreamSlot streams[kMaxStreams];
 SDL_mutex* streamLock = nullptr;
@@ -247,8 +271,8 @@ void MixStreams(void*, Uint8* stream, int len) {
 int StartStream(const std::string& path, bool loop, int volume) {
   DeviceFormat f;
   if (!streamLock || !DeviceFormatNow(&f)) return -1;
-  mpg123_handle* decoder = OpenDecoder(path, f);
-  if (!decoder) return -1;
+  Mp3File file;
+  if (!OpenMp3(path, f, &file)) return -1;
   SDL_LockMutex(streamLock);
   int slot = -1;
   for (int i = 0; i < kMaxStreams && slot < 0; i++)
@@ -258,20 +282,23 @@ int StartStream(const std::string& path, bool loop, int volume) {
     streams[slot].loop = loop;
     streams[slot].ended = false;
     streams[slot].volume = volume;
-    streams[slot].decoder = decoder;
+    streams[slot].decoder = file.decoder;
+    streams[slot].fd = file.fd;
   }
   SDL_UnlockMutex(streamLock);
-  if (slot < 0) mp3.destroy(decoder);
+  if (slot < 0) CloseMp3(&file);
   return slot;
 }
 
 void StopStream(int slot) {
   if (slot < 0 || slot >= kMaxStreams || !streamLock) return;
   SDL_LockMutex(streamLock);
-  mpg123_handle* decoder = streams[slot].decoder;
+  Mp3File file;
+  file.decoder = streams[slot].decoder;
+  file.fd = streams[slot].fd;
   streams[slot] = StreamSlot{};
   SDL_UnlockMutex(streamLock);
-  if (decoder) mp3.destroy(decoder);
+  if (file.decoder) CloseMp3(&file);
 }
 
 bool StreamSounding(int slot) {
@@ -351,10 +378,169 @@ void Halt(SoundEntry& s, Play& p) {
   p = Play{};
 }
 
+bool audioTried = false;  // the device is opened once, at the first sound
+
+// A sound's samples at the device's format as a chunk that owns them.
+Mix_Chunk* ChunkOf(Uint8* samples, Uint32 bytes) {
+  Mix_Chunk* chunk = mix.QuickLoad_RAW(samples, bytes);
+  if (!chunk) {
+    SDL_free(samples);
+    return nullptr;
+  }
+  chunk->allocated = 1;  // Mix_FreeChunk frees the samples with SDL_free
+  return chunk;
+}
+
+long long MaxDecodedBytes(const DeviceFormat& f) {
+  return (long long)kMaxDecodedMillis * f.rate / 1000 * f.channels * 2;
+}
+
+// A short MP3 decoded whole, at most the bound.
+Mix_Chunk* DecodeMp3(Mp3File* m, const DeviceFormat& f) {
+  const long long most = MaxDecodedBytes(f);
+  long long capacity = 1 << 16;
+  Uint8* samples = (Uint8*)SDL_malloc((size_t)capacity);
+  long long filled = 0;
+  for (int guard = 0; samples && guard < 1 << 20; guard++) {
+    if (filled == capacity) {
+      if (capacity >= most) break;  // the bound: the rest is not decoded
+      capacity = capacity * 2 < most ? capacity * 2 : most;
+      Uint8* grown = (Uint8*)SDL_realloc(samples, (size_t)capacity);
+      if (!grown) break;
+      samples = grown;
+    }
+    size_t got = 0;
+    const int rc = mp3.read(m->decoder, samples + filled, (size_t)(capacity - filled), &got);
+    filled += (long long)got;
+    if (rc == MPG123_NEW_FORMAT) continue;
+    if (rc != MPG123_OK || got == 0) break;
+  }
+  if (!samples || filled <= 0) {
+    SDL_free(samples);
+    return nullptr;
+  }
+  return ChunkOf(samples, (Uint32)filled);
+}
+
+// A WAV decoded whole and converted to the device's format. One longer than
+// the bound is refused before it is converted.
+Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, const std::string& bytes) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return nullptr;
+  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const long long millis =
+      frameBytes > 0 && spec.freq > 0 ? (long long)length / frameBytes * 1000 / spec.freq : 0;
+  if (millis <= 0 || millis > kMaxDecodedMillis) {
+    if (millis > kMaxDecodedMillis)
+      fprintf(stderr, "hollowmere: %s: WAV sound of %lld s is longer than %d s; not loaded\n",
+              path.c_str(), millis / 1000, kMaxDecodedMillis / 1000);
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                      (Uint8)f.channels, f.rate);
+  if (built < 0) {
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  // Whole sample frames only, as the mixer's own loader converts them.
+  cvt.len = (int)(length - length % (Uint32)frameBytes);
+  Uint8* samples = (Uint8*)SDL_calloc(1, (size_t)cvt.len * (size_t)cvt.len_mult);
+  if (!samples) {
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  memcpy(samples, data, (size_t)cvt.len);
+  SDL_FreeWAV(data);
+  cvt.buf = samples;
+  if (built > 0 && SDL_ConvertAudio(&cvt) < 0) {
+    SDL_free(samples);
+    return nullptr;
+  }
+  const Uint32 converted = built > 0 ? (Uint32)cvt.len_cvt : (Uint32)cvt.len;
+  if (converted == 0 || (long long)converted > MaxDecodedBytes(f) + 4096) {
+    SDL_free(samples);
+    return nullptr;
+  }
+  return ChunkOf(samples, converted);
+}
+
 }  // namespace
 
+SoundFormat SniffSound(const unsigned char* head, size_t size) {
+  if (!head) return SoundFormatUnknown;
+  if (size >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0)
+    return SoundFormatWav;
+  if (size >= 3 && memcmp(head, "ID3", 3) == 0) return SoundFormatMp3;
+  // An MPEG audio frame header: the sync bits, layer not 0, a bit rate index
+  // not 15 and a sample rate index not 3.
+  if (size >= 4 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0 &&
+      (head[2] & 0xF0) != 0xF0 && (head[2] & 0x0C) != 0x0C)
+    return SoundFormatMp3;
+  return SoundFormatUnknown;
+}
+
 namespace {
-bool audioTried = false;  // the device is opened once, at the first sound
+
+// Loads a sound file into entry: sniffed, bounded, decoded or measured.
+bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
+  unsigned char head[16] = {};
+  long long size = 0;
+  const int fd = OpenRegularFile(native.c_str(), &size);
+  if (fd < 0) return false;
+  const long n = ReadOpenFile(fd, head, sizeof head);
+  CloseOpenFile(fd);
+  const SoundFormat kind = SniffSound(head, n > 0 ? (size_t)n : 0);
+  if (kind == SoundFormatUnknown) {
+    fprintf(stderr, "hollowmere: %s: not an MP3 or WAV sound; not loaded\n", native.c_str());
+    return false;
+  }
+  DeviceFormat format;
+  if (!platform.audioOpen || !DeviceFormatNow(&format)) return true;  // silent: nothing decoded
+  if (kind == SoundFormatWav) {
+    std::string bytes;
+    bool tooLong = false;
+    if (!ReadRegularFile(native.c_str(), kMaxWavFileBytes, &bytes, &tooLong)) return false;
+    if (tooLong) {
+      fprintf(stderr, "hollowmere: %s: WAV file larger than %zu bytes; not loaded\n",
+              native.c_str(), kMaxWavFileBytes);
+      return false;
+    }
+    entry->chunk = DecodeWav(native, format, bytes);
+    entry->lengthMillis = DecodedMillis(entry->chunk);
+    return entry->chunk != nullptr;
+  }
+  Mp3File file;
+  if (!OpenMp3(native, format, &file)) {
+    if (size > kMaxSoundFileBytes)
+      fprintf(stderr, "hollowmere: %s: sound file larger than %lld bytes; not loaded\n",
+              native.c_str(), kMaxSoundFileBytes);
+    return false;
+  }
+  const int millis = Mp3Millis(&file, format);
+  if (millis <= 0) {
+    CloseMp3(&file);
+    return false;
+  }
+  if (platformConfig.headless || millis > kStreamMillis) {
+    // Headless nobody listens: the length is all a play needs. A long sound
+    // is decoded as it plays.
+    CloseMp3(&file);
+    entry->lengthMillis = millis;
+    entry->streamed = !platformConfig.headless;
+    entry->file = native;
+    return true;
+  }
+  entry->chunk = DecodeMp3(&file, format);
+  CloseMp3(&file);
+  entry->lengthMillis = DecodedMillis(entry->chunk);
+  return entry->chunk != nullptr;
+}
+
 }  // namespace
 
 void OpenAudio() {
@@ -420,25 +606,7 @@ int LoadSound(const char* path) {
     // The audio device is opened for the first sound, not at start-up: a
     // first screen without sound never waits for it.
     if (!audioTried) OpenAudio();
-    std::string native = NativePath(path);
-    DeviceFormat format;
-    const int mp3Millis = platform.audioOpen && LooksLikeMp3(native) && DeviceFormatNow(&format)
-                              ? Mp3Millis(native, format)
-                              : -1;
-    if (mp3Millis > 0 && (platformConfig.headless || mp3Millis > kStreamMillis)) {
-      // Headless nobody listens: the length is all a play needs.
-      ok = true;
-      entry.lengthMillis = mp3Millis;
-      entry.streamed = !platformConfig.headless;
-      entry.file = native;
-    } else if (platform.audioOpen) {
-      entry.chunk = mix.LoadWAV_RW(SDL_RWFromFile(native.c_str(), "rb"), 1);
-      ok = entry.chunk != nullptr;
-      entry.lengthMillis = DecodedMillis(entry.chunk);
-    } else if (FILE* fp = fopen(native.c_str(), "rb")) {
-      fclose(fp);  // silent: the handle exists, nothing is decoded
-      ok = true;
-    }
+    ok = LoadSoundFile(NativePath(path), &entry);
   }
   TraceLine("LoadSound %s %s", path ? path : "", ok ? "ok" : "fail");
   if (!ok) return -1;

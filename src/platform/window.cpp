@@ -47,11 +47,8 @@ SDL_Rect FitPicture(int w, int h) {
 
 void MakeParentFolders(const char* path) {
   std::string p = path;
-  for (size_t i = 1; i < p.size(); i++) {
-    if (p[i] != '/') continue;
-    std::string folder = p.substr(0, i);
-    mkdir(folder.c_str(), 0755);
-  }
+  const size_t slash = p.rfind('/');
+  if (slash != std::string::npos && slash > 0) MakeFolders(p.substr(0, slash).c_str());
 }
 
 // The software renderer shows its picture through the window system's own
@@ -133,7 +130,7 @@ void CreateRenderer() {
 }
 
 void SetWindowIcon() {
-  SDL_Surface* icon = IMG_Load("resource/img/system/icon.png");
+  SDL_Surface* icon = LoadPngSurface("resource/img/system/icon.png");
   if (!icon) return;
   SDL_SetWindowIcon(platform.window, icon);
   SDL_FreeSurface(icon);
@@ -413,7 +410,7 @@ bool SaveDrawTargetPng(const char* path) {
   if (ok) {
     Uint32* px = (Uint32*)surface->pixels;
     for (int i = 0; i < kGameHeight * (surface->pitch / 4); i++) px[i] |= 0xFF000000u;
-    ok = IMG_SavePNG(surface, path) == 0;
+    ok = WriteSurfacePng(surface, path);
   }
   SDL_FreeSurface(surface);
   return ok;

@@ -113,6 +113,11 @@ int LoadOverflow(const char* path, int kind) {
 
 int GetSound(const char* path, int kind) {
   if (path == nullptr || strnlen(path, kPathBytes) >= static_cast<size_t>(kPathBytes)) return -1;
+  // A name from a script or a save never reaches outside the data folder.
+  if (!IsDataPath(path)) {
+    fprintf(stderr, "hollowmere: sound \"%s\" is outside the data folder; not loaded\n", path);
+    return -1;
+  }
   if (kind == SoundVoice) {
     StopVoice();
     snprintf(sounds.voicePath, kPathBytes, "%s", path);

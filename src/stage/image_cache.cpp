@@ -4,6 +4,7 @@
 // taken for the whole run, since holders never release a handle below 1).
 #include "stage/image_cache.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include "platform/platform.h"
@@ -24,6 +25,11 @@ int AcquireImage(const char* path) {
   if (path == nullptr || path[0] == '\0') return 0;
   size_t length = strnlen(path, sizeof imageCache.rows[0].path);
   if (length >= sizeof imageCache.rows[0].path) return 0;
+  // A name from a script or a save never reaches outside the data folder.
+  if (!IsDataPath(path)) {
+    fprintf(stderr, "hollowmere: picture \"%s\" is outside the data folder; not loaded\n", path);
+    return 0;
+  }
 
   for (ImageCacheEntry& row : imageCache.rows) {
     if (RowTaken(row) && strcmp(row.path, path) == 0) {

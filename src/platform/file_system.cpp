@@ -1,0 +1,141 @@
+// The operating system's file calls, kept to a few functions so that another
+// system needs only these rewritten. Everything else in the game reaches files
+// through them (or through files.cpp, built on them).
+//
+// Reading opens without blocking and accepts regular files only: a named pipe,
+// a device or a folder under a file's name is refused at once instead of
+// hanging the game or feeding it without end. Writing never follows a link:
+// a new file is created exclusively after any stale name is removed, and a
+// rename replaces the name itself, never what a link at that name points to.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+std::string NativeName(const char* path) {
+  std::string p = path ? path : "";
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+// write() until done, retrying interrupted and short writes.
+bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
+  size_t done = 0;
+  for (int guard = 0; done < size && guard < 1 << 20; guard++) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += (size_t)n;
+  }
+  return done == size;
+}
+
+}  // namespace
+
+int OpenRegularFile(const char* path, long long* size) {
+  if (!path || !path[0]) return -1;
+  const std::string native = NativeName(path);
+  // O_NONBLOCK: opening a pipe that has no writer returns at once.
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // A regular file never blocks; reads go on in the normal mode.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (size) *size = (long long)st.st_size;
+  return fd;
+}
+
+long ReadOpenFile(int fd, unsigned char* buffer, size_t capacity) {
+  size_t done = 0;
+  for (int guard = 0; done < capacity && guard < 1 << 20; guard++) {
+    const ssize_t n = ::read(fd, buffer + done, capacity - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += (size_t)n;
+  }
+  return (long)done;
+}
+
+void CloseOpenFile(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+bool IsRegularFile(const char* path) {
+  struct stat st;
+  return path && ::lstat(NativeName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RemoveFileName(const char* path) {
+  if (!path || !path[0]) return false;
+  const std::string native = NativeName(path);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0 || errno == ENOENT;
+}
+
+bool WriteNewFile(const char* path, const unsigned char* bytes, size_t size) {
+  if (!path || !path[0] || (!bytes && size > 0)) return false;
+  const std::string native = NativeName(path);
+  // Whatever holds the name now (a stale file of a crashed save, or a link
+  // planted there) is removed, not opened: the file written is always new.
+  if (!RemoveFileName(path)) return false;
+  const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes, size);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(native.c_str());
+  return ok;
+}
+
+bool RenameReplacing(const char* from, const char* to) {
+  if (!from || !to) return false;
+  const std::string nativeFrom = NativeName(from);
+  const std::string nativeTo = NativeName(to);
+  if (!IsRegularFile(from)) return false;
+  // rename() replaces the directory entry `to`: when that entry is a link,
+  // the link goes and its target is left untouched.
+  if (::rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) return false;
+  // The new name must reach the disk too, or a crash could bring back the old.
+  std::string folder = nativeTo;
+  const size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+  if (folder.empty()) folder = "/";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return true;
+}
+
+bool MakeFolders(const char* path) {
+  if (!path || !path[0]) return false;
+  const std::string native = NativeName(path);
+  struct stat st;
+  if (::stat(native.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  // Each missing folder along the path, from the top.
+  for (size_t at = 1; at <= native.size(); at++) {
+    if (at < native.size() && native[at] != '/') continue;
+    const std::string part = native.substr(0, at);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
