@@ -11,14 +11,17 @@
 namespace {
 
 std::string Describe(const ReplayEvent& e) {
-  static const char* kinds[] = {"down",  "up",     "mousedown", "mouseup", "move",
-                                "wheel", "resize", "type",      "shot",    "close"};
+  static const char* kinds[] = {"down",  "up",       "mousedown", "mouseup",     "move",
+                                "wheel", "resize",   "type",      "shot",        "close",
+                                "copy",  "pad down", "pad up",    "pad connect", "pad disconnect"};
   std::string s = std::to_string(e.frame) + " " + kinds[e.kind];
   switch (e.kind) {
     case ReplayType:
     case ReplayShot:
       return s + " [" + e.text + "]";
     case ReplayClose:
+    case ReplayPadConnect:
+    case ReplayPadDisconnect:
       return s;
     case ReplayMove:
     case ReplayResize:
@@ -58,6 +61,24 @@ TEST(ReplayLog, LinesBecomeEvents) {
       {"7 type", {"7 type []"}},
       {"7 type ひかり", {"7 type [ひかり]"}},
       {"9 shot out/a.png", {"9 shot [out/a.png]"}},
+      // The later keys: function keys, Backspace, Home, End, left Shift.
+      {"1 down f1\n1 down f2\n1 down f5\n1 down f9\n1 down f10\n1 down f12",
+       {"1 down 59", "1 down 60", "1 down 63", "1 down 67", "1 down 68", "1 down 88"}},
+      {"1 press f3\n3 press f4\n5 down f6\n5 down f7\n5 down f8",
+       {"1 down 61", "2 up 61", "3 down 62", "4 up 62", "5 down 64", "5 down 65", "5 down 66"}},
+      {"2 press backspace\n4 down home\n4 down end\n4 down lshift",
+       {"2 down 14", "3 up 14", "4 down 199", "4 down 207", "4 down 42"}},
+      // Controller buttons, numbered as PadButton.
+      {"3 pad press a\n5 pad down dpdown\n9 pad up dpdown",
+       {"3 pad down 0", "4 pad up 0", "5 pad down 12", "9 pad up 12"}},
+      {"1 pad down b\n1 pad down x\n1 pad down y\n1 pad down back\n1 pad down start\n"
+       "1 pad down guide\n1 pad down leftstick\n1 pad down rightstick\n"
+       "1 pad down leftshoulder\n1 pad down rightshoulder\n1 pad down dpup\n"
+       "1 pad down dpleft\n1 pad down dpright",
+       {"1 pad down 1", "1 pad down 2", "1 pad down 3", "1 pad down 4", "1 pad down 5",
+        "1 pad down 6", "1 pad down 7", "1 pad down 8", "1 pad down 9", "1 pad down 10",
+        "1 pad down 11", "1 pad down 13", "1 pad down 14"}},
+      {"8 pad disconnect\n20 pad connect", {"8 pad disconnect", "20 pad connect"}},
       {"9 close", {"9 close"}},
       // Sorted by frame; lines of one frame keep their order.
       {"9 close\n2 up a\n2 down d", {"2 up 30", "2 down 32", "9 close"}},
@@ -69,6 +90,27 @@ TEST(ReplayLog, LinesBecomeEvents) {
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.log);
     EXPECT_EQ(Parse(c.log), c.events);
+  }
+}
+
+// A log that names the controller anywhere plays as if one were plugged in
+// from the start; a log without one has none.
+TEST(ReplayLog, PadLinesMeanAControllerFromTheStart) {
+  const struct {
+    const char* log;
+    bool usesPad;
+  } cases[] = {
+      {"5 press enter\n9 close", false},
+      {"500 pad press a", true},
+      {"1 close\n700 pad disconnect", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    InputLog log;
+    int line = 0;
+    std::string error;
+    ASSERT_TRUE(ParseInputLog(c.log, &log, &line, &error)) << error;
+    EXPECT_EQ(log.usesPad, c.usesPad);
   }
 }
 
@@ -113,6 +155,14 @@ TEST(ReplayLog, MalformedLinesNameTheirLine) {
       {"seed", 1, "seed"},
       {"seed -4", 1, "seed"},
       {"1 close\r\n2 close\r\n3 tickle\r\n", 3, "tickle"},
+      {"3 press f13", 1, "f13"},
+      {"3 press F5", 1, "F5"},
+      {"3 pad press z", 1, "z"},
+      {"3 pad press", 1, "pad"},
+      {"3 pad", 1, "pad"},
+      {"3 pad tap a", 1, "pad"},
+      {"3 pad down a b", 1, "pad"},
+      {"3 pad connect now", 1, "pad"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.log);

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "platform/platform.h"
+#include "shell/main_loop.h"
 
 InputState input;
 
@@ -29,8 +30,33 @@ void CountHolds(InputState& state, const unsigned char keys[256], int buttons) {
   Count(state.mouseMiddleHold, (buttons & MouseMiddleBit) != 0);
 }
 
+void AddPadKeys(unsigned char keys[256], int padButtons, bool atTable) {
+  struct PadKey {
+    int button;
+    unsigned char key;
+    unsigned char tableKey;
+  };
+  static const PadKey kPadKeys[] = {
+      {PadA, KeyEnter, KeyEnter},
+      {PadB, KeyEscape, KeyEscape},
+      {PadX, KeySpace, KeyQ},
+      {PadStart, KeyF2, KeyF2},
+      {PadBack, KeyLeftCtrl, KeyLeftCtrl},
+      {PadLeftShoulder, KeyPageUp, KeyPageUp},
+      {PadRightShoulder, KeyTab, KeyTab},
+      {PadDpadUp, KeyUp, KeyW},
+      {PadDpadDown, KeyDown, KeyS},
+      {PadDpadLeft, KeyLeft, KeyA},
+      {PadDpadRight, KeyRight, KeyD},
+  };
+  for (const PadKey& p : kPadKeys)
+    if (padButtons & (1 << p.button)) keys[atTable ? p.tableKey : p.key] = 1;
+}
+
 void SampleInput() {
   unsigned char keys[256] = {};
   GetKeyboardState(keys);
+  const int pad = GetPadButtons();
+  if (pad != 0) AddPadKeys(keys, pad, shell.currentScene == SceneBlackjack);
   CountHolds(input, keys, GetMouseButtons());
 }

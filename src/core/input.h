@@ -14,6 +14,12 @@ extern InputState input;
 void SampleInput();
 // Counts one sample: keys[code] nonzero is down; buttons holds MouseButtonBit bits.
 void CountHolds(InputState& state, const unsigned char keys[256], int buttons);
+// A game controller plays through the keys its buttons stand for: A is Enter,
+// B Escape, Start F2 (preferences), the shoulders Page Up (backlog) and Tab
+// (auto), Back left Ctrl (skip while held); the d-pad is the arrows and X
+// Space, except at the blackjack table (atTable), where the d-pad is W and S
+// (stake) and A and D (hit and stand) and X is Q (the trick).
+void AddPadKeys(unsigned char keys[256], int padButtons, bool atTable);
 inline bool KeyPressed(int code) {
   return input.keyHold[code & 0xFF] == 1;
 }

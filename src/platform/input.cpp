@@ -137,6 +137,36 @@ const KeyMapping kKeyTable[] = {
     {SDL_SCANCODE_SLEEP, 0xDF},
 };
 
+constexpr int kMaxPads = 4;
+constexpr int kStickThreshold = 16000;  // of 32767: a stick pushed this far acts as the d-pad
+
+// SDL's controller buttons in the order of PadButton.
+const SDL_GameControllerButton kPadButtons[PadButtonCount] = {
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+};
+
+// The controllers plugged in, live. Their buttons are merged into one set.
+struct Pads {
+  SDL_GameController* open[kMaxPads] = {};
+  SDL_JoystickID ids[kMaxPads] = {};
+  int stickBits[kMaxPads] = {};  // d-pad bits the left stick holds
+};
+Pads pads;
+
 // A key or button pressed and released between two frames is still seen:
 // it reads as down for the frame in which it was pressed, and its release
 // takes effect at the next frame.
@@ -147,8 +177,12 @@ struct InputDevices {
   int buttonsReleaseLater = 0;
   unsigned char keys[256] = {};
   int buttons = 0;
-  int x = 0, y = 0;  // game pixels
-  int wheel = 0;     // notches of the current frame
+  int x = 0, y = 0;    // game pixels
+  int wheel = 0;       // notches of the current frame
+  int padButtons = 0;  // PadButton bits
+  int padPressedNow = 0;
+  int padReleaseLater = 0;
+  int padConnected = 0;
 };
 InputDevices devices;
 
@@ -165,7 +199,98 @@ int ButtonBit(Uint8 sdlButton) {
   }
 }
 
+int PadBit(Uint8 sdlButton) {
+  for (int i = 0; i < PadButtonCount; i++)
+    if (kPadButtons[i] == sdlButton) return 1 << i;
+  return 0;
+}
+
+void SetPadBits(int bits, bool down) {
+  if (down) {
+    devices.padButtons |= bits;
+    devices.padPressedNow |= bits;
+    devices.padReleaseLater &= ~bits;
+  } else {
+    devices.padReleaseLater |= bits & devices.padPressedNow;
+    devices.padButtons &= ~(bits & ~devices.padPressedNow);
+  }
+}
+
+int FindPad(SDL_JoystickID id) {
+  for (int i = 0; i < kMaxPads; i++)
+    if (pads.open[i] && pads.ids[i] == id) return i;
+  return -1;
+}
+
+void CountPads() {
+  int n = 0;
+  for (SDL_GameController* c : pads.open)
+    if (c) n++;
+  devices.padConnected = n > 0 ? 1 : 0;
+}
+
+void OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (FindPad(id) >= 0) return;
+  for (int i = 0; i < kMaxPads; i++) {
+    if (pads.open[i]) continue;
+    pads.open[i] = SDL_GameControllerOpen(deviceIndex);
+    if (!pads.open[i]) return;
+    pads.ids[i] = id;
+    pads.stickBits[i] = 0;
+    break;
+  }
+  CountPads();
+}
+
+// A pad pulled out lets go of every button: none stays held for ever.
+void ClosePad(SDL_JoystickID id) {
+  const int i = FindPad(id);
+  if (i < 0) return;
+  SDL_GameControllerClose(pads.open[i]);
+  pads.open[i] = nullptr;
+  pads.stickBits[i] = 0;
+  CountPads();
+  if (!devices.padConnected) SetPadBits(devices.padButtons, false);
+}
+
+// The left stick pushed past the threshold holds the d-pad direction.
+void MoveStick(SDL_JoystickID id, Uint8 axis, Sint16 value) {
+  const int i = FindPad(id);
+  if (i < 0) return;
+  int lowBit = 0, highBit = 0;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    lowBit = 1 << PadDpadLeft;
+    highBit = 1 << PadDpadRight;
+  } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    lowBit = 1 << PadDpadUp;
+    highBit = 1 << PadDpadDown;
+  } else {
+    return;
+  }
+  const int want = value <= -kStickThreshold ? lowBit : value >= kStickThreshold ? highBit : 0;
+  const int had = pads.stickBits[i] & (lowBit | highBit);
+  if (want == had) return;
+  if (had) SetPadBits(had, false);
+  if (want) SetPadBits(want, true);
+  pads.stickBits[i] = (pads.stickBits[i] & ~(lowBit | highBit)) | want;
+}
+
 }  // namespace
+
+void OpenGamePads() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  SDL_GameControllerEventState(SDL_ENABLE);
+  // Pads already plugged in arrive as "added" events with the first poll.
+}
+
+void CloseGamePads() {
+  for (int i = 0; i < kMaxPads; i++) {
+    if (pads.open[i]) SDL_GameControllerClose(pads.open[i]);
+  }
+  pads = Pads{};
+}
 
 int KeyCodeForScancode(SDL_Scancode sc) {
   for (const KeyMapping& m : kKeyTable)
@@ -214,6 +339,20 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
       devices.wheel += notches;
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ClosePad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (FindPad(e.cbutton.which) >= 0)
+        SetPadBits(PadBit(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      MoveStick(e.caxis.which, e.caxis.axis, e.caxis.value);
+      break;
     case SDL_WINDOWEVENT:
       // Keys released while another window had the focus never report "up".
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -221,6 +360,8 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
         memset(devices.keyReleaseLater, 0, sizeof devices.keyReleaseLater);
         devices.buttons = 0;
         devices.buttonsReleaseLater = 0;
+        devices.padButtons = 0;
+        devices.padReleaseLater = 0;
       }
       break;
     default:
@@ -237,6 +378,9 @@ void BeginInputFrame() {
   devices.buttons &= ~devices.buttonsReleaseLater;
   devices.buttonsPressedNow = 0;
   devices.buttonsReleaseLater = 0;
+  devices.padButtons &= ~devices.padReleaseLater;
+  devices.padPressedNow = 0;
+  devices.padReleaseLater = 0;
 }
 
 void SetReplayKey(int code, bool down) {
@@ -253,6 +397,19 @@ void SetReplayMouseButton(int bit, bool down) {
 void SetReplayMousePosition(int x, int y) {
   devices.x = x;
   devices.y = y;
+}
+
+void SetReplayPadButton(int button, bool down) {
+  if (button < 0 || button >= PadButtonCount) return;
+  if (down)
+    devices.padButtons |= 1 << button;
+  else
+    devices.padButtons &= ~(1 << button);
+}
+
+void SetReplayPadConnected(bool connected) {
+  devices.padConnected = connected ? 1 : 0;
+  if (!connected) devices.padButtons = 0;
 }
 
 void AddReplayWheel(int notches) {
@@ -286,4 +443,17 @@ void GetKeyboardState(unsigned char state[256]) {
 
 int GetMouseWheel() {
   return devices.wheel;
+}
+
+int GetPadButtons() {
+  return devices.padButtons;
+}
+
+int PadConnected() {
+  return devices.padConnected;
+}
+
+void CurrentPadState(int* buttons, int* connected) {
+  *buttons = devices.padButtons;
+  *connected = devices.padConnected;
 }

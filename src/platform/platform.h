@@ -10,6 +10,7 @@
 // that GetKeyboardState fills).
 enum KeyCode {
   KeyEscape = 0x01,
+  KeyBackspace = 0x0E,
   KeyTab = 0x0F,
   KeyQ = 0x10,
   KeyW = 0x11,
@@ -18,19 +19,48 @@ enum KeyCode {
   KeyA = 0x1E,
   KeyS = 0x1F,
   KeyD = 0x20,
+  KeyLeftShift = 0x2A,
   KeyLeftAlt = 0x38,
   KeySpace = 0x39,
+  KeyF1 = 0x3B,
+  KeyF2 = 0x3C,
+  KeyF5 = 0x3F,
+  KeyF9 = 0x43,
+  KeyF10 = 0x44,
   KeyF11 = 0x57,
+  KeyF12 = 0x58,
+  KeyHome = 0xC7,
   KeyUp = 0xC8,
   KeyPageUp = 0xC9,
   KeyLeft = 0xCB,
   KeyRight = 0xCD,
+  KeyEnd = 0xCF,
   KeyDown = 0xD0,
   KeyPageDown = 0xD1,
 };
 
 // Mouse button bits returned by GetMouseButtons.
 enum MouseButtonBit { MouseLeftBit = 1, MouseRightBit = 2, MouseMiddleBit = 4 };
+
+// Game-controller buttons: bit (1 << button) of GetPadButtons.
+enum PadButton {
+  PadA = 0,
+  PadB,
+  PadX,
+  PadY,
+  PadBack,
+  PadStart,
+  PadGuide,
+  PadLeftStick,
+  PadRightStick,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadDpadUp,
+  PadDpadDown,
+  PadDpadLeft,
+  PadDpadRight,
+  PadButtonCount
+};
 
 // Sound play modes.
 enum PlayMode { PlayOnce = 1, PlayLoop = 3 };
@@ -110,6 +140,16 @@ void GetMousePosition(int* x, int* y);            // in game pixels (800x600)
 int GetMouseButtons();                            // MouseButtonBit bits
 void GetKeyboardState(unsigned char state[256]);  // nonzero = down
 int GetMouseWheel();  // notches turned in the current frame (+ away, - towards)
+// Game controllers (any pad SDL knows, plugged in or out at any time): the
+// buttons held on any of them, as PadButton bits, and whether one is plugged in.
+int GetPadButtons();
+int PadConnected();
+
+// --- Window mode --------------------------------------------------------------
+// Full screen on (1) or off (0). Before PlatformInit it chooses how the window
+// opens. The replay program traces the change as the F11 key does.
+void SetFullScreen(int on);
+int IsFullScreen();
 
 // --- Text files ---------------------------------------------------------------
 // Line rules: CR LF ends a line (a lone LF does not); one read returns at most

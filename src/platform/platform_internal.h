@@ -127,8 +127,20 @@ void SetReplayKey(int code, bool down);
 void SetReplayMouseButton(int bit, bool down);
 void SetReplayMousePosition(int x, int y);
 void AddReplayWheel(int notches);
+void SetReplayPadButton(int button, bool down);  // button: a PadButton
+// Unplugging lets go of every button.
+void SetReplayPadConnected(bool connected);
+// Live controllers: the subsystem is started by PlatformInit (not in a
+// replay, whose log is its only input) and closed by PlatformEnd.
+void OpenGamePads();
+void CloseGamePads();
+// Full screen as the replay log and the game have asked for it (replay_driver.cpp).
+void ReplaySetFullScreen(bool on);
+bool ReplayFullScreen();
 // The state as the game reads it, for the recorder.
 void CurrentInputState(unsigned char keys[256], int* buttons, int* x, int* y, int* wheel);
+// PadButton bits held, and whether a controller is plugged in, for the recorder.
+void CurrentPadState(int* buttons, int* connected);
 
 // --- Text (text.cpp) ---------------------------------------------------------------
 std::string SjisToUtf8(const char* sjis);

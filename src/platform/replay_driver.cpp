@@ -48,6 +48,8 @@ struct Recorder {
   int buttons = 0;
   int x = -1, y = -1;
   int windowW = 0, windowH = 0;
+  int padButtons = 0;
+  int padConnected = -1;  // -1: not yet written
 };
 Recorder recorder;
 
@@ -62,7 +64,37 @@ const KeyName kKeyNames[] = {
     {"d", KeyD},         {"q", KeyQ},          {"s", KeyS},
     {"w", KeyW},         {"pgup", KeyPageUp},  {"pgdn", KeyPageDown},
     {"tab", KeyTab},     {"lalt", KeyLeftAlt}, {"f11", KeyF11},
+    {"f1", KeyF1},       {"f2", KeyF2},        {"f3", 0x3D},
+    {"f4", 0x3E},        {"f5", KeyF5},        {"f6", 0x40},
+    {"f7", 0x41},        {"f8", 0x42},         {"f9", KeyF9},
+    {"f10", KeyF10},     {"f12", KeyF12},      {"backspace", KeyBackspace},
+    {"home", KeyHome},   {"end", KeyEnd},      {"lshift", KeyLeftShift},
 };
+
+// Controller buttons in the order of PadButton.
+const char* const kPadButtonNames[PadButtonCount] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "start",
+    "guide",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+};
+
+int ParsePadButton(const std::string& word) {
+  for (int i = 0; i < PadButtonCount; i++)
+    if (word == kPadButtonNames[i]) return i;
+  return -1;
+}
 
 const char* kButtonNames[] = {"left", "right", "middle"};
 const int kButtonBits[] = {MouseLeftBit, MouseRightBit, MouseMiddleBit};
@@ -144,6 +176,24 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     if (op == "down" || op == "press") log->events.push_back(Event(k, ReplayKeyDown, code));
     if (op == "up") log->events.push_back(Event(k, ReplayKeyUp, code));
     if (op == "press") log->events.push_back(Event(k + 1, ReplayKeyUp, code));
+    return true;
+  }
+  if (op == "pad") {
+    log->usesPad = true;
+    if (args == 1 && (w[2] == "connect" || w[2] == "disconnect")) {
+      log->events.push_back(Event(k, w[2] == "connect" ? ReplayPadConnect : ReplayPadDisconnect));
+      return true;
+    }
+    if (args != 2 || (w[2] != "down" && w[2] != "up" && w[2] != "press"))
+      return wrongArgs("down|up|press BUTTON, connect or disconnect");
+    const int button = ParsePadButton(w[3]);
+    if (button < 0) {
+      *error = "unknown controller button '" + w[3] + "'";
+      return false;
+    }
+    if (w[2] != "up") log->events.push_back(Event(k, ReplayPadDown, button));
+    if (w[2] == "up") log->events.push_back(Event(k, ReplayPadUp, button));
+    if (w[2] == "press") log->events.push_back(Event(k + 1, ReplayPadUp, button));
     return true;
   }
   if (op == "mousedown" || op == "mouseup") {
@@ -305,6 +355,18 @@ void ApplyEvent(const ReplayEvent& e) {
     case ReplayWheel:
       AddReplayWheel(e.a);
       break;
+    case ReplayPadDown:
+      SetReplayPadButton(e.a, true);
+      break;
+    case ReplayPadUp:
+      SetReplayPadButton(e.a, false);
+      break;
+    case ReplayPadConnect:
+      SetReplayPadConnected(true);
+      break;
+    case ReplayPadDisconnect:
+      SetReplayPadConnected(false);
+      break;
     case ReplayResize:
       if (platform.window) SDL_SetWindowSize(platform.window, e.a, e.b);
       break;
@@ -380,7 +442,20 @@ void StartReplay(const InputLog& log, const ReplayOptions& options) {
   platformConfig.composeHeadless = options.compose && !options.window;
   SeedRandom(options.hasSeed ? options.seed : log.hasSeed ? log.seed : 1);
   ResetInputDevices();
+  // A log that uses the controller plays as if one were plugged in from the start.
+  if (run.log.usesPad) SetReplayPadConnected(true);
   platform.frame = 0;
+}
+
+void ReplaySetFullScreen(bool on) {
+  if (on == run.fullScreen) return;
+  run.fullScreen = on;
+  if (run.window && platform.window) ToggleFullScreen();
+  TraceLine("FullScreen %s", run.fullScreen ? "on" : "off");
+}
+
+bool ReplayFullScreen() {
+  return run.fullScreen;
 }
 
 bool ReplayEndsAfter(int frame) {
@@ -471,6 +546,23 @@ void StopRecording() {
   recorder.file = nullptr;
 }
 
+// Controller lines. A log that names the controller replays as if one were
+// plugged in from the start, so the first line says how things stand.
+static void RecordPad(int frame) {
+  int buttons = 0, connected = 0;
+  CurrentPadState(&buttons, &connected);
+  if (recorder.padConnected < 0 && !connected) return;  // no controller seen yet
+  if (connected != recorder.padConnected)
+    fprintf(recorder.file, "%d pad %s\n", frame, connected ? "connect" : "disconnect");
+  recorder.padConnected = connected;
+  for (int i = 0; i < PadButtonCount; i++) {
+    const bool now = (buttons >> i) & 1, before = (recorder.padButtons >> i) & 1;
+    if (now != before)
+      fprintf(recorder.file, "%d pad %s %s\n", frame, now ? "down" : "up", kPadButtonNames[i]);
+  }
+  recorder.padButtons = buttons;
+}
+
 void RecordFrameInput(int frame) {
   if (!recorder.file) return;
   unsigned char keys[256];
@@ -499,6 +591,7 @@ void RecordFrameInput(int frame) {
   }
   memcpy(recorder.keys, keys, sizeof keys);
   if (wheel != 0) fprintf(recorder.file, "%d wheel %d\n", frame, wheel);
+  RecordPad(frame);
   fflush(recorder.file);
 }
 

@@ -17,13 +17,17 @@ enum ReplayEventKind {
   ReplayShot,
   ReplayClose,
   ReplayCopy,  // a file of the game folder is replaced by another, as an editor saves it
+  ReplayPadDown,
+  ReplayPadUp,
+  ReplayPadConnect,
+  ReplayPadDisconnect,
 };
 
 // One event of the log; `press` and `click` are split into their down and up.
 struct ReplayEvent {
   int frame = 0;
   int kind = ReplayKeyDown;
-  int a = 0, b = 0;    // key code | button bit | x, y | notches | width, height
+  int a = 0, b = 0;    // key code | button bit | x, y | notches | width, height | PadButton
   std::string text;    // the typed text (UTF-8), the screenshot's path, the copy's source
   std::string target;  // the copy's destination
   bool done = false;   // a `type` taken by an entry, a `shot` saved
@@ -32,6 +36,7 @@ struct ReplayEvent {
 struct InputLog {
   bool hasSeed = false;
   unsigned long long seed = 1;
+  bool usesPad = false;             // a `pad` line: a controller is plugged in from frame 0
   std::vector<ReplayEvent> events;  // by frame; log order within a frame
 };
 

@@ -182,6 +182,7 @@ int PlatformInit() {
 #endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
   IMG_Init(IMG_INIT_PNG);
+  if (!platformConfig.replay) OpenGamePads();
   // On a high-density display the window keeps its size in desktop points
   // and the picture is drawn at the display's own resolution.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -234,6 +235,7 @@ void PlatformEnd() {
   FreeImageHandles();
   FreeTextCache();
   FreeFonts();
+  CloseGamePads();
   SDL_DestroyTexture(platform.drawTarget);
   SDL_DestroyRenderer(platform.renderer);
   SDL_DestroyWindow(platform.window);
@@ -249,6 +251,23 @@ void ToggleFullScreen() {
   platform.fullScreen = !platform.fullScreen;
   MarkWindowStale();
   SDL_SetWindowFullscreen(platform.window, platform.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SetFullScreen(int on) {
+  if (platformConfig.replay) {
+    ReplaySetFullScreen(on != 0);
+    return;
+  }
+  if (!platform.window) {
+    platform.fullScreen = on != 0;  // the window opens so
+    return;
+  }
+  if ((on != 0) != platform.fullScreen) ToggleFullScreen();
+}
+
+int IsFullScreen() {
+  if (platformConfig.replay) return ReplayFullScreen() ? 1 : 0;
+  return platform.fullScreen ? 1 : 0;
 }
 
 bool HandleWindowEvent(const SDL_Event& e) {
