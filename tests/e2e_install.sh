@@ -93,6 +93,7 @@ show_title "build tree" "$build/hollowmere"
 chmod -R a-w "$prefix/share/hollowmere"
 export XDG_DATA_HOME=$work/xdg
 mkdir -p "$XDG_DATA_HOME"
+export XDG_CONFIG_HOME=$work/config  # the player's preferences: the test's own
 checked=yes
 if [ "$(id -u)" = 0 ]; then
   if command -v setpriv >/dev/null 2>&1; then

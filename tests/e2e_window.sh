@@ -25,6 +25,8 @@ export SDL_AUDIODRIVER=dummy LANG=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+# The player's preferences and lines read go to the test's own folder.
+export XDG_CONFIG_HOME=$work/config
 
 fail() {
   echo "FAIL: $*"

@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "core/user_files.h"
 #include "shell/main_loop.h"
 
 #ifndef HOLLOWMERE_DATA_DIR
@@ -149,6 +150,9 @@ bool EnterGameFolder() {
 }  // namespace
 
 int main() {
+  // The player's own files (preferences, lines read) are found before the
+  // working folder changes.
+  SetPlayerFolder(PlayerConfigFolder(getenv("XDG_CONFIG_HOME"), getenv("HOME")));
   EnterGameFolder();
   return RunGame();
 }

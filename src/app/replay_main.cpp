@@ -5,7 +5,7 @@
 //
 //   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N]
 //                     [--pacing-report FILE] [--cache-report N] [--compose]
-//                     [--start SCRIPT:LINE] LOG
+//                     [--start SCRIPT:LINE] [--config DIR] LOG
 //   hollowmere-replay --record LOG
 //
 // --pacing-report FILE writes the moment each frame was presented, for
@@ -23,6 +23,10 @@
 // --start SCRIPT:LINE starts a new game in that script at that line (counted from 1, as
 // hollowmere-script numbers lines) right after the first frame, instead of at the title:
 // a quick look at one scene while writing it. The log's frames count as usual.
+// --config DIR keeps the player's preferences and lines read in DIR, as the
+// game keeps them in ~/.config/hollowmere. Without it the run starts from the
+// default preferences and nothing read, and writes neither, so a log replays
+// the same on every machine.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,6 +34,7 @@
 
 #include <string>
 
+#include "core/user_files.h"
 #include "platform/replay_driver.h"
 #include "platform/trace.h"
 #include "scenario/sound_cache.h"
@@ -46,7 +51,7 @@ int Usage(const char* problem) {
           "hollowmere-replay: %s\n"
           "usage: hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] "
           "[--seed N] [--pacing-report FILE] [--cache-report N] [--compose]\n"
-          "       [--start SCRIPT:LINE] LOG\n"
+          "       [--start SCRIPT:LINE] [--config DIR] LOG\n"
           "       hollowmere-replay --record LOG\n"
           "LOG may be - for standard input.\n",
           problem);
@@ -160,6 +165,9 @@ int main(int argc, char** argv) {
       if (!hasValue || !ParseStart(argv[i + 1]))
         return Usage("--start needs SCRIPT:LINE, a script name and a line from 1");
       i++;
+    } else if (arg == "--config") {
+      if (!hasValue) return Usage("--config needs a folder");
+      SetPlayerFolder(argv[++i]);
     } else if (arg == "--timedemo") {
       timedemo = true;
     } else if (arg == "--window") {

@@ -8,6 +8,7 @@
 #include "blackjack/cards.h"
 #include "blackjack/table_draw.h"
 #include "core/input.h"
+#include "core/preferences.h"
 #include "core/scene.h"
 #include "core/story_state.h"
 #include "platform/platform.h"
@@ -313,6 +314,7 @@ void ReleaseHandle(int& handle) {
 void OpenTable() {
   LoadTableImages();
   table.music = LoadSound(kMusicPath);
+  ApplyMusicPreference(table.music);
   PlaySound(table.music, PlayLoop, 1);
   if (purses.blackjackRounds <= 1) {
     purses.dealerChips = kStartingChips;

@@ -6,6 +6,7 @@
 
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
+#include "core/preferences.h"
 #include "platform/platform.h"
 
 namespace {
@@ -56,6 +57,7 @@ void PlayReaction(const char* name) {
   char path[100];
   std::snprintf(path, sizeof path, "resource/se/%s.mp3", name);
   table.reactionSound = LoadSound(path);
+  ApplyVoicePreference(table.reactionSound);
   PlaySound(table.reactionSound, PlayOnce, 1);
   ReadSubtitle(name);
 }

@@ -4,8 +4,8 @@
 
 #include <climits>
 
+#include "core/scene.h"
 #include "platform/platform.h"
-#include "shell/main_loop.h"
 
 InputState input;
 

@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include "core/input.h"
+#include "core/preferences.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
@@ -33,6 +34,7 @@ constexpr int kViewBottom = 572;
 constexpr int kViewTop = 24;
 constexpr int kAutoBaseFrames = 90;
 constexpr int kAutoFramesPerChar = 4;
+constexpr int kMarkRight = 36;  // a click left of this on an entry goes back to it
 
 BacklogPage& Slot(int i) {
   return backlog.pages[(backlog.first + i) % kBacklogPages];
@@ -71,10 +73,17 @@ void CopyPage(BacklogPage& entry) {
              static_cast<int>(sizeof sounds.voicePath), sounds.voicePath);
 }
 
-void RecordPage() {
+int RingIndex(int i) {
+  return (backlog.first + i) % kBacklogPages;
+}
+
+// atWait: the page waits for a click, and the game as it stands becomes the
+// entry's rollback point.
+void RecordPage(bool atWait) {
   if (ShownRowCount() == 0) return;
   if (backlog.newestOpen != 0 && backlog.count > 0 && PageExtends(Slot(backlog.count - 1))) {
     CopyPage(Slot(backlog.count - 1));
+    if (atWait) TakeRollbackPoint(RingIndex(backlog.count - 1));
     return;
   }
   if (backlog.count < kBacklogPages) {
@@ -86,6 +95,17 @@ void RecordPage() {
   entry = BacklogPage{};
   CopyPage(entry);
   backlog.newestOpen = 1;
+  if (atWait)
+    TakeRollbackPoint(RingIndex(backlog.count - 1));
+  else
+    ForgetRollbackPoint(RingIndex(backlog.count - 1));
+}
+
+// Entries that can be returned to: every one with a point of the present
+// stretch of story, except the page on screen itself.
+bool ShowsRollbackMark(int i) {
+  if (i == backlog.count - 1 && backlog.newestOpen != 0) return false;
+  return RollbackAvailable(RingIndex(i));
 }
 
 void StopReplay() {
@@ -105,6 +125,7 @@ void Replay(const BacklogPage& entry) {
     backlog.replayHandle = 0;
     return;
   }
+  ApplyVoicePreference(backlog.replayHandle);
   PlaySound(backlog.replayHandle, PlayOnce, 1);
 }
 
@@ -138,6 +159,7 @@ void DrawBacklog() {
     const BacklogPage& entry = Slot(i);
     int y = top;
     if (entry.voicePath[0] != 0) DrawText(40, y, "\x81\xf4", gold);  // ♪
+    if (ShowsRollbackMark(i)) DrawText(16, y, "\x81\xa9", gold);     // ←, the way back
     if (entry.speaker[0] != 0) {
       DrawText(64, y, entry.speaker, gold);
       y += kLineHeight;
@@ -155,7 +177,10 @@ void ClickEntry() {
   ForShownEntries([&](int i, int top) {
     const int bottom = top + EntryHeight(Slot(i));
     if (y < top || y >= bottom) return true;
-    Replay(Slot(i));
+    if (x < kMarkRight && ShowsRollbackMark(i))
+      RollBackToEntry(i);
+    else
+      Replay(Slot(i));
     return false;
   });
 }
@@ -192,7 +217,12 @@ bool RunOpenBacklog() {
   if (scroll > backlog.count - 1) scroll = backlog.count - 1;
   if (scroll < 0) scroll = 0;
   backlog.scroll = scroll;
+  if (KeyPressed(KeyBackspace) && ShowsRollbackMark(backlog.count - 1 - scroll)) {
+    RollBackToEntry(backlog.count - 1 - scroll);
+    return false;
+  }
   if (input.mouseLeftHold == 1) ClickEntry();
+  if (backlog.open == 0) return false;  // a click on a mark went back
   DrawBacklog();
   return true;
 }
@@ -222,11 +252,11 @@ const BacklogPage* BacklogEntry(int i) {
 }
 
 void RecordShownPage() {
-  RecordPage();
+  RecordPage(true);
 }
 
 void RecordClearedPage() {
-  RecordPage();
+  RecordPage(false);
   backlog.newestOpen = 0;
 }
 
@@ -276,5 +306,16 @@ void AutoAdvanceClickWait() {
 }
 
 int AutoAdvanceDelay(const char (&rows)[kPageRows][100]) {
-  return kAutoBaseFrames + kAutoFramesPerChar * CharacterCount(rows);
+  const int frames = kAutoBaseFrames + kAutoFramesPerChar * CharacterCount(rows);
+  return prefs.autoDelay == 100 ? frames : frames * prefs.autoDelay / 100;
+}
+
+void RollBackToEntry(int i) {
+  if (i < 0 || i >= backlog.count || !RollbackAvailable(RingIndex(i))) return;
+  CloseBacklog();
+  RestoreRollbackPoint(RingIndex(i));
+  // Going forward again is playing on: the pages after it are gone.
+  backlog.count = i + 1;
+  backlog.newestOpen = 1;
+  backlog.autoFrames = 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/input.h"
+#include "core/preferences.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/interpreter.h"
@@ -86,6 +87,7 @@ void LayOut() {
 }
 
 void Decide(bool byEnter) {
+  ApplyEffectPreference(media.selectSound);
   PlaySound(media.selectSound, PlayOnce, 1);
   if (byEnter) {
     input.keyHold[KeyEnter] = 2;
@@ -116,6 +118,7 @@ void OpenChoice(int count) {
   LayOut();
   choice.cursorY = choice.tops[0];
   choice.open = 1;
+  ApplyEffectPreference(media.alertSound);
   PlaySound(media.alertSound, PlayOnce, 1);
   WaitFlagRef(WaitFlagChoice) = 1;
   page.newlinePending = 1;

@@ -11,10 +11,12 @@
 #include <string.h>
 
 #include "core/input.h"
+#include "core/preferences.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/commands.h"
 #include "scenario/name_entry.h"
+#include "scenario/read_lines.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
@@ -34,8 +36,20 @@ void UpdateSkipMode() {
     interp.framesPerChar = 1;
   } else if (ctrl == 0) {
     interp.skipMode = 0;
-    interp.framesPerChar = 3;
+    interp.framesPerChar = NormalFramesPerChar();
   }
+}
+
+// Skipping read text only: the skip ends where a line never shown before
+// begins (or at once, when Ctrl is pressed on such a line), and stays off
+// while Ctrl is held.
+void StopSkipAtUnreadLine() {
+  if (interp.skipMode == 0 || prefs.skipMode != SkipReadText) return;
+  if (page.nameRefSlot != 0) return;
+  const bool lineStart = interp.column == 0;
+  if (lineStart ? LineRead(interp.line) : !readLines.lineWasUnread) return;
+  interp.skipMode = 0;
+  interp.framesPerChar = NormalFramesPerChar();
 }
 
 // The click wait: the end cursor blinks; a click, Enter or skip mode ends the
@@ -162,6 +176,11 @@ void StepScript() {
   } else if (b == 0) {
     StepEndOfLine();
   } else {
+    StopSkipAtUnreadLine();
+    if (interp.tick < interp.framesPerChar) return;
+    if (interp.column == 0) readLines.lineWasUnread = LineRead(interp.line) ? 0 : 1;
+    // The instant text speed shows a whole block at once, as a click does.
+    if (prefs.textSpeed == TextSpeedInstant && interp.skipMode == 0) interp.finishPage = 1;
     TypeStep();
     interp.tick = 0;
   }
@@ -177,7 +196,7 @@ void ResetInterpreter() {
   interp.column = 0;
   interp.line = 0;
   interp.tick = 0;
-  interp.framesPerChar = 3;
+  interp.framesPerChar = NormalFramesPerChar();
 }
 
 void RunCommand(int lineIndex) {

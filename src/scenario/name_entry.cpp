@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/input.h"
+#include "core/preferences.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
@@ -41,6 +42,7 @@ bool SlotValid(int slot) {
 void StartNameEntry(int slot) {
   if (!SlotValid(slot)) return;
   nameEntry.slot = slot;
+  ApplyEffectPreference(media.alertSound);
   PlaySound(media.alertSound, PlayOnce, 1);
   NameEntryStep();
 }

@@ -8,6 +8,8 @@
 
 #include "core/story_state.h"
 #include "platform/platform.h"
+#include "scenario/backlog.h"
+#include "scenario/read_lines.h"
 #include "scenario/text_window.h"
 
 ScriptStore script;
@@ -93,6 +95,8 @@ void LoadScript(const char* name) {
     if (file != -1) FileClose(file);
   }
   interp.waitFlags[WaitFlagHold] = 0;
+  NoteScriptLoaded();
+  NoteRollbackBarrier();
 }
 
 uint32_t LoadedScriptFingerprint() {

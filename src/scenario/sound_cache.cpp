@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "core/menu_state.h"
+#include "core/preferences.h"
 #include "platform/platform.h"
 
 SoundCache sounds;
@@ -86,8 +87,11 @@ void SweepOverflow() {
     if (sound.handle != 0 && IsSoundPlaying(sound.handle) != 1) FreeOverflow(sound);
 }
 
+// The level a cached sound plays at: the script's setting, scaled by the
+// player's preference for effects or music.
 int VolumeFor(int kind) {
-  return kind == SoundEffect ? sounds.seVolume : sounds.bgmVolume;
+  return kind == SoundEffect ? ScaleVolume(sounds.seVolume, prefs.effectVolume)
+                             : ScaleVolume(sounds.bgmVolume, prefs.musicVolume);
 }
 
 int LoadOverflow(const char* path, int kind) {
@@ -122,6 +126,7 @@ int GetSound(const char* path, int kind) {
     StopVoice();
     snprintf(sounds.voicePath, kPathBytes, "%s", path);
     sounds.voiceHandle = LoadSound(path);
+    ApplyVoicePreference(sounds.voiceHandle);
     return sounds.voiceHandle;
   }
   SweepOverflow();
@@ -137,10 +142,10 @@ int GetSound(const char* path, int kind) {
     slot.handle = LoadSound(path);
     if (kind == SoundEffect) {
       AddToList(sounds.effectList, slot.handle);
-      SetSoundVolume(sounds.seVolume, slot.handle);
+      SetSoundVolume(VolumeFor(SoundEffect), slot.handle);
     } else if (kind == SoundMusic) {
       AddToList(sounds.musicList, slot.handle);
-      SetSoundVolume(sounds.bgmVolume, slot.handle);
+      SetSoundVolume(VolumeFor(SoundMusic), slot.handle);
     }
     return slot.handle;
   }
@@ -229,10 +234,21 @@ void RestoreSoundVolumes() {
   long long music = static_cast<long long>(sounds.bgmVolume / 100) * sounds.bgmPercent;
   if (music < 0) music = 0;
   if (music > 255) music = 255;
+  music = ScaleVolume(static_cast<int>(music), prefs.musicVolume);
+  const int effects = ScaleVolume(sounds.seVolume, prefs.effectVolume);
   for (int i = 0; i < kSoundSlots; ++i) {
-    if (sounds.effectList[i] > 0) SetSoundVolume(sounds.seVolume, sounds.effectList[i]);
+    if (sounds.effectList[i] > 0) SetSoundVolume(effects, sounds.effectList[i]);
   }
   for (int i = 0; i < kSoundSlots; ++i) {
     if (sounds.musicList[i] > 0) SetSoundVolume(static_cast<int>(music), sounds.musicList[i]);
   }
+}
+
+void ApplySoundPreferences() {
+  for (int i = 0; i < kSoundSlots; ++i) {
+    if (sounds.effectList[i] > 0) SetSoundVolume(VolumeFor(SoundEffect), sounds.effectList[i]);
+    if (sounds.musicList[i] > 0) SetSoundVolume(VolumeFor(SoundMusic), sounds.musicList[i]);
+  }
+  if (sounds.voiceHandle > 0)
+    SetSoundVolume(ScaleVolume(255, prefs.voiceVolume), sounds.voiceHandle);
 }

@@ -47,3 +47,6 @@ void RestoreSoundVolumes();
 // The M and V commands.
 void SoundCommand(const char* name, int kind);
 void VolumeCommand(const char* name, int kind, int percent);
+// Sets every cached sound and the voice to its level under the player's
+// volume preferences (after the preferences screen changed them).
+void ApplySoundPreferences();

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/name_entry.h"
+#include "scenario/read_lines.h"
 #include "scenario/script_store.h"
 
 TextPage page;
@@ -135,8 +136,10 @@ void CopyCharacter() {
   }
 }
 
+// The line being shown is also marked as read.
 void MarkRowSource() {
   if (HasCurrentRow()) page.rowSource[page.currentRow] = interp.line;
+  MarkLineRead(interp.line);
 }
 
 }  // namespace

@@ -5,16 +5,21 @@
 #include "blackjack/table_draw.h"
 #include "core/input.h"
 #include "core/menu_state.h"
+#include "core/preferences.h"
 #include "core/scene.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "save/rollback.h"
 #include "save/save_files.h"
 #include "scenario/backlog.h"
 #include "scenario/choice.h"
 #include "scenario/name_entry.h"
+#include "scenario/read_lines.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
+#include "shell/preferences_screen.h"
+#include "shell/quick_save.h"
 #include "shell/save_screen.h"
 #include "shell/staff_roll.h"
 #include "shell/title_screen.h"
@@ -57,4 +62,11 @@ void ResetGameState() {
   saveScreen = SaveScreenState{};
   title = TitleScreen{};
   staffRoll = StaffRollState{};
+  // The player's comforts; preferences and lines read are then read from
+  // the player's folder at start-up.
+  prefs = Preferences{};
+  prefsScreen = PreferencesScreen{};
+  quickSave = QuickSave{};
+  readLines = ReadLineRecord{};
+  ResetRollback();
 }

@@ -5,13 +5,17 @@
 
 #include "blackjack/table.h"
 #include "core/input.h"
+#include "core/preferences.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/dev_reload.h"
 #include "scenario/interpreter.h"
+#include "scenario/read_lines.h"
 #include "scenario/story_scene.h"
 #include "scenario/text_window.h"
 #include "shell/game_state.h"
+#include "shell/preferences_screen.h"
+#include "shell/quick_save.h"
 #include "shell/staff_roll.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"
@@ -37,6 +41,8 @@ void RunFrames() {
       DrawMenuBar();
       RunSystemMenu();  // or the save/load screen while that is open
     }
+    RunPreferencesScreen();  // F2 opens it over the title or a click wait
+    RunQuickSave();          // F5 and F9, and their note
     if (shell.fadeState != FadeNone) RunFadeOverlay();
     if (shell.quitRequested) break;  // this frame is never presented
     StartPacedFrame(pacing, NowMillis());
@@ -142,6 +148,9 @@ int RunGame() {
   ResetGameState();
   if (UseWindowedMode(1) != 0) return 0;
   if (SetScreenMode(800, 600, 16, 60) != 0) return 0;
+  LoadPreferences();
+  if (prefs.fullScreen) SetFullScreen(1);
+  LoadReadLines();
   SetWindowTitle("Hollowmere");
   if (PlatformInit() != 0) return 0;
   if (SetDrawTargetBack(-2) != 0) {
@@ -155,6 +164,7 @@ int RunGame() {
   OpenTitle();
   LoadGaugeMedia();
   if (PumpMessages() == 0) RunFrames();
+  SaveReadLines();
   PlatformEnd();
   return 0;
 }

@@ -66,6 +66,10 @@ void RebuildSavedRow(int row, int sourceLine) {
 void LoadSlot(int slot) {
   if (slot < 0 || slot >= kIndexEntries) return;
   if (!ReadSaveRecord(slot)) return;
+  RestoreSaveRecord();
+}
+
+void RestoreSaveRecord() {
   const SaveRecord& r = saveData.record;
 
   char scriptName[sizeof r.currentScriptName + 1] = {};

@@ -6,6 +6,8 @@
 // one, then closes the menu, the title and the save/load screen; nothing
 // changes when the slot cannot be read.
 void LoadSlot(int slot);
+// The same for the record already in saveData.record (the quick save's).
+void RestoreSaveRecord();
 
 // Rebuilds a text row from its source line of the script store, with every
 // "%d" replaced by the text of name slot d.

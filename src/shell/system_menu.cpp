@@ -5,6 +5,7 @@
 #include "shell/system_menu.h"
 
 #include "core/input.h"
+#include "core/preferences.h"
 #include "core/scene.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
@@ -61,7 +62,9 @@ void OpenMenu() {
     const int handle = sounds.slots[i].handle;
     if (handle > 0 && IsSoundPlaying(handle) == 1) SetSoundVolume(0, handle);
   }
+  ApplyMusicPreference(media.menuMusic);
   PlaySound(media.menuMusic, PlayLoop, 1);
+  ApplyEffectPreference(media.alertSound);
   PlaySound(media.alertSound, PlayOnce, 1);
   WaitFlagRef(WaitFlagMenu) = 1;
 }

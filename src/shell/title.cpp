@@ -13,6 +13,7 @@
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
+#include "shell/preferences_screen.h"
 #include "shell/save_screen.h"
 #include "shell/system_menu.h"
 
@@ -51,6 +52,8 @@ void RunLoadScreenKeys() {
 }  // namespace
 
 void RunTitle() {
+  // The preferences screen covers the title and takes its input.
+  if (prefsScreen.open != 0) return;
   if (WaitFlagRef(WaitFlagMenuPage) != 0) {
     RunLoadScreenKeys();
     return;

@@ -1,7 +1,9 @@
 // The title screen's pictures and music, and its two buttons' hit boxes.
 #include "shell/title_screen.h"
 
+#include "core/preferences.h"
 #include "platform/platform.h"
+#include "scenario/read_lines.h"
 
 TitleScreen title;
 
@@ -24,6 +26,7 @@ bool InsideTitleButton(int button, int x, int y) {
 }
 
 void OpenTitle() {
+  SaveReadLines();  // a game left: what was read is kept
   title.titleBackground = LoadImage("resource/img/system/titlebg.png");
   title.titleDimmer = LoadImage("resource/img/system/graydown.png");
   for (int b = 0; b < 2; ++b) title.titleButtons[b].image = LoadImage(kButtonPaths[b]);
@@ -32,6 +35,7 @@ void OpenTitle() {
     title.titleButtons[b].y = kButtonY[b];
   }
   title.titleMusic = LoadSound("resource/bgm/system.mp3");
+  ApplyMusicPreference(title.titleMusic);
   PlaySound(title.titleMusic, PlayLoop, 1);
   title.titleSelection = 0;
 }

@@ -93,13 +93,14 @@ def end_cursor():
     return 24, 24, document(24, 24, snowflake(12, 12, 10, SNOW, 2.2) + f'<circle cx="12" cy="12" r="2.5" fill="{AMBER}"/>')
 
 
-def system_base():
+def system_base(save_screen=True):
     defs = linear("bg", [(0, "#0c1230"), (1, "#1e2a52")])
     b = [rect(0, 0, 800, 600, "url(#bg)", 'opacity="0.96"'), snowfall(51, 800, 600, 90, 1, 2.5, 0.35)]
     b.append(f'<rect x="30" y="84" width="740" height="330" rx="12" fill="#0a0f26" opacity="0.6" stroke="{SLATE}" stroke-width="2"/>')
     b.append(f'<rect x="30" y="424" width="740" height="166" rx="12" fill="#0a0f26" opacity="0.6" stroke="{SLATE}" stroke-width="2"/>')
-    b.append(f'<rect x="56" y="432" width="208" height="158" fill="none" stroke="{ICE}" stroke-width="2" opacity="0.6"/>')
-    b.append(rect(410, 96, 2, 300, SLATE))
+    if save_screen:  # the thumbnail's frame and the line between the slot columns
+        b.append(f'<rect x="56" y="432" width="208" height="158" fill="none" stroke="{ICE}" stroke-width="2" opacity="0.6"/>')
+        b.append(rect(410, 96, 2, 300, SLATE))
     return 800, 600, document(800, 600, "".join(b), defs)
 
 
@@ -128,6 +129,30 @@ def menu3():
     b = [text(40, 28, "セーブ", 20, SNOW, anchor="middle"), text(130, 28, "ロード", 20, SNOW, anchor="middle"),
          rect(84, 8, 2, 24, SLATE)]
     return w, h, document(w, h, "".join(b))
+
+
+def config_items():
+    """The preferences screen's labels, one row of 44 pixels each."""
+    labels = ["音楽の音量", "効果音の音量", "声の音量", "文字の速さ", "オートの待ち時間", "スキップ", "フルスクリーン"]
+    w, h = 260, 44 * len(labels)
+    b = []
+    for i, label in enumerate(labels):
+        b.append(text(8, 44 * i + 29, label, 20, SNOW))
+        if i:
+            b.append(rect(8, 44 * i, 240, 1, SLATE, 'opacity="0.6"'))
+    return w, h, document(w, h, "".join(b))
+
+
+def slider():
+    defs = linear("sl", [(0, SLATE), (1, ICE)], 0, 0, 1, 0)
+    return 300, 12, document(300, 12, '<rect x="0" y="2" width="300" height="8" rx="4" fill="url(#sl)"/>'
+                                     + f'<rect x="0.5" y="2.5" width="299" height="7" rx="3.5" fill="none" stroke="{SNOW}" stroke-width="1" opacity="0.5"/>', defs)
+
+
+def slider_knob():
+    b = [f'<rect x="2" y="2" width="12" height="24" rx="5" fill="{SNOW}" stroke="{GOLD}" stroke-width="2"/>',
+         rect(7, 8, 2, 12, SLATE)]
+    return 16, 28, document(16, 28, "".join(b))
 
 
 def cursor():
@@ -266,6 +291,11 @@ PICTURES = {
     "img/system/save.png": lambda: _banner("SAVE", "セーブ"),
     "img/system/load.png": lambda: _banner("LOAD", "ロード"),
     "img/system/menu2.png": menu2,
+    "img/system/config.png": lambda: _banner("SETTINGS", "設定"),
+    "img/system/config_base.png": lambda: system_base(save_screen=False),
+    "img/system/config_items.png": config_items,
+    "img/system/slider.png": slider,
+    "img/system/slider_knob.png": slider_knob,
     "img/system/menu3.png": menu3,
     "img/system/cursor.png": cursor,
     "img/system/type_cursor.png": type_cursor,

@@ -1,0 +1,157 @@
+// Preferences: the record, its file and the values other parts read.
+#include "core/preferences.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/user_files.h"
+#include "platform/platform.h"
+
+Preferences prefs;
+
+namespace {
+
+constexpr const char* kFileName = "preferences";
+constexpr size_t kMaxFileBytes = 4096;
+
+const char* const kSpeedNames[] = {"normal", "fast", "fastest", "instant"};
+const char* const kSkipNames[] = {"all", "read"};
+const char* const kOnOff[] = {"off", "on"};
+
+struct NumberKey {
+  const char* key;
+  int Preferences::*field;
+};
+const NumberKey kVolumeKeys[] = {
+    {"music-volume", &Preferences::musicVolume},
+    {"effect-volume", &Preferences::effectVolume},
+    {"voice-volume", &Preferences::voiceVolume},
+};
+
+bool ParseNumber(const std::string& word, int lo, int hi, int* out) {
+  if (word.empty() || word.size() > 4) return false;
+  for (char c : word)
+    if (c < '0' || c > '9') return false;
+  const int v = std::atoi(word.c_str());
+  if (v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+template <int N>
+bool ParseName(const std::string& word, const char* const (&names)[N], int* out) {
+  for (int i = 0; i < N; ++i) {
+    if (word == names[i]) {
+      *out = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseLine(const std::string& key, const std::string& value, Preferences* p) {
+  for (const NumberKey& k : kVolumeKeys)
+    if (key == k.key) return ParseNumber(value, 0, 100, &(p->*k.field));
+  if (key == "text-speed") return ParseName(value, kSpeedNames, &p->textSpeed);
+  if (key == "skip") return ParseName(value, kSkipNames, &p->skipMode);
+  if (key == "full-screen") return ParseName(value, kOnOff, &p->fullScreen);
+  if (key == "auto-delay") {
+    int v = 0;
+    if (!ParseNumber(value, 0, 1000, &v)) return false;
+    for (int choice : kAutoDelayPercents) {
+      if (choice == v) {
+        p->autoDelay = v;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string FormatPreferences(const Preferences& p) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "# Hollowmere preferences\n"
+                "music-volume %d\neffect-volume %d\nvoice-volume %d\n"
+                "text-speed %s\nauto-delay %d\nskip %s\nfull-screen %s\n",
+                p.musicVolume, p.effectVolume, p.voiceVolume,
+                kSpeedNames[p.textSpeed >= 0 && p.textSpeed < 4 ? p.textSpeed : 0], p.autoDelay,
+                kSkipNames[p.skipMode == SkipReadText ? 1 : 0], kOnOff[p.fullScreen != 0 ? 1 : 0]);
+  return text;
+}
+
+bool ParsePreferences(const std::string& text, Preferences* out) {
+  Preferences p;
+  int seen = 0;
+  size_t start = 0;
+  for (int lines = 0; start < text.size() && lines < 64; ++lines) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    if (space == std::string::npos ||
+        !ParseLine(line.substr(0, space), line.substr(space + 1), &p)) {
+      *out = Preferences{};
+      return false;
+    }
+    ++seen;
+  }
+  if (start < text.size() || seen == 0) {  // too many lines, or nothing at all
+    *out = Preferences{};
+    return false;
+  }
+  *out = p;
+  return true;
+}
+
+void LoadPreferences() {
+  std::string text;
+  if (!ReadUserFile(kFileName, &text, kMaxFileBytes) || !ParsePreferences(text, &prefs))
+    prefs = Preferences{};
+}
+
+bool SavePreferences() {
+  return WriteUserFile(kFileName, FormatPreferences(prefs));
+}
+
+int ScaleVolume(int volume, int percent) {
+  if (percent >= 100) return volume;
+  if (percent <= 0) return 0;
+  return volume * percent / 100;
+}
+
+int NormalFramesPerChar() {
+  switch (prefs.textSpeed) {
+    case TextSpeedFast:
+      return 2;
+    case TextSpeedFastest:
+    case TextSpeedInstant:
+      return 1;
+    default:
+      return 3;
+  }
+}
+
+namespace {
+void ApplyPreference(int handle, int percent) {
+  if (handle > 0 && percent < 100) SetSoundVolume(ScaleVolume(255, percent), handle);
+}
+}  // namespace
+
+void ApplyMusicPreference(int handle) {
+  ApplyPreference(handle, prefs.musicVolume);
+}
+
+void ApplyEffectPreference(int handle) {
+  ApplyPreference(handle, prefs.effectVolume);
+}
+
+void ApplyVoicePreference(int handle) {
+  ApplyPreference(handle, prefs.voiceVolume);
+}

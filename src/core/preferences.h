@@ -1,0 +1,53 @@
+// The player's preferences: volumes, text speed, auto-advance delay, skip
+// mode and full screen. Read once at start-up from the user's folder
+// (save/user_files.h) and written whenever the preferences screen changes
+// them. The defaults are the game as it plays without preferences, so a
+// player who never opens the screen hears and sees exactly that.
+#pragma once
+#include <string>
+
+enum TextSpeed {
+  TextSpeedNormal = 0,
+  TextSpeedFast = 1,
+  TextSpeedFastest = 2,
+  TextSpeedInstant = 3
+};
+enum SkipMode { SkipAllText = 0, SkipReadText = 1 };
+
+constexpr int kAutoDelayChoices = 5;
+// Auto-advance delays in percent of the standard delay, shortest first.
+constexpr int kAutoDelayPercents[kAutoDelayChoices] = {50, 75, 100, 150, 200};
+
+struct Preferences {
+  int musicVolume = 100;  // percent, 0..100, of the level the game sets
+  int effectVolume = 100;
+  int voiceVolume = 100;
+  int textSpeed = TextSpeedNormal;
+  int autoDelay = 100;  // one of kAutoDelayPercents
+  int skipMode = SkipAllText;
+  int fullScreen = 0;
+};
+extern Preferences prefs;
+
+// The file's text: one "key value" line per preference.
+std::string FormatPreferences(const Preferences& p);
+// Parses a file's text. Anything missing, unknown or out of range makes the
+// whole file count as damaged: false, and out holds the defaults.
+bool ParsePreferences(const std::string& text, Preferences* out);
+
+// Reads the preferences file (defaults when missing, empty or damaged).
+void LoadPreferences();
+// Writes the preferences file; false when it could not be written.
+bool SavePreferences();
+
+// A sound level scaled by a preference percentage (100 leaves it as it is).
+int ScaleVolume(int volume, int percent);
+// For sounds the game plays at full level (title, menu and table music, the
+// system sounds, the voice): sets the handle's level to the preference, and
+// does nothing at 100 %.
+void ApplyMusicPreference(int handle);
+void ApplyEffectPreference(int handle);
+void ApplyVoicePreference(int handle);
+// Frames between two typed characters at the chosen text speed (the instant
+// speed types as the fastest and fills whole blocks at once).
+int NormalFramesPerChar();

@@ -1,0 +1,24 @@
+// Files kept per user beside the game's data: the player's preferences and
+// the record of lines already read. They live in one folder, by default
+// $XDG_CONFIG_HOME/hollowmere (~/.config/hollowmere). Without a folder (the
+// replay program unless it is given one) nothing is read or written and
+// every run starts from defaults.
+#pragma once
+#include <string>
+
+// The folder the game uses for a user: $XDG_CONFIG_HOME/hollowmere when that
+// variable holds an absolute path, else $HOME/.config/hollowmere; empty when
+// neither is known. xdgConfigHome and home are the variables' values (or null).
+std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home);
+
+// The folder in use; "" keeps nothing.
+void SetPlayerFolder(const std::string& folder);
+const std::string& PlayerFolder();
+
+// Reads the whole file `name` of the folder (at most maxBytes). False when
+// there is no folder, no file or it cannot be read.
+bool ReadUserFile(const char* name, std::string* bytes, size_t maxBytes);
+// Replaces the file `name` atomically: written beside it, flushed to the disk
+// and renamed over it, so a crash leaves the old file or the new one, never a
+// mix. The folder (and its parents) is created when missing.
+bool WriteUserFile(const char* name, const std::string& bytes);

@@ -1,0 +1,165 @@
+// Rollback points and the return to one.
+//
+// A point copies the story's records whole. Its picture handles are kept with
+// their paths: on return the paths are acquired again from the image cache
+// (usually finding the pictures still loaded) before the present ones are
+// released, so the stage comes back exactly as it was drawn, positions,
+// opacities and fades included. The music is brought back to the tracks
+// that played then, and the page's voice speaks again.
+#include "save/rollback.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/preferences.h"
+#include "platform/platform.h"
+#include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
+#include "stage/image_cache.h"
+
+Rollback rollback;
+
+namespace {
+
+// The stage's picture fields, in one fixed order.
+void ForImageFields(Backgrounds& bg, Characters& ch, Effects& fx, int* (&out)[kRollbackImages]) {
+  int i = 0;
+  out[i++] = &bg.current.image;
+  out[i++] = &bg.incoming.image;
+  for (int k = 0; k < 3; ++k) out[i++] = &ch.slots[k].image;
+  for (int k = 0; k < 3; ++k) out[i++] = &ch.overlays[k].image;
+  for (int k = 0; k < 3; ++k) out[i++] = &ch.overlays[k].nextImage;
+  out[i++] = &fx.screen.image;
+  out[i++] = &fx.snowImage;
+}
+
+void CopyPath(char* out, const char* path) {
+  std::snprintf(out, kRollbackPathBytes, "%s", path != nullptr ? path : "");
+}
+
+const char* CachedPath(int handle) {
+  for (const SoundSlot& slot : sounds.slots)
+    if (slot.handle == handle) return slot.path;
+  return "";
+}
+
+bool Kept(const RollbackPoint& p, const char* path) {
+  for (const char(&kept)[kRollbackPathBytes] : p.musicPaths)
+    if (kept[0] != 0 && std::strcmp(kept, path) == 0) return true;
+  return false;
+}
+
+// The music as the point heard it: tracks it did not have stop, tracks it
+// had that are not playing start again from their beginning; the rest play on.
+void RestoreMusic(const RollbackPoint& p) {
+  for (int i = 0; i < kSoundSlots; ++i) {
+    const int handle = sounds.musicList[i];
+    if (handle > 0 && IsSoundPlaying(handle) == 1 && !Kept(p, CachedPath(handle)))
+      StopSound(handle);
+  }
+  for (const char(&path)[kRollbackPathBytes] : p.musicPaths) {
+    if (path[0] == 0) continue;
+    bool playing = false;
+    for (int i = 0; i < kSoundSlots && !playing; ++i) {
+      const int handle = sounds.musicList[i];
+      playing =
+          handle > 0 && std::strcmp(CachedPath(handle), path) == 0 && IsSoundPlaying(handle) == 1;
+    }
+    if (!playing) PlaySound(GetSound(path, SoundMusic), PlayLoop, 1);
+  }
+}
+
+}  // namespace
+
+void TakeRollbackPoint(int ring) {
+  if (ring < 0 || ring >= kBacklogPages) return;
+  RollbackPoint& p = rollback.points[ring];
+  p.valid = 1;
+  p.stretch = rollback.stretch;
+  p.interp = interp;
+  p.page = page;
+  p.names = names;
+  p.gauges = gauges;
+  p.purses = purses;
+  p.layers = layers;
+  p.backgrounds = backgrounds;
+  p.characters = characters;
+  p.effects = effects;
+  int* fields[kRollbackImages];
+  ForImageFields(p.backgrounds, p.characters, p.effects, fields);
+  for (int i = 0; i < kRollbackImages; ++i)
+    CopyPath(p.imagePaths[i], *fields[i] > 0 ? FindImagePath(*fields[i]) : nullptr);
+  int kept = 0;
+  for (int i = 0; i < kSoundSlots; ++i) {
+    const int handle = sounds.musicList[i];
+    if (kept < kRollbackMusic && handle > 0 && IsSoundPlaying(handle) == 1)
+      CopyPath(p.musicPaths[kept++], CachedPath(handle));
+  }
+  for (int i = kept; i < kRollbackMusic; ++i) p.musicPaths[i][0] = 0;
+  CopyPath(p.voicePath, sounds.voicePath);
+  // As the page stood waiting: the wait on, no click or skip pending.
+  p.interp.waitFlags[WaitFlagPage] = 1;
+  p.interp.waitFlags[WaitFlagHidden] = 0;
+  p.interp.finishPage = 0;
+  p.interp.skipMode = 0;
+  p.page.endCursorVisible = 0;
+  p.page.blinkCounter = 0;
+}
+
+bool RollbackAvailable(int ring) {
+  if (ring < 0 || ring >= kBacklogPages) return false;
+  const RollbackPoint& p = rollback.points[ring];
+  return p.valid != 0 && p.stretch == rollback.stretch;
+}
+
+void NoteRollbackBarrier() {
+  rollback.stretch += 1;
+}
+
+void ForgetRollbackPoint(int ring) {
+  if (ring >= 0 && ring < kBacklogPages) rollback.points[ring].valid = 0;
+}
+
+void RestoreRollbackPoint(int ring) {
+  if (!RollbackAvailable(ring)) return;
+  const RollbackPoint& p = rollback.points[ring];
+
+  // Pictures: the point's acquired first, then the present ones let go.
+  int handles[kRollbackImages];
+  for (int i = 0; i < kRollbackImages; ++i) handles[i] = 0;
+  {
+    Backgrounds bg = p.backgrounds;
+    Characters ch = p.characters;
+    Effects fx = p.effects;
+    int* fields[kRollbackImages];
+    ForImageFields(bg, ch, fx, fields);
+    for (int i = 0; i < kRollbackImages; ++i)
+      handles[i] = p.imagePaths[i][0] != 0 ? AcquireImage(p.imagePaths[i]) : *fields[i];
+  }
+  int* present[kRollbackImages];
+  ForImageFields(backgrounds, characters, effects, present);
+  for (int i = 0; i < kRollbackImages; ++i)
+    if (*present[i] > 0) ReleaseImage(*present[i]);
+  backgrounds = p.backgrounds;
+  characters = p.characters;
+  effects = p.effects;
+  ForImageFields(backgrounds, characters, effects, present);
+  for (int i = 0; i < kRollbackImages; ++i) *present[i] = handles[i];
+
+  RestoreMusic(p);
+  StopVoice();
+  if (p.voicePath[0] != 0) PlaySound(GetSound(p.voicePath, SoundVoice), PlayOnce, 1);
+
+  interp = p.interp;
+  interp.framesPerChar = NormalFramesPerChar();
+  page = p.page;
+  names = p.names;
+  gauges = p.gauges;
+  purses = p.purses;
+  layers = p.layers;
+}
+
+void ResetRollback() {
+  for (RollbackPoint& p : rollback.points) p = RollbackPoint{};
+  rollback.stretch = 0;
+}

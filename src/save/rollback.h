@@ -1,0 +1,48 @@
+// Rollback: the game as it stood at each page's click wait, kept beside the
+// backlog's pages, so that the player can return to an earlier page from the
+// backlog. Points are taken by the backlog (scenario/backlog.h declares the
+// calls) and belong to one stretch of story: a script load (a new game, a
+// loaded one, the way back from the blackjack table) starts a new stretch,
+// and pages of an earlier stretch cannot be returned to.
+#pragma once
+
+#include "blackjack/table.h"
+#include "scenario/backlog.h"
+#include "scenario/interpreter.h"
+#include "scenario/name_entry.h"
+#include "scenario/text_window.h"
+#include "stage/background.h"
+#include "stage/characters.h"
+#include "stage/effects.h"
+#include "stage/layers.h"
+
+constexpr int kRollbackPathBytes = 100;
+constexpr int kRollbackMusic = 4;    // looped tracks playing together that a point keeps
+constexpr int kRollbackImages = 13;  // the stage's image fields, listed in rollback.cpp
+
+struct RollbackPoint {
+  int valid = 0;
+  int stretch = 0;  // the stretch of story it belongs to
+  Interpreter interp;
+  TextPage page;
+  NameSlots names;
+  StoryGauges gauges;
+  Purses purses;
+  StageLayers layers;
+  Backgrounds backgrounds;
+  Characters characters;
+  Effects effects;
+  char imagePaths[kRollbackImages][kRollbackPathBytes] = {};  // of the handles above
+  char musicPaths[kRollbackMusic][kRollbackPathBytes] = {};   // the music playing; "" for none
+  char voicePath[kRollbackPathBytes] = {};
+};
+
+// One point per backlog ring entry (same index).
+struct Rollback {
+  RollbackPoint points[kBacklogPages];
+  int stretch = 0;
+};
+extern Rollback rollback;
+
+// Forgets every point (point by point: the record is large).
+void ResetRollback();

@@ -1,0 +1,32 @@
+// The preferences screen: F2 (or a controller's Start) on the title and
+// wherever the system menu may open; Escape, the right button or F2 close it.
+// Each change takes effect at once and is written to the preferences file.
+#pragma once
+
+enum PreferenceRow {
+  RowMusic = 0,
+  RowEffects,
+  RowVoice,
+  RowTextSpeed,
+  RowAutoDelay,
+  RowSkip,
+  RowFullScreen,
+  PreferenceRowCount
+};
+
+// Opened by RunPreferencesScreen on F2; the pictures live while it is open.
+struct PreferencesScreen {
+  int open = 0;
+  int row = 0;
+  int overStory = 0;  // opened at a click wait: the script is held meanwhile
+  int baseImage = 0, bannerImage = 0, labelsImage = 0, trackImage = 0, knobImage = 0;
+};
+extern PreferencesScreen prefsScreen;
+
+// One frame: opens the screen on F2 where it may open, and while it is open
+// runs its keys and mouse and draws it over the scene.
+void RunPreferencesScreen();
+void OpenPreferencesScreen();
+void ClosePreferencesScreen();
+// Changes one row's value by `step` choices (volumes by 10 %).
+void ChangePreference(int row, int step);

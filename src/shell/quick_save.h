@@ -1,0 +1,28 @@
+// Quick save (F5) and quick load (F9): one slot apart from the sixteen, in
+// the same record layout, written the same atomic way, with a short note on
+// screen after each.
+#pragma once
+
+constexpr const char* kQuickSavePath = "savedata/quick.dat";
+constexpr int kQuickNoteFrames = 120;
+
+enum QuickNote {
+  QuickNoteNone = 0,
+  QuickNoteSaved,
+  QuickNoteLoaded,
+  QuickNoteNoSave,
+  QuickNoteFailed
+};
+
+struct QuickSave {
+  int note = QuickNoteNone;
+  int noteFrames = 0;  // frames the note still shows
+};
+extern QuickSave quickSave;
+
+// One frame: F5 saves where the system menu could open; F9 loads there and
+// on the title; the note of the last one is drawn while it lasts.
+void RunQuickSave();
+// Both return what the note says.
+int QuickSaveNow();
+int QuickLoadNow();

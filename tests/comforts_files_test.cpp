@@ -1,0 +1,181 @@
+// The player's own files: where they live, the preferences file and the
+// record of lines read, each read back as written and each turned back to
+// defaults when damaged; writes replace the whole file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/preferences.h"
+#include "core/user_files.h"
+#include "scenario/read_lines.h"
+#include "scenario/script_store.h"
+#include "support/game_folder.h"
+
+namespace {
+
+TEST(PlayerFiles, FolderFollowsXdgConfigHomeThenHome) {
+  const struct {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/x/config", "/home/p", "/x/config/hollowmere"},
+      {nullptr, "/home/p", "/home/p/.config/hollowmere"},
+      {"", "/home/p", "/home/p/.config/hollowmere"},
+      {"relative/dir", "/home/p", "/home/p/.config/hollowmere"},  // not absolute: ignored
+      {nullptr, nullptr, ""},
+      {nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(PlayerConfigFolder(c.xdg, c.home), c.folder);
+  }
+}
+
+TEST(PlayerFiles, WritesReplaceTheFileAndCreateTheFolder) {
+  GameFolder folder;
+  SetPlayerFolder(folder.path() + "/deep/er/hollowmere");
+  ASSERT_TRUE(WriteUserFile("preferences", "first version, longer than the second\n"));
+  ASSERT_TRUE(WriteUserFile("preferences", "second\n"));
+  std::string text;
+  ASSERT_TRUE(ReadUserFile("preferences", &text, 4096));
+  EXPECT_EQ(text, "second\n");
+  EXPECT_FALSE(folder.Exists("deep/er/hollowmere/preferences.tmp"));
+  EXPECT_TRUE(ReadUserFile("preferences", &text, 3));  // bounded read
+  EXPECT_EQ(text, "sec");
+  // No folder: nothing is read or written.
+  SetPlayerFolder("");
+  EXPECT_FALSE(WriteUserFile("preferences", "x"));
+  EXPECT_FALSE(ReadUserFile("preferences", &text, 4096));
+}
+
+TEST(Preferences, FileRoundTripsEveryValue) {
+  Preferences p;
+  p.musicVolume = 0;
+  p.effectVolume = 55;
+  p.voiceVolume = 100;
+  p.textSpeed = TextSpeedInstant;
+  p.autoDelay = 150;
+  p.skipMode = SkipReadText;
+  p.fullScreen = 1;
+  Preferences back;
+  ASSERT_TRUE(ParsePreferences(FormatPreferences(p), &back));
+  EXPECT_EQ(FormatPreferences(back), FormatPreferences(p));
+  EXPECT_EQ(back.effectVolume, 55);
+  EXPECT_EQ(back.textSpeed, TextSpeedInstant);
+  EXPECT_EQ(back.autoDelay, 150);
+  EXPECT_EQ(back.skipMode, SkipReadText);
+  EXPECT_EQ(back.fullScreen, 1);
+}
+
+TEST(Preferences, DamagedFilesMeanDefaults) {
+  const std::string defaults = FormatPreferences(Preferences{});
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"", false},
+      {"# only a comment\n", false},
+      {"music-volume 101\n", false},
+      {"music-volume -1\n", false},
+      {"music-volume fifty\n", false},
+      {"music-volume\n", false},
+      {"auto-delay 60\n", false},  // not one of the choices
+      {"text-speed warp\n", false},
+      {"colour blue\n", false},
+      {"music-volume 50\n\x01\x02garbage", false},
+      {"music-volume 50\r\nskip read\r\n", true},  // CR LF line ends
+      {"voice-volume 20\n", true},                 // the rest stays default
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Preferences p;
+    p.musicVolume = 7;  // overwritten either way
+    EXPECT_EQ(ParsePreferences(c.text, &p), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(FormatPreferences(p), defaults);
+    }
+  }
+  // A file of endless lines is refused, not read for ever.
+  std::string endless;
+  for (int i = 0; i < 1000; ++i) endless += "music-volume 50\n";
+  Preferences p;
+  EXPECT_FALSE(ParsePreferences(endless, &p));
+}
+
+TEST(Preferences, VolumeScaling) {
+  EXPECT_EQ(ScaleVolume(255, 100), 255);
+  EXPECT_EQ(ScaleVolume(200, 50), 100);
+  EXPECT_EQ(ScaleVolume(255, 0), 0);
+  EXPECT_EQ(ScaleVolume(255, -5), 0);
+}
+
+void LoadLines(const char* name, const std::vector<const char*>& lines) {
+  script = ScriptStore{};
+  snprintf(script.currentScriptName, sizeof script.currentScriptName, "%s", name);
+  for (size_t i = 0; i < lines.size(); ++i) snprintf(script.lines[i], kLineBytes, "%s", lines[i]);
+  NoteScriptLoaded();
+}
+
+TEST(ReadLineRecord, MarksSurviveTheFileAndAnUnchangedScriptOnly) {
+  readLines = ReadLineRecord{};
+  LoadLines("text0", {"one", "two", "three"});
+  MarkLineRead(0);
+  MarkLineRead(2);
+  MarkLineRead(999);
+  MarkLineRead(1000);  // outside the store: ignored
+  LoadLines("text1", {"other"});
+  MarkLineRead(0);
+  const std::string file = FormatReadLines(readLines);
+
+  ASSERT_TRUE(ParseReadLines(file, &readLines));
+  LoadLines("text0", {"one", "two", "three"});
+  EXPECT_TRUE(LineRead(0));
+  EXPECT_FALSE(LineRead(1));
+  EXPECT_TRUE(LineRead(2));
+  EXPECT_TRUE(LineRead(999));
+  // The same name with other lines is another script: nothing read.
+  LoadLines("text0", {"one", "two changed", "three"});
+  EXPECT_FALSE(LineRead(0));
+  LoadLines("text1", {"other"});
+  EXPECT_TRUE(LineRead(0));
+}
+
+TEST(ReadLineRecord, DamagedFilesReadAsNothingRead) {
+  const std::string bits(2 * kReadBitBytes, 'f');
+  const std::string good = "7465787430 0a0b0c0d " + bits + "\n";
+  ReadLineRecord r;
+  ASSERT_TRUE(ParseReadLines(good, &r));
+  EXPECT_STREQ(r.scripts[0].name, "text0");
+  EXPECT_EQ(r.scripts[0].fingerprint, 0x0a0b0c0du);
+  const std::string bad[] = {
+      "7465787430 0a0b0c0d " + bits.substr(1) + "\n",    // short bits
+      "7465787430 0a0b0c0g " + bits + "\n",              // not hex
+      "74657874 30 0a0b0c0d\n",                          // fields out of place
+      "74006574 0a0b0c0d " + bits + "\n",                // a zero byte in the name
+      "7465787430746578743074 0a0b0c0d " + bits + "\n",  // name too long
+  };
+  for (const std::string& text : bad) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_FALSE(ParseReadLines(text, &r));
+    EXPECT_EQ(r.scripts[0].name[0], 0);
+  }
+}
+
+TEST(ReadLineRecord, KeepsABoundedNumberOfScriptsDroppingTheOldest) {
+  readLines = ReadLineRecord{};
+  char name[10];
+  for (int i = 0; i < kReadScripts + 5; ++i) {
+    snprintf(name, sizeof name, "s%d", i);
+    LoadLines(name, {"line"});
+    MarkLineRead(0);
+  }
+  LoadLines("s0", {"line"});  // among the oldest: forgotten
+  EXPECT_FALSE(LineRead(0));
+  snprintf(name, sizeof name, "s%d", kReadScripts + 4);
+  LoadLines(name, {"line"});
+  EXPECT_TRUE(LineRead(0));
+}
+
+}  // namespace

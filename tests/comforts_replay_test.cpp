@@ -1,0 +1,262 @@
+// Player comforts through the replay program: preferences (F2) change
+// volumes and text speed and are kept in the player's folder for the next
+// run; skipping read text stops at the first unread line; F5 and F9 save and
+// restore a page; a controller plays exactly as the keys it stands for.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "support/game_folder.h"
+
+namespace {
+
+// A click on the title's start button at frame 10: the story runs from frame 11.
+const char* const kStartClick = "10 click 500 300\n";
+
+bool FrameHas(const ReplayResult& r, int frame, const std::string& needle) {
+  for (const std::string& line : r.frame(frame))
+    if (line.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+int FirstFrameWith(const ReplayResult& r, const std::string& needle) {
+  const std::vector<std::string> hits = r.grep(needle);
+  return hits.empty() ? -1 : atoi(hits.front().c_str());
+}
+
+// The trace without its frame numbers.
+std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) out.push_back(line.substr(line.find(' ') + 1));
+  return out;
+}
+
+std::string Text(const std::string& utf8) {
+  return "\"" + utf8 + "\"";
+}
+
+// The preferences screen's own pictures.
+void WritePreferencePictures(GameFolder& folder) {
+  for (const char* name : {"config_base", "config", "config_items", "slider", "slider_knob"})
+    folder.WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
+}
+
+TEST(Preferences, ScreenChangesVolumesAndTextSpeedAndTheNextRunKeepsThem) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  WritePreferencePictures(folder);
+  folder.WriteSound("resource/bgm/BGM01.mp3", 60000);
+  folder.WriteScript("text0", {"#W,0,0", "#M,01.mp3,1", "あいうえおかきくけこ", "#w"});
+  const std::string config = folder.path() + "/config";
+  // F2 at the click wait; Left twice on the music row (100 -> 80 %); Down
+  // three times to the text speed; Right (fast); Escape closes.
+  ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                     "80 press f2\n90 press left\n100 press left\n"
+                                     "110 press down\n120 press down\n130 press down\n"
+                                     "140 press right\n150 press esc\n200 close\n",
+                                 {"--config", config});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(FirstFrameWith(r, "LoadImage resource/img/system/config.png"), 80);
+  EXPECT_TRUE(FrameHas(r, 90, "SetSoundVolume resource/bgm/BGM01.mp3 229"));
+  EXPECT_TRUE(FrameHas(r, 100, "SetSoundVolume resource/bgm/BGM01.mp3 204"));
+  EXPECT_TRUE(FrameHas(r, 150, "DeleteHandle resource/img/system/config.png"));
+  // Escape closed the screen and nothing else: no system menu at 151.
+  EXPECT_EQ(FirstFrameWith(r, "PlaySound resource/se/alert.mp3 once"), -1);
+  const std::string file = folder.ReadFile("config/preferences");
+  EXPECT_NE(file.find("music-volume 80\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("text-speed fast\n"), std::string::npos) << file;
+
+  // The next run starts with them: music at 80 %, two frames a character.
+  ReplayResult again =
+      folder.Replay(std::string(kStartClick) + "120 close\n", {"--config", config});
+  ASSERT_EQ(again.exitCode, 0) << again.stderrText;
+  EXPECT_FALSE(again.grep("SetSoundVolume resource/bgm/BGM01.mp3 204").empty());
+  EXPECT_TRUE(again.grep("SetSoundVolume resource/bgm/BGM01.mp3 255").empty());
+  const int a = FirstFrameWith(again, Text("あ"));
+  const int c = FirstFrameWith(again, Text("あいう"));
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(c - a, 4);  // was 6 at the standard speed
+  // Without the folder the replay keeps to the defaults.
+  ReplayResult plain = folder.Replay(std::string(kStartClick) + "120 close\n");
+  EXPECT_EQ(FirstFrameWith(plain, Text("あいう")) - FirstFrameWith(plain, Text("あ")), 6);
+}
+
+TEST(Preferences, InstantTextAndQuietVoiceFromTheFile) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteSound("resource/vo/VO01.mp3", 500);
+  folder.WriteFile("config/preferences", "text-speed instant\nvoice-volume 50\neffect-volume 0\n");
+  folder.WriteScript("text0", {"#W,0,0", "#M,01.mp3,4", "あいうえお", "#w"});
+  ReplayResult r = folder.Replay(std::string(kStartClick) + "100 close\n",
+                                 {"--config", folder.path() + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_FALSE(r.grep("SetSoundVolume resource/vo/VO01.mp3 127").empty());
+  // The whole line at once: the row goes from empty to full in one step.
+  EXPECT_EQ(FirstFrameWith(r, Text("あ")), -1);
+  EXPECT_GT(FirstFrameWith(r, Text("あいうえお")), 0);
+}
+
+TEST(Preferences, DamagedFileMeansDefaultsAndTheScreenOpensOnTheTitle) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  WritePreferencePictures(folder);
+  folder.WriteFile("config/preferences", std::string("music-volume 5\n\xff\xfe\x01", 18));
+  folder.WriteScript("text0", {"#w"});
+  ReplayResult r = folder.Replay("5 press f2\n20 click 500 300\n30 press f2\n60 close\n",
+                                 {"--config", folder.path() + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  // Open on the title at 5 (the click at 20 does not start the story), closed by F2.
+  EXPECT_EQ(FirstFrameWith(r, "LoadImage resource/img/system/config.png"), 5);
+  EXPECT_TRUE(FrameHas(r, 30, "DeleteHandle resource/img/system/config.png"));
+  EXPECT_TRUE(FrameHas(r, 40, "titlebg.png"));
+  EXPECT_TRUE(FrameHas(r, 20, "DrawText 350 243 size=18 color=255,220,140 " + Text("普通")));
+  // The title music plays at the default level: no volume set.
+  EXPECT_TRUE(r.grep("SetSoundVolume resource/bgm/system.mp3").empty());
+}
+
+TEST(SkipRead, CtrlSkipsReadLinesAndStopsAtTheFirstUnreadOne) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteScript("text0",
+                     {"#W,0,0", "いち", "#w", "に", "#w", "さん", "#w", "し", "#w", "ご", "#w"});
+  const std::string config = folder.path() + "/config";
+  folder.WriteFile("config/preferences", "skip read\n");
+  // First run: the first three pages are read (さん is shown when it ends).
+  ReplayResult first =
+      folder.Replay(std::string(kStartClick) + "60 click 400 300\n90 click 400 300\n120 close\n",
+                    {"--config", config});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  ASSERT_TRUE(folder.Exists("config/read-lines"));
+  // Second run: Ctrl held from frame 12 skips いち, に and さん, and stops at し.
+  const std::string held = std::string(kStartClick) + "12 down lctrl\n300 close\n";
+  ReplayResult second = folder.Replay(held, {"--config", config});
+  ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+  const int shi = FirstFrameWith(second, Text("し"));
+  ASSERT_GT(shi, 0);
+  EXPECT_LT(shi, 40);
+  EXPECT_TRUE(FrameHas(second, 299, Text("し")));
+  EXPECT_EQ(FirstFrameWith(second, Text("ご")), -1);
+  // Skipping all text (the default) runs on to the end.
+  folder.WriteFile("config/preferences", "skip all\n");
+  ReplayResult all = folder.Replay(held, {"--config", config});
+  EXPECT_GT(FirstFrameWith(all, Text("ご")), 0);
+}
+
+TEST(QuickSave, F5ThenF9RestoresThePageAndF9WithoutASaveSaysSo) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteScript("text0", {"#W,0,0", "#P,0,ミナ", "いち%2", "#w", "に", "#w", "さん", "#w"});
+  // On the title there is nothing to load yet.
+  ReplayResult none = folder.Replay("5 press f9\n30 close\n");
+  ASSERT_EQ(none.exitCode, 0) << none.stderrText;
+  EXPECT_TRUE(FrameHas(none, 5, Text("クイックセーブがありません")));
+  EXPECT_TRUE(FrameHas(none, 6, "titlebg.png"));
+  EXPECT_FALSE(folder.Exists("savedata/quick.dat"));
+
+  ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                 "50 press f5\n60 click 400 300\n90 click 400 300\n"
+                                 "120 press f9\n200 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(FrameHas(r, 50, Text("クイックセーブしました")));
+  EXPECT_EQ(folder.ReadFile("savedata/quick.dat").size(), 1852u);
+  EXPECT_FALSE(folder.Exists("savedata/indexdata.dat"));  // the sixteen slots are untouched
+  EXPECT_TRUE(FrameHas(r, 119, Text("さん")));
+  EXPECT_TRUE(FrameHas(r, 120, Text("クイックロードしました")));
+  // The frame after the load draws the page as it was when saved.
+  std::vector<std::string> saved, loaded;
+  for (const std::string& line : r.frame(55))
+    if (line.find("DrawText 80 ") != std::string::npos) saved.push_back(line);
+  for (const std::string& line : r.frame(125))
+    if (line.find("DrawText 80 ") != std::string::npos) loaded.push_back(line);
+  EXPECT_EQ(Bodies(loaded), Bodies(saved));
+  EXPECT_TRUE(FrameHas(r, 125, Text("いちミナ")));
+  // It waits there: a click goes on with に.
+  EXPECT_FALSE(FrameHas(r, 150, Text("に")));
+}
+
+// A controller plays through the keys it stands for: the same game, frame
+// for frame, as the keyboard log.
+TEST(GamePad, ButtonsPlayTheTitleAChoiceAndTheTableAsTheirKeys) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  const std::vector<std::string> story = {"#W,0,0", "えらんで", "#S,2",     "はい",
+                                          "いいえ", "#s,1",     "はいだ#w", "#m,2"};
+  folder.WriteScript("text0", story);
+  folder.WriteScript("text1", story);
+  const struct {
+    const char* keys;
+    const char* pad;
+  } cases[] = {
+      // Title: Down, Up and Enter (start).
+      {"5 press down\n8 press up\n12 press enter\n",
+       "5 pad press dpdown\n8 pad press dpup\n12 pad press a\n"},
+      // The choice: Down and Enter; then the click wait; then the table's
+      // stake up and down, confirm, hit and stand, and the trick.
+      {"12 press enter\n60 press down\n70 press enter\n120 press enter\n300 press w\n310 press w\n"
+       "320 press s\n330 press enter\n400 press a\n420 press d\n440 press q\n",
+       "12 pad press a\n60 pad press dpdown\n70 pad press a\n120 pad press a\n300 pad press dpup\n"
+       "310 pad press dpup\n320 pad press dpdown\n330 pad press a\n400 pad press dpleft\n"
+       "420 pad press dpright\n440 pad press x\n"},
+      // Pulled out while A is held lets go of it; plugged in again it plays on.
+      {"12 press enter\n60 down enter\n80 up enter\n100 press enter\n",
+       "12 pad press a\n60 pad down a\n80 pad disconnect\n90 pad connect\n100 pad press a\n"},
+      // Escape from B: the system menu at a click wait, and closed again.
+      {"12 press enter\n120 press esc\n150 press esc\n",
+       "12 pad press a\n120 pad press b\n150 pad press b\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pad);
+    ReplayResult keys = folder.Replay(std::string(c.keys) + "600 close\n");
+    ReplayResult pad = folder.Replay(std::string(c.pad) + "600 close\n");
+    ASSERT_EQ(keys.exitCode, 0) << keys.stderrText;
+    ASSERT_EQ(pad.exitCode, 0) << pad.stderrText;
+    EXPECT_GT(keys.lines().size(), 100u);
+    EXPECT_EQ(pad.trace, keys.trace);
+  }
+}
+
+// Backspace in the backlog returns to the page shown at the bottom: the frame
+// after the return draws exactly what the page drew when it first waited.
+TEST(Rollback, BackspaceInTheBacklogRestoresAnEarlierPageExactly) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WritePng("resource/img/system/end_cursor.png", 8, 8);
+  folder.WritePng("resource/img/system/textwindow0.png", 8, 8);
+  folder.WritePng("resource/img/bg/bg01.png", 8, 8, 0x336699FF);
+  folder.WritePng("resource/img/bg/bg02.png", 8, 8, 0x993366FF);
+  folder.WriteSound("resource/bgm/BGM01.mp3", 60000);
+  folder.WriteSound("resource/bgm/BGM02.mp3", 60000);
+  folder.WriteScript(
+      "text0", {"#W,0,0", "#b,0,01,0", "#M,01.mp3,1", "#P,0,ミナ", "#N,0,%2", "いち", "#w", "#e",
+                "#b,0,02,0", "#M,02.mp3,1", "#N,1", "#P,0,ユキ", "に", "#w", "#e", "さん%2", "#w"});
+  // Pages wait from about frames 30, 90 and 150; the backlog opens at 200,
+  // Up twice scrolls to page one, Backspace returns there.
+  ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                 "80 click 400 300\n140 click 400 300\n200 wheel 1\n210 press up\n"
+                                 "220 press up\n230 press backspace\n300 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string cursor = "DrawImage resource/img/system/end_cursor.png";
+  const int firstWait = FirstFrameWith(r, cursor);
+  ASSERT_GT(firstWait, 11);
+  ASSERT_LT(firstWait, 80);
+  EXPECT_TRUE(FrameHas(r, 220, "\"←\""));  // the mark on page one's entry
+  // Page one's music plays on; page two's, started since, stops.
+  EXPECT_TRUE(FrameHas(r, 230, "StopSound resource/bgm/BGM02.mp3"));
+  EXPECT_FALSE(FrameHas(r, 230, "StopSound resource/bgm/BGM01.mp3"));
+  // The frame after the return against the page's first frame with the cursor.
+  EXPECT_EQ(Bodies(r.frame(231)), Bodies(r.frame(firstWait)));
+  EXPECT_TRUE(FrameHas(r, 231, "resource/img/bg/bg01.png"));
+  EXPECT_TRUE(FrameHas(r, 231, Text("ミナ")));
+  // Playing on from there: a click goes on to page two again, name and all.
+  ReplayResult on =
+      folder.Replay(std::string(kStartClick) +
+                    "80 click 400 300\n140 click 400 300\n200 wheel 1\n210 press up\n"
+                    "220 press up\n230 press backspace\n260 click 400 300\n330 close\n");
+  ASSERT_EQ(on.exitCode, 0) << on.stderrText;
+  EXPECT_TRUE(FrameHas(on, 320, Text("に")));
+  EXPECT_TRUE(FrameHas(on, 320, "resource/img/bg/bg02.png"));
+}
+
+}  // namespace
