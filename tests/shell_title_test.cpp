@@ -71,7 +71,9 @@ TEST_F(ShellTitle, ArrowKeysToggleTheSelection) {
   }
 }
 
-TEST_F(ShellTitle, EnterOnStartBeginsANewGameWithFreshPursesAndGauges) {
+// Enter skips the prologue, so the new game begins as the tutorial table
+// hands back: the table that ends "text1" is then the second one.
+TEST_F(ShellTitle, EnterOnStartBeginsANewGameAfterTheTutorialTable) {
   purses = Purses{9000, 1000, 5};
   gauges = StoryGauges{3, 2, 1};
   interp.line = 42;
@@ -83,10 +85,10 @@ TEST_F(ShellTitle, EnterOnStartBeginsANewGameWithFreshPursesAndGauges) {
   EXPECT_EQ(title.titleMusic, 0);
   EXPECT_EQ(purses.playerChips, 0);
   EXPECT_EQ(purses.dealerChips, 0);
-  EXPECT_EQ(purses.blackjackRounds, 0);
-  EXPECT_EQ(gauges.gauge1, 0);
+  EXPECT_EQ(purses.blackjackRounds, 1);
+  EXPECT_EQ(gauges.gauge1, 4);
   EXPECT_EQ(gauges.gauge2, 0);
-  EXPECT_EQ(gauges.gaugesVisible, 0);
+  EXPECT_EQ(gauges.gaugesVisible, 1);
 }
 
 TEST_F(ShellTitle, EnterOnLoadOpensTheLoadScreenAndConsumesThePress) {

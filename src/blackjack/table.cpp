@@ -406,6 +406,13 @@ const char* ResultScriptName(int resultCode) {
   }
 }
 
+void FinishTutorialTable() {
+  gauges.gauge2 = 0;
+  purses.blackjackRounds = 1;
+  gauges.gauge1 = 4;
+  gauges.gaugesVisible = 1;
+}
+
 void CloseTable() {
   ReleaseHandle(tableDraw.background);
   ReleaseHandle(tableDraw.cardBack);
@@ -426,10 +433,7 @@ void CloseTable() {
   }
   switch (interp.resultCode) {
     case 0:
-      gauges.gauge2 = 0;
-      purses.blackjackRounds = 1;
-      gauges.gauge1 = 4;
-      gauges.gaugesVisible = 1;
+      FinishTutorialTable();
       break;
     case 2:
     case 3:

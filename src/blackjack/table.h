@@ -36,6 +36,10 @@ void SettlePlayerWin();
 void SettleDealerWin();
 void SettlePush();
 void CloseTable();
+// The story's state once the tutorial table is over, whatever its result:
+// the next table is the second one, the first gauge is full. A new game that
+// starts after the prologue takes this state on without playing the table.
+void FinishTutorialTable();
 // Plays a reaction sound by name ("SE_07"), replacing the current one.
 void PlayReaction(const char* name);
 // Stops and releases the reaction sound now playing, if any.

@@ -21,8 +21,10 @@ namespace {
 
 // A new game: the script, a fresh interpreter, and the blackjack purses and
 // story gauges of a first play-through, so that a game started after an
-// earlier one meets the tutorial table again.
-void StartStory(const char* scriptName) {
+// earlier one meets the tutorial table again. A start that skips the
+// prologue (Enter: "text1") begins where the tutorial table hands back, so
+// the table at the end of "text1" is the second one.
+void StartStory(const char* scriptName, bool afterTutorial) {
   LoadScript(scriptName);
   ResetInterpreter();
   ClearBacklog();
@@ -32,6 +34,7 @@ void StartStory(const char* scriptName) {
   gauges.gauge1 = 0;
   gauges.gauge2 = 0;
   gauges.gaugesVisible = 0;
+  if (afterTutorial) FinishTutorialTable();
   SwitchScene(SceneStory);
   CloseTitle();
 }
@@ -70,7 +73,7 @@ void RunTitle() {
     for (int b = 0; b < 2; ++b) {
       if (!InsideTitleButton(b, mouseX, mouseY)) continue;
       if (title.titleSelection == 0) {
-        StartStory("text0");
+        StartStory("text0", false);
       } else if (title.titleSelection == 1) {
         OpenLoadScreen();
         WaitFlagRef(WaitFlagMenuPage) = 2;
@@ -85,7 +88,7 @@ void RunTitle() {
     if (upOrDown) {
       title.titleSelection = 1;
     } else if (KeyPressed(KeyEnter)) {
-      StartStory("text1");
+      StartStory("text1", true);
       input.keyHold[KeyEnter] += 1;  // the story must not take this press too
     }
   } else if (title.titleSelection == 1) {
