@@ -345,28 +345,32 @@ void ClearMessageBuffer() {
 
 void RebuildRowFromSource(int row) {
   if (row < 0 || row >= kPageRows) return;
-  char* out = page.rows[row];
-  memset(out, 0, kRowBytes);
+  memset(page.rows[row], 0, kRowBytes);
   const int source = page.rowSource[row];
   if (source < 0 || source >= kScriptLines) return;
-  int o = 0;
-  // The row shows what the typewriter showed: the line's text up to its end
-  // or an inline command, with name references replaced by the names.
-  for (int i = 0; i < kLineBytes && o < kRowBytes - 1;) {
-    const unsigned char c = ScriptByte(source, i);
-    if (c == 0 || c == '#') break;
-    if (c == '%') {
-      const unsigned char d = ScriptByte(source, i + 1);
-      if (d == 0) break;
-      i += 2;
-      if (d < '0' || d > '9') continue;
-      const char* name = names.slots[d - '0'];
-      for (int k = 0; k < kNameBytes && name[k] != 0 && o < kRowBytes - 1; ++k) out[o++] = name[k];
-      continue;
+  // The row is typed again by the typewriter's own step, so it reads exactly
+  // as it was shown: the line's text up to its end or an inline command, with
+  // name references as the typewriter copies them. The cursors it moves are
+  // put back afterwards.
+  const TextPage saved = page;
+  const int savedLine = interp.line;
+  const int savedColumn = interp.column;
+  page.currentRow = row;
+  page.rowColumn = 0;
+  EndNameReference();
+  interp.line = source;
+  interp.column = 0;
+  for (int guard = 0; guard < kLineBytes + kNameBytes * kLineBytes; ++guard) {
+    if (page.nameRefSlot == 0) {
+      const unsigned char b = ScriptByte(source, interp.column);
+      if (b == 0 || b == '#') break;
     }
-    const int n = IsLeadByte(c) && ScriptByte(source, i + 1) != 0 ? 2 : 1;
-    if (o + n > kRowBytes - 1) break;
-    for (int k = 0; k < n; ++k) out[o++] = static_cast<char>(ScriptByte(source, i + k));
-    i += n;
+    CopyCharacter();
   }
+  char typed[kRowBytes];
+  memcpy(typed, page.rows[row], kRowBytes);
+  page = saved;
+  memcpy(page.rows[row], typed, kRowBytes);
+  interp.line = savedLine;
+  interp.column = savedColumn;
 }

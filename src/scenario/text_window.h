@@ -60,6 +60,7 @@ void TypeSystemMessage(int& position, int& messageIndex, int& active);
 void ClearMessageBuffer();
 // Shows a one-line note (Shift-JIS) at the top of the story for `frames` frames.
 void ShowNotice(const char* text, int frames);
-// Copies the Shift-JIS text of a row's source line with %d name references
-// replaced (used when a saved page is rebuilt).
+// Rebuilds row from its source line (page.rowSource) as the typewriter showed
+// it: the text up to the line's end or an inline command, name references
+// replaced by the names. The one rule a loaded page is rebuilt by.
 void RebuildRowFromSource(int row);

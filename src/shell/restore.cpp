@@ -37,31 +37,7 @@ constexpr const char* kScriptChangedNote =
     "\xdc\x82\xb7\x81\x42";
 constexpr int kNoticeFrames = 300;  // five seconds
 
-// Copies at most n bytes of text up to its terminator into row at *col,
-// keeping the row's last byte for the terminator.
-void AppendBytes(char* row, int& col, const char* text, int n) {
-  for (int i = 0; i < n && text[i] != 0 && col < kLineBytes - 1; ++i) row[col++] = text[i];
-}
-
 }  // namespace
-
-void RebuildSavedRow(int row, int sourceLine) {
-  if (row < 0 || row >= kPageRows) return;
-  char* out = page.rows[row];
-  std::memset(out, 0, sizeof page.rows[row]);
-  if (sourceLine < 0 || sourceLine >= kScriptLines) return;
-  const char* in = script.lines[sourceLine];
-  int col = 0;
-  for (int i = 0; i < kLineBytes && in[i] != 0 && col < kLineBytes - 1; ++i) {
-    const char c = in[i];
-    if (c == '%' && i + 1 < kLineBytes && in[i + 1] >= '0' && in[i + 1] <= '9') {
-      AppendBytes(out, col, names.slots[in[i + 1] - '0'], sizeof names.slots[0]);
-      ++i;  // the digit
-    } else {
-      out[col++] = c;
-    }
-  }
-}
 
 void LoadSlot(int slot) {
   if (slot < 0 || slot >= kIndexEntries) return;
@@ -91,7 +67,7 @@ void RestoreSaveRecord() {
   for (int row = 0; row < kPageRows; ++row) {
     page.rowSource[row] = r.rowSource[row];
     if (r.rowSource[row] != -1) {
-      RebuildSavedRow(row, r.rowSource[row]);
+      RebuildRowFromSource(row);
       lastRestoredRow = row;
     }
   }

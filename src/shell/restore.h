@@ -8,7 +8,3 @@
 void LoadSlot(int slot);
 // The same for the record already in saveData.record (the quick save's).
 void RestoreSaveRecord();
-
-// Rebuilds a text row from its source line of the script store, with every
-// "%d" replaced by the text of name slot d.
-void RebuildSavedRow(int row, int sourceLine);

@@ -1,0 +1,58 @@
+// A loaded game shows its page as it was shown when the save was made: the
+// page is typed by the typewriter, saved to slot 0, the running page is
+// thrown away, and the slot is loaded back.
+#include <string>
+#include <vector>
+
+#include "save/save_files.h"
+#include "scenario_story_fixture.h"
+#include "shell/restore.h"
+
+namespace {
+
+class RestoreTest : public StoryTest {
+ protected:
+  // Types the script "t" from its first line until the story waits for a
+  // click, and returns the page as shown.
+  std::vector<std::string> TypeUntilClickWait(const std::vector<std::string>& lines) {
+    game_.folder.WriteScript("t", lines);
+    LoadScript("t");
+    EXPECT_GT(FrameWhen([] { return interp.waitFlags[WaitFlagPage] != 0; }, 5000), 0);
+    return Rows();
+  }
+  // Saves the running game to slot 0, empties the page, and loads slot 0.
+  void SaveAndLoad() {
+    FillSaveRecord();
+    ASSERT_TRUE(WriteSaveRecord(0));
+    page = TextPage{};
+    LoadSlot(0);
+  }
+
+  ScopedGameFolder game_;
+};
+
+TEST_F(RestoreTest, LoadedRowsReadAsTheTypewriterShowedThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"inline commands end the text", {"消えていった。#w", "x"}},
+      {"a row ends at a command whatever follows it",
+       {"一行目", "二行目#t,2,0/あとの文字", "#w", "x"}},
+      {"names in any mix: long ones cut as typed, empty ones and non-digits show nothing",
+       {"%0と%1と%9。", "%zq%", "ゆき%0%1#w", "x"}},
+      {"a line longer than the row keeps what fitted",
+       {std::string(60, 'a') + "あいうえおかきくけこさしすせそたちつてと" + "#w", "x"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SetName(0, "ゆき");
+    SetName(1, "アイウエオ");  // ten bytes: the typewriter shows eight of them
+    const std::vector<std::string> shown = TypeUntilClickWait(c.lines);
+    SaveAndLoad();
+    EXPECT_EQ(Rows(), shown) << c.name;
+  }
+}
+
+}  // namespace
