@@ -165,6 +165,7 @@ TEST_F(SaveCorrupt, HostileFieldsAreNeutralised) {
       {"script name with dots", 1796, std::string("..\0", 3)},
       {"script name filling its field", 1796, "0123456789"},
       {"name slot filling its field", 1696, "0123456789012345"},
+      {"speaker name filling its field", 832, "0123456789abcdefghij"},
   };
   for (const auto& c : texts) {
     ResetGame();
@@ -174,6 +175,8 @@ TEST_F(SaveCorrupt, HostileFieldsAreNeutralised) {
     ExpectSafeRecord(saveData.record, c.name);
     for (const auto& p : OpenedPaths(trace)) EXPECT_TRUE(InsideResources(p)) << c.name << ": " << p;
     EXPECT_EQ(std::strpbrk(script.currentScriptName, "/\\"), nullptr) << c.name;
+    EXPECT_LT(strnlen(page.speakerName, sizeof page.speakerName), sizeof page.speakerName)
+        << c.name;
   }
 
   const struct {
@@ -197,6 +200,7 @@ TEST_F(SaveCorrupt, HostileFieldsAreNeutralised) {
       {"script position past the store", 1808, 5000, 999, &interp.line},
       {"script position negative", 1808, -5, 0, &interp.line},
       {"snow with an odd value", 1848, 9, 0, &effects.snowOn},
+      {"name box with an odd value", 852, -4, 1, &page.nameBoxShown},
   };
   for (const auto& c : numbers) {
     ResetGame();

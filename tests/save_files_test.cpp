@@ -55,6 +55,8 @@ SaveRecord DistinctRecord() {
     r.characterY[k] = -2000 - k;
   }
   SetText(r.musicName, 100, "resource/bgm/BGM03.mp3");
+  SetText(r.speakerName, 20, "speaker");
+  r.nameBoxShown = 1;
   for (int i = 0; i < 16; ++i) r.rowSource[i] = i < 3 ? 900 + i : -1;
   for (int s = 0; s < 10; ++s) r.nameSlots[10 * s] = static_cast<char>('a' + s);
   SetText(r.currentScriptName, 10, "text12345");
@@ -84,16 +86,27 @@ TEST(SaveRecordLayout, EveryFieldSitsAtItsOffset) {
     int offset;
     int value;
   } ints[] = {
-      {"scene", 0, SceneStory},      {"marker", 4, 1},
-      {"characterX[0]", 708, 1000},  {"characterX[2]", 716, 1002},
-      {"characterY[0]", 720, -2000}, {"characterY[2]", 728, -2002},
-      {"rowSource[0]", 1632, 900},   {"rowSource[2]", 1640, 902},
-      {"rowSource[15]", 1692, -1},   {"scriptPosition", 1808, 777},
-      {"bgmVolume", 1812, 255},      {"windowState", 1816, -3},
-      {"playerChips", 1824, 17},     {"dealerChips", 1828, 3},
-      {"gaugesVisible", 1832, 1},    {"Gauge2", 1836, 2},
-      {"Gauge1", 1840, 4},           {"blackjackRounds", 1844, 9},
-      {"snowOn", 1848, 1},           {"scriptFingerprint", 1628, 0x12345678},
+      {"scene", 0, SceneStory},
+      {"marker", 4, 1},
+      {"characterX[0]", 708, 1000},
+      {"characterX[2]", 716, 1002},
+      {"characterY[0]", 720, -2000},
+      {"characterY[2]", 728, -2002},
+      {"nameBoxShown", 852, 1},
+      {"rowSource[0]", 1632, 900},
+      {"rowSource[2]", 1640, 902},
+      {"rowSource[15]", 1692, -1},
+      {"scriptPosition", 1808, 777},
+      {"bgmVolume", 1812, 255},
+      {"windowState", 1816, -3},
+      {"playerChips", 1824, 17},
+      {"dealerChips", 1828, 3},
+      {"gaugesVisible", 1832, 1},
+      {"Gauge2", 1836, 2},
+      {"Gauge1", 1840, 4},
+      {"blackjackRounds", 1844, 9},
+      {"snowOn", 1848, 1},
+      {"scriptFingerprint", 1628, 0x12345678},
   };
   const std::string image(reinterpret_cast<const char*>(bytes), sizeof bytes);
   for (const auto& c : ints) EXPECT_EQ(Le32(image, c.offset), c.value) << c.name;
@@ -109,6 +122,7 @@ TEST(SaveRecordLayout, EveryFieldSitsAtItsOffset) {
       {"characterOverlayPaths[0]", 408, 100, "resource/img/chara/ch1_f.png"},
       {"characterOverlayPaths[2]", 608, 100, "resource/img/chara/ch3_f.png"},
       {"musicName", 732, 100, "resource/bgm/BGM03.mp3"},
+      {"speakerName", 832, 20, "speaker"},
       {"currentScriptName", 1796, 10, "text12345"},
   };
   for (const auto& c : texts) {
@@ -122,7 +136,7 @@ TEST(SaveRecordLayout, EveryFieldSitsAtItsOffset) {
   const struct {
     const char* name;
     int offset, size;
-  } zeros[] = {{"reservedA", 832, 400},
+  } zeros[] = {{"reservedA", 856, 376},
                {"reservedB", 1232, 396},
                {"padding", 1806, 2},
                {"padding", 1821, 3}};

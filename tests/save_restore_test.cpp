@@ -55,4 +55,35 @@ TEST_F(RestoreTest, LoadedRowsReadAsTheTypewriterShowedThem) {
   }
 }
 
+TEST_F(RestoreTest, LoadedPageShowsItsSpeaker) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string speaker;
+    int boxShown;
+  };
+  const Case cases[] = {
+      {"a speaker", {"#N,0,源じい", "おはよう。#w", "x"}, "源じい", 1},
+      {"a speaker with a name in it", {"#N,0,%0の声", "おはよう。#w", "x"}, "ゆきの声", 1},
+      {"no speaker: the box is hidden", {"#N,0,源じい", "#N,1", "静かだ。#w", "x"}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SetName(0, "ゆき");
+    TypeUntilClickWait(c.lines);
+    ASSERT_EQ(ToUtf8(page.speakerName), c.speaker) << c.name;
+    // Loaded over a page whose box shows another speaker, and as the first
+    // page of a fresh run.
+    for (const bool fresh : {false, true}) {
+      FillSaveRecord();
+      ASSERT_TRUE(WriteSaveRecord(0));
+      page = TextPage{};
+      if (!fresh) SetSpeakerName(Sjis("他の人").c_str());
+      LoadSlot(0);
+      EXPECT_EQ(ToUtf8(page.speakerName), c.speaker) << c.name << (fresh ? " (fresh)" : "");
+      EXPECT_EQ(page.nameBoxShown, c.boxShown) << c.name << (fresh ? " (fresh)" : "");
+    }
+  }
+}
+
 }  // namespace

@@ -38,7 +38,9 @@ constexpr int kOffOverlays = 408;
 constexpr int kOffCharacterX = 708;
 constexpr int kOffCharacterY = 720;
 constexpr int kOffMusic = 732;
-constexpr int kOffReservedA = 832;  // 100 integers, always 0
+constexpr int kOffSpeaker = 832;    // the page's speaker name, 20 bytes
+constexpr int kOffNameBox = 852;    // 1 while the name box is shown
+constexpr int kOffReservedA = 856;  // 94 integers, always 0
 // The script's fingerprint takes the reserved blocks' last 4 bytes.
 constexpr int kOffScriptFingerprint = 1628;
 constexpr int kOffRowSource = 1632;
@@ -200,6 +202,9 @@ void SanitizeSaveRecord(SaveRecord& r) {
     char* slot = r.nameSlots + 10 * s;
     if (!Terminated(slot, 10)) slot[9] = 0;
   }
+  // The speaker name is shown up to 19 bytes.
+  r.speakerName[sizeof r.speakerName - 1] = 0;
+  r.nameBoxShown = r.nameBoxShown != 0 ? 1 : 0;
   r.scriptPosition = Clamp(r.scriptPosition, 0, kScriptLines - 1);
   r.bgmVolume = Clamp(r.bgmVolume, 0, 255);
   r.playerChips = Clamp(r.playerChips, 0, kMaxChips);
@@ -225,7 +230,9 @@ void EncodeSaveRecord(const SaveRecord& r, unsigned char out[kSaveRecordBytes]) 
     Put32(out, kOffCharacterY + 4 * k, r.characterY[k]);
   }
   PutBytes(out, kOffMusic, r.musicName, kPathBytes);
-  static_assert(kOffReservedA + 800 == kOffRowSource, "reserved blocks precede the row sources");
+  PutBytes(out, kOffSpeaker, r.speakerName, sizeof r.speakerName);
+  Put32(out, kOffNameBox, r.nameBoxShown);
+  static_assert(kOffReservedA + 776 == kOffRowSource, "reserved blocks precede the row sources");
   for (int i = 0; i < kPageRows; ++i) Put32(out, kOffRowSource + 4 * i, r.rowSource[i]);
   PutBytes(out, kOffNames, r.nameSlots, 100);
   PutBytes(out, kOffScriptName, r.currentScriptName, 10);
@@ -261,6 +268,8 @@ void DecodeSaveRecord(const unsigned char* bytes, size_t size, SaveRecord& r) {
     r.characterY[k] = Get32(image, kOffCharacterY + 4 * k);
   }
   GetBytes(image, kOffMusic, r.musicName, kPathBytes);
+  GetBytes(image, kOffSpeaker, r.speakerName, sizeof r.speakerName);
+  r.nameBoxShown = Get32(image, kOffNameBox);
   for (int i = 0; i < kPageRows; ++i) r.rowSource[i] = Get32(image, kOffRowSource + 4 * i);
   GetBytes(image, kOffNames, r.nameSlots, 100);
   GetBytes(image, kOffScriptName, r.currentScriptName, 10);
@@ -464,6 +473,9 @@ void FillSaveRecord() {
     }
   }
 
+  static_assert(sizeof page.speakerName == sizeof r.speakerName, "20 bytes of speaker name");
+  std::memcpy(r.speakerName, page.speakerName, sizeof r.speakerName);
+  r.nameBoxShown = page.nameBoxShown != 0 ? 1 : 0;
   CopyPathField(r.currentScriptName, sizeof r.currentScriptName, script.currentScriptName);
   for (int i = 0; i < kPageRows; ++i) r.rowSource[i] = page.rowSource[i];
   r.scriptPosition = interp.line;

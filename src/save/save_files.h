@@ -18,6 +18,8 @@ struct SaveRecord {
   int32_t characterX[3] = {};
   int32_t characterY[3] = {};
   char musicName[100] = {};
+  char speakerName[20] = {};  // as shown: names already in it
+  int32_t nameBoxShown = 0;
   int32_t rowSource[16] = {};
   char nameSlots[100] = {};
   char currentScriptName[10] = {};

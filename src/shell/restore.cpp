@@ -62,6 +62,8 @@ void RestoreSaveRecord() {
   interp.column = 0;
 
   std::memcpy(names.slots, r.nameSlots, sizeof names.slots);
+  std::memcpy(page.speakerName, r.speakerName, sizeof page.speakerName);
+  page.nameBoxShown = r.nameBoxShown;
 
   int lastRestoredRow = -1;
   for (int row = 0; row < kPageRows; ++row) {
