@@ -45,6 +45,7 @@ class TableTest : public ::testing::Test {
     interp = Interpreter{};
     gauges = StoryGauges{};
     shell = ShellState{};
+    media = SystemMedia{};
     shell.currentScene = SceneBlackjack;
     input = InputState{};
     SeedRandom(7);

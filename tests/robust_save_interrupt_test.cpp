@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/system_media.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
 #include "save_test_folder.h"
@@ -46,6 +47,7 @@ void ResetSaveState() {
   saveScreen = SaveScreenState{};
   interp = Interpreter{};
   menu = MenuState{};
+  media = SystemMedia{};
   shell = ShellState{};
   shell.currentScene = SceneStory;
   script = ScriptStore{};

@@ -14,6 +14,7 @@
 
 #include "blackjack/table.h"
 #include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
@@ -78,6 +79,7 @@ void ResetGame() {
   saveScreen = SaveScreenState{};
   interp = Interpreter{};
   menu = MenuState{};
+  media = SystemMedia{};
   shell = ShellState{};
   shell.currentScene = SceneStory;
   input = InputState{};

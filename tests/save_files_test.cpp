@@ -8,6 +8,7 @@
 #include <string>
 
 #include "blackjack/table.h"
+#include "core/system_media.h"
 #include "platform/trace.h"
 #include "save_test_folder.h"
 #include "scenario/interpreter.h"
@@ -259,6 +260,7 @@ class SaveWrite : public ::testing::Test {
     saveScreen = SaveScreenState{};
     interp = Interpreter{};
     menu = MenuState{};
+    media = SystemMedia{};
     shell = ShellState{};
     shell.currentScene = SceneStory;
     backgrounds = Backgrounds{};

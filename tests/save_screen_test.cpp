@@ -12,6 +12,7 @@
 
 #include "blackjack/table.h"
 #include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
@@ -34,6 +35,7 @@ class SaveScreen : public ::testing::Test {
     saveScreen = SaveScreenState{};
     interp = Interpreter{};
     menu = MenuState{};
+    media = SystemMedia{};
     input = InputState{};
     shell = ShellState{};
     shell.currentScene = SceneStory;

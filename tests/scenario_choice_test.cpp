@@ -30,6 +30,7 @@ class ChoiceTest : public ::testing::Test {
     input = InputState{};
     script = ScriptStore{};
     menu = MenuState{};
+    media = SystemMedia{};
     media.alertSound = kAlert;
     media.selectSound = kSelect;
     trace.clear();

@@ -1,5 +1,6 @@
 // The command table: page, flow, sleep and fade, scene switches, the story
 // gauges' draws and comparisons, and the hand-offs to choices and names.
+#include "core/system_media.h"
 #include "scenario_story_fixture.h"
 
 namespace {
@@ -131,6 +132,7 @@ TEST_F(CommandsTest, SceneSwitches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     shell = ShellState{};
+    media = SystemMedia{};
     shell.currentScene = 55;
     sounds = SoundCache{};
     snprintf(sounds.slots[0].path, 100, "resource/bgm/BGM01.mp3");
@@ -145,6 +147,7 @@ TEST_F(CommandsTest, SceneSwitches) {
   }
   // The title fades in from black over 10 frames.
   shell = ShellState{};
+  media = SystemMedia{};
   RunAt(0, "#m,0");
   EXPECT_EQ(shell.fadeState, FadeFromBlack);
   EXPECT_EQ(shell.fadeFrames, 10);

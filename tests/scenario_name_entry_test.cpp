@@ -29,6 +29,7 @@ class NameEntryTest : public ::testing::Test {
     input = InputState{};
     systemMessage = SystemMessageState{};
     menu = MenuState{};
+    media = SystemMedia{};
     media.alertSound = kAlert;
     trace.clear();
     SetTraceFrame(1);

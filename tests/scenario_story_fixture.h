@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/choice.h"
@@ -37,6 +38,7 @@ class StoryTest : public ::testing::Test {
     gauges = StoryGauges{};
     input = InputState{};
     shell = ShellState{};
+    media = SystemMedia{};
     menu = MenuState{};
     choice = ChoiceWindow{};
     memset(keys_, 0, sizeof keys_);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_media.h"
 #include "platform/trace.h"
 #include "shell/main_loop.h"
 
@@ -105,6 +106,7 @@ TEST(ShellFade, OverlayOpacityFrameByFrame) {
   };
   for (const FadeCase& c : cases) {
     shell = ShellState{};
+    media = SystemMedia{};
     c.before();
     EXPECT_EQ(RunOverlay(c.frames), c.expectDrawn) << c.name;
     EXPECT_EQ(shell.fadeState, c.expectStateAfter) << c.name;
@@ -113,6 +115,7 @@ TEST(ShellFade, OverlayOpacityFrameByFrame) {
 
 TEST(ShellFade, AnInterruptedFadeFromBlackLeavesItsRemainingHold) {
   shell = ShellState{};
+  media = SystemMedia{};
   Start(FadeFromBlack, 10);
   RunOverlay(2);  // two of the five hold frames used
   shell.fadeState = FadeNone;
@@ -124,6 +127,7 @@ TEST(ShellFade, AnInterruptedFadeFromBlackLeavesItsRemainingHold) {
 
 TEST(ShellFade, ACompletedFadeFromBlackRearmsTheNextOne) {
   shell = ShellState{};
+  media = SystemMedia{};
   Start(FadeFromBlack, 255);  // step 1
   RunOverlay(5 + 255 + 2);
   ASSERT_EQ(shell.fadeState, FadeNone);

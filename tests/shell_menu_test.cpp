@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/interpreter.h"
@@ -22,6 +23,7 @@ class ShellMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     shell = ShellState{};
+    media = SystemMedia{};
     input = InputState{};
     interp = Interpreter{};
     menu = MenuState{};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_media.h"
 #include "platform/trace.h"
 #include "scenario/interpreter.h"
 #include "shell/main_loop.h"
@@ -25,6 +26,7 @@ struct RollFrame {
 // Runs the roll for `frames` frames from a fresh start; result[k] is frame k.
 std::vector<RollFrame> Roll(int frames, int fadeStateAtStart = FadeNone) {
   shell = ShellState{};
+  media = SystemMedia{};
   interp = Interpreter{};
   staffRoll = StaffRollState{};
   title = TitleScreen{};

@@ -7,6 +7,7 @@
 
 #include "blackjack/table.h"
 #include "core/input.h"
+#include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/interpreter.h"
@@ -22,6 +23,7 @@ class ShellTitle : public ::testing::Test {
  protected:
   void SetUp() override {
     shell = ShellState{};
+    media = SystemMedia{};
     input = InputState{};
     interp = Interpreter{};
     menu = MenuState{};
