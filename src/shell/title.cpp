@@ -104,6 +104,6 @@ void RunTitle() {
 }
 
 void StartStoryAt(const char* scriptName, int line) {
-  StartStory(scriptName);
+  StartStory(scriptName, false);
   interp.line = line < 0 ? 0 : (line >= kScriptLines ? kScriptLines - 1 : line);
 }
