@@ -214,7 +214,7 @@ TEST_F(SaveScreen, EverySlotShowsItsNumberAndEmptyOnesSaySo) {
   };
   for (int slot = 0; slot < kSlotsShown; ++slot) {
     SCOPED_TRACE(slot);
-    char number[8];
+    char number[24];
     std::snprintf(number, sizeof number, "\"No.%02d\"", slot + 1);
     EXPECT_TRUE(rowHas(slot, number)) << trace;
     EXPECT_EQ(rowHas(slot, "\"（空き）\""), slot != 3) << trace;
