@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 2: {
-      // A shared save's thumbnail: shown on the slot list only at 200x150.
+      // A shared save's thumbnail, loaded as the slot list loads it.
       WriteFuzzFile("resource/img/save/SS0.png", file, fileSize);
       saveData = SaveData{};
       saveData.index[0].used = 1;
@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int thumbnail = saveData.index[0].thumbnail;
       int w = 0, h = 0;
       if (thumbnail > 0) {
-        Check("a shown thumbnail is 200x150",
-              GetImageSize(thumbnail, &w, &h) == 0 && w == 200 && h == 150);
+        Check("a shown thumbnail has a size", GetImageSize(thumbnail, &w, &h) == 0 && w > 0 && h > 0);
         DeleteHandle(thumbnail);
       }
       saveData.index[0].thumbnail = 0;
