@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int thumbnail = saveData.index[0].thumbnail;
       int w = 0, h = 0;
       if (thumbnail > 0) {
-        Check("a shown thumbnail has a size", GetImageSize(thumbnail, &w, &h) == 0 && w > 0 && h > 0);
+        Check("a shown thumbnail has a size",
+              GetImageSize(thumbnail, &w, &h) == 0 && w > 0 && h > 0);
         DeleteHandle(thumbnail);
       }
       saveData.index[0].thumbnail = 0;
