@@ -297,10 +297,13 @@ TEST(ToolsScriptCheck, TextThatLeavesItsWindowIsCaughtWhereItLeaves) {
       // Names are typed full-width: three of them fill more than the name plate.
       {"speaker name wider than its plate", {"#N,0,%0と%1と%2"}, 1, "speaker's name", 9, 12},
       // An option's box is as wide as its bytes; a name takes more room than its 2 bytes.
-      {"option wider than its box", {"#S,1", "@1%0と%1の話", "#s,0", "#m,0"}, 2, "option row", 3,
+      {"option wider than its box",
+       {"#S,1", "@1%0と%1の話", "#s,0", "#m,0"},
+       2,
+       "option row",
+       3,
        6},
-      {"second row of an option", {"#S,1", "@2a", "%0%1%2", "#s,0", "#m,0"}, 3, "option row",
-       1, 5},
+      {"second row of an option", {"#S,1", "@2a", "%0%1%2", "#s,0", "#m,0"}, 3, "option row", 1, 5},
   };
   for (const Case& c : cases) {
     const Diagnostics out = CheckMeasured(Sjis(c.lines));

@@ -1,8 +1,24 @@
 // Character portraits in three slots, with expression overlays.
 #pragma once
 
-enum CharacterState { CharIdle = 0, CharFadingIn = 1, CharFadingOut = 2, CharSlidingIn = 3, CharSlidingOut = 4, CharMoving = 5 };
-enum CharacterMode { ModeShow = 0, ModeFadeIn = 1, ModeSlideIn = 2, ModeMoveRight = 3, ModeMoveLeft = 4, ModeRemove = 5, ModeFadeOut = 6, ModeSlideOut = 7 };
+enum CharacterState {
+  CharIdle = 0,
+  CharFadingIn = 1,
+  CharFadingOut = 2,
+  CharSlidingIn = 3,
+  CharSlidingOut = 4,
+  CharMoving = 5
+};
+enum CharacterMode {
+  ModeShow = 0,
+  ModeFadeIn = 1,
+  ModeSlideIn = 2,
+  ModeMoveRight = 3,
+  ModeMoveLeft = 4,
+  ModeRemove = 5,
+  ModeFadeOut = 6,
+  ModeSlideOut = 7
+};
 
 struct CharacterRecord {
   int x = 0, y = 0;
