@@ -425,14 +425,15 @@ Mix_Chunk* DecodeMp3(Mp3File* m, const DeviceFormat& f) {
 // A WAV decoded whole and converted to the device's format. One longer than
 // the bound is refused before it is converted.
 Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, const std::string& bytes) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return nullptr;
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  const long long millis =
-      frameBytes > 0 && spec.freq > 0 ? (long long)length / frameBytes * 1000 / spec.freq : 0;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return nullptr;
+  const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+  const long long millis = frameBytes > 0 && wavFormat.freq > 0
+                               ? (long long)length / frameBytes * 1000 / wavFormat.freq
+                               : 0;
   if (millis <= 0 || millis > kMaxDecodedMillis) {
     if (millis > kMaxDecodedMillis)
       fprintf(stderr, "hollowmere: %s: WAV sound of %lld s is longer than %d s; not loaded\n",
@@ -441,8 +442,8 @@ Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, const std::
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                      (Uint8)f.channels, f.rate);
+  const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                      AUDIO_S16SYS, (Uint8)f.channels, f.rate);
   if (built < 0) {
     SDL_FreeWAV(data);
     return nullptr;
