@@ -1,9 +1,9 @@
 // The per-user folder and its whole-file reads and atomic writes.
 #include "core/user_files.h"
 
+#include "platform/platform.h"
+
 #if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -13,20 +13,6 @@
 namespace {
 
 std::string playerFolder;
-
-bool SyncFile(const std::string& path, bool directory) {
-#if defined(__unix__) || defined(__APPLE__)
-  const int fd = ::open(path.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-#else
-  (void)path;
-  (void)directory;
-  return true;
-#endif
-}
 
 }  // namespace
 
@@ -78,11 +64,12 @@ bool WriteUserFile(const char* name, const std::string& bytes) {
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
-  ok = ok && SyncFile(temporary, false) && std::rename(temporary.c_str(), path.c_str()) == 0;
+  ok =
+      ok && SyncPath(temporary.c_str(), false) && std::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {
     std::remove(temporary.c_str());
     return false;
   }
-  SyncFile(playerFolder, true);
+  SyncPath(playerFolder.c_str(), true);
   return true;
 }

@@ -105,6 +105,16 @@ bool WriteNewFile(const char* path, const unsigned char* bytes, size_t size) {
   return ok;
 }
 
+bool SyncPath(const char* path, bool directory) {
+  if (!path || !path[0]) return false;
+  const int fd =
+      ::open(NativeName(path).c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 bool RenameReplacing(const char* from, const char* to) {
   if (!from || !to) return false;
   const std::string nativeFrom = NativeName(from);

@@ -174,6 +174,8 @@ bool WriteNewFile(const char* path, const unsigned char* bytes, size_t size);
 // Renames the regular file `from` over `to` and flushes the folder. A link at
 // `to` is replaced itself; its target is never touched.
 bool RenameReplacing(const char* from, const char* to);
+// Flushes a file, or a folder's entries, to the disk; false when that failed.
+bool SyncPath(const char* path, bool directory);
 // Removes the name (a file or a link, never a folder); true when it is gone.
 bool RemoveFileName(const char* path);
 bool IsRegularFile(const char* path);  // not following a link

@@ -8,8 +8,6 @@
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
 #endif
 
 #include "blackjack/table.h"
@@ -134,21 +132,6 @@ long ReadFileBytes(const char* path, unsigned char* buffer, size_t capacity) {
   const size_t n = std::fread(buffer, 1, capacity, f);
   std::fclose(f);
   return static_cast<long>(n);
-}
-
-// Flushes a file or a folder's entries to the disk; false when that failed.
-bool SyncPath(const char* path, bool directory) {
-#if defined(__unix__) || defined(__APPLE__)
-  const int fd = ::open(path, directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-#else
-  (void)path;
-  (void)directory;
-  return true;
-#endif
 }
 
 void FolderOf(const char* path, char out[kPathBytes]) {
