@@ -1,12 +1,13 @@
-// Sounds through SDL_mixer (loaded at the first sound). Sounds are MP3 or WAV, told apart by
-// their first bytes whatever their names say; anything else (an OGG, a tracker module) is refused
-// with a message on standard error. The game decodes them itself, never through the mixer's own
-// loaders, and no load decodes more than kMaxDecodedMillis of sound. Short sounds are decoded whole
-// when loaded and play as mixer chunks; many sounds and several loops play at once, and one handle
-// can play up to three times over itself. Long MP3s (music) are never held decoded: each play of
-// one decodes its file as the device asks for samples, and all such plays are mixed together in the
-// mixer's music hook, so several looping tracks can sound at once. With no audio device the game
-// runs silently: loads still give handles and "playing" follows the clock.
+// Sounds through SDL_mixer (the audio device opens with the first sound). Sounds are MP3 or WAV,
+// told apart by their first bytes whatever their names say; anything else (an OGG, a tracker
+// module) is refused with a message on standard error. The game decodes them itself, never through
+// the mixer's own loaders, and no load decodes more than kMaxDecodedMillis of sound. Short sounds
+// are decoded whole when loaded and play as mixer chunks; many sounds and several loops play at
+// once, and one handle can play up to three times over itself. Long MP3s (music) are never held
+// decoded: each play of one decodes its file as the device asks for samples, and all such plays are
+// mixed together in the mixer's music hook, so several looping tracks can sound at once. With no
+// audio device the game runs silently, and says so on standard error: loads still give handles and
+// "playing" follows the clock.
 //
 // Under the virtual clock a sound plays for its decoded length measured on
 // that clock (looped sounds until stopped), so IsSoundPlaying is the same on
@@ -35,111 +36,10 @@ constexpr int kMaxDecodedMillis = 60000;
 constexpr long long kMaxSoundFileBytes = 64LL * 1024 * 1024;  // an hour of MP3 at 140 kbit/s
 constexpr size_t kMaxWavFileBytes = 16u * 1024 * 1024;
 
-// --- SDL_mixer, loaded with the audio device --------------------------------
-// The mixer and the decoders it links (dozens of libraries) are loaded when
-// the first sound is, so a start-up without sound never waits for them.
-// Without the library the game runs silently, as with no audio device.
-struct MixerLibrary {
-  bool tried = false;
-  void* object = nullptr;
-  decltype(&::Mix_Init) Init = nullptr;
-  decltype(&::Mix_Quit) Quit = nullptr;
-  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
-  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-  decltype(&::Mix_HookMusic) HookMusic = nullptr;
-  decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
-  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
-  decltype(&::Mix_Playing) Playing = nullptr;
-  decltype(&::Mix_GetChunk) GetChunk = nullptr;
-  decltype(&::Mix_VolumeChunk) VolumeChunk = nullptr;
-};
-MixerLibrary mix;
-
-template <typename F>
-void Bind(void* object, const char* name, F* out) {
-  *out = reinterpret_cast<F>(SDL_LoadFunction(object, name));
-}
-
-bool LoadMixerLibrary() {
-  if (mix.tried) return mix.object != nullptr;
-  mix.tried = true;
-  void* o = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-  if (!o) return false;
-  Bind(o, "Mix_Init", &mix.Init);
-  Bind(o, "Mix_Quit", &mix.Quit);
-  Bind(o, "Mix_OpenAudio", &mix.OpenAudio);
-  Bind(o, "Mix_CloseAudio", &mix.CloseAudio);
-  Bind(o, "Mix_QuerySpec", &mix.QuerySpec);
-  Bind(o, "Mix_AllocateChannels", &mix.AllocateChannels);
-  Bind(o, "Mix_HookMusic", &mix.HookMusic);
-  Bind(o, "Mix_QuickLoad_RAW", &mix.QuickLoad_RAW);
-  Bind(o, "Mix_FreeChunk", &mix.FreeChunk);
-  Bind(o, "Mix_PlayChannelTimed", &mix.PlayChannelTimed);
-  Bind(o, "Mix_HaltChannel", &mix.HaltChannel);
-  Bind(o, "Mix_Playing", &mix.Playing);
-  Bind(o, "Mix_GetChunk", &mix.GetChunk);
-  Bind(o, "Mix_VolumeChunk", &mix.VolumeChunk);
-  if (!mix.Init || !mix.Quit || !mix.OpenAudio || !mix.CloseAudio || !mix.QuerySpec ||
-      !mix.AllocateChannels || !mix.HookMusic || !mix.QuickLoad_RAW || !mix.FreeChunk ||
-      !mix.PlayChannelTimed || !mix.HaltChannel || !mix.Playing || !mix.GetChunk ||
-      !mix.VolumeChunk) {
-    SDL_UnloadObject(o);
-    mix = MixerLibrary{};
-    mix.tried = true;
-    return false;
-  }
-  mix.object = o;
-  return true;
-}
-
-// --- The system's MP3 decoder, loaded when first needed -----------------------
-// Without it every sound goes through SDL_mixer's own loader, as chunks.
-struct Mp3Library {
-  bool tried = false;
-  void* object = nullptr;
-  int (*init)() = nullptr;
-  mpg123_handle* (*create)(const char*, int*) = nullptr;
-  void (*destroy)(mpg123_handle*) = nullptr;
-  int (*param)(mpg123_handle*, enum mpg123_parms, long, double) = nullptr;
-  int (*formatNone)(mpg123_handle*) = nullptr;
-  int (*format)(mpg123_handle*, long, int, int) = nullptr;
-  int (*openFd)(mpg123_handle*, int) = nullptr;
-  int (*scan)(mpg123_handle*) = nullptr;
-  off_t (*length)(mpg123_handle*) = nullptr;
-  int (*read)(mpg123_handle*, void*, size_t, size_t*) = nullptr;
-  off_t (*seek)(mpg123_handle*, off_t, int) = nullptr;
-};
-Mp3Library mp3;
-
-bool LoadMp3Library() {
-  if (mp3.tried) return mp3.object != nullptr;
-  mp3.tried = true;
-  void* o = SDL_LoadObject("libmpg123.so.0");
-  if (!o) return false;
-  auto get = [o](const char* name) { return SDL_LoadFunction(o, name); };
-  mp3.init = (int (*)())get("mpg123_init");
-  mp3.create = (mpg123_handle * (*)(const char*, int*)) get("mpg123_new");
-  mp3.destroy = (void (*)(mpg123_handle*))get("mpg123_delete");
-  mp3.param = (int (*)(mpg123_handle*, enum mpg123_parms, long, double))get("mpg123_param");
-  mp3.formatNone = (int (*)(mpg123_handle*))get("mpg123_format_none");
-  mp3.format = (int (*)(mpg123_handle*, long, int, int))get("mpg123_format");
-  mp3.openFd = (int (*)(mpg123_handle*, int))get("mpg123_open_fd");
-  mp3.scan = (int (*)(mpg123_handle*))get("mpg123_scan");
-  mp3.length = (off_t(*)(mpg123_handle*))get("mpg123_length");
-  mp3.read = (int (*)(mpg123_handle*, void*, size_t, size_t*))get("mpg123_read");
-  mp3.seek = (off_t(*)(mpg123_handle*, off_t, int))get("mpg123_seek");
-  if (!mp3.init || !mp3.create || !mp3.destroy || !mp3.param || !mp3.formatNone || !mp3.format ||
-      !mp3.openFd || !mp3.scan || !mp3.length || !mp3.read || !mp3.seek ||
-      mp3.init() != MPG123_OK) {
-    SDL_UnloadObject(o);
-    return false;
-  }
-  mp3.object = o;
-  return true;
+// The system's MP3 decoder, set up once when first needed.
+bool Mp3Ready() {
+  static const bool ready = mpg123_init() == MPG123_OK;
+  return ready;
 }
 
 // The output every decoder gives: the device's rate and channels, 16-bit.
@@ -152,7 +52,7 @@ bool DeviceFormatNow(DeviceFormat* f) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
   if (platform.audioOpen) {
-    if (!mix.QuerySpec(&freq, &format, &channels) || freq <= 0) return false;
+    if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0) return false;
     if (format != AUDIO_S16SYS || (channels != 1 && channels != 2)) return false;
     f->rate = freq;
     f->channels = channels;
@@ -167,7 +67,7 @@ struct Mp3File {
 };
 
 void CloseMp3(Mp3File* m) {
-  if (m->decoder) mp3.destroy(m->decoder);
+  if (m->decoder) mpg123_delete(m->decoder);
   CloseOpenFile(m->fd);
   *m = Mp3File{};
 }
@@ -176,7 +76,7 @@ void CloseMp3(Mp3File* m) {
 // most kMaxSoundFileBytes is opened (a pipe or device is refused at once).
 bool OpenMp3(const std::string& path, const DeviceFormat& f, Mp3File* out) {
   *out = Mp3File{};
-  if (!LoadMp3Library()) return false;
+  if (!Mp3Ready()) return false;
   long long size = 0;
   const int fd = OpenRegularFile(path.c_str(), &size);
   if (fd < 0) return false;
@@ -185,17 +85,17 @@ bool OpenMp3(const std::string& path, const DeviceFormat& f, Mp3File* out) {
     return false;
   }
   int error = 0;
-  mpg123_handle* h = mp3.create(nullptr, &error);
+  mpg123_handle* h = mpg123_new(nullptr, &error);
   if (!h) {
     CloseOpenFile(fd);
     return false;
   }
-  mp3.param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  if (mp3.formatNone(h) != MPG123_OK ||
-      mp3.format(h, f.rate, f.channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16) !=
-          MPG123_OK ||
-      mp3.openFd(h, fd) != MPG123_OK) {
-    mp3.destroy(h);
+  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  if (mpg123_format_none(h) != MPG123_OK ||
+      mpg123_format(h, f.rate, f.channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                    MPG123_ENC_SIGNED_16) != MPG123_OK ||
+      mpg123_open_fd(h, fd) != MPG123_OK) {
+    mpg123_delete(h);
     CloseOpenFile(fd);
     return false;
   }
@@ -210,8 +110,8 @@ bool OpenMp3(const std::string& path, const DeviceFormat& f, Mp3File* out) {
 // the start.
 int Mp3Millis(Mp3File* m, const DeviceFormat& f) {
   long long samples = -1;
-  if (mp3.scan(m->decoder) == MPG123_OK) samples = (long long)mp3.length(m->decoder);
-  mp3.seek(m->decoder, 0, SEEK_SET);
+  if (mpg123_scan(m->decoder) == MPG123_OK) samples = (long long)mpg123_length(m->decoder);
+  mpg123_seek(m->decoder, 0, SEEK_SET);
   if (samples <= 0) return -1;
   return (int)(samples * 1000 / f.rate);
 }
@@ -235,7 +135,7 @@ int DecodeInto(StreamSlot& s, Uint8* out, int len) {
   int filled = 0;
   for (int rewinds = 0; filled < len && rewinds < 2;) {
     size_t got = 0;
-    int rc = mp3.read(s.decoder, out + filled, (size_t)(len - filled), &got);
+    int rc = mpg123_read(s.decoder, out + filled, (size_t)(len - filled), &got);
     filled += (int)got;
     if (rc == MPG123_OK || rc == MPG123_NEW_FORMAT) {
       if (got == 0 && rc == MPG123_OK) break;
@@ -245,8 +145,8 @@ int DecodeInto(StreamSlot& s, Uint8* out, int len) {
       s.ended = true;
       break;
     }
-    mp3.seek(s.decoder, 0, SEEK_SET);  // a loop starts over
-    if (got == 0) rewinds++;           // an empty file must not spin here
+    mpg123_seek(s.decoder, 0, SEEK_SET);  // a loop starts over
+    if (got == 0) rewinds++;              // an empty file must not spin here
   }
   return filled;
 }
@@ -353,7 +253,7 @@ std::string NativePath(const char* path) {
 int DecodedMillis(const Mix_Chunk* chunk) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!chunk || !mix.QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+  if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
   long long bytesPerFrame = (long long)channels * (SDL_AUDIO_BITSIZE(format) / 8);
   if (bytesPerFrame <= 0) return 0;
   return (int)((long long)chunk->alen / bytesPerFrame * 1000 / freq);
@@ -361,7 +261,7 @@ int DecodedMillis(const Mix_Chunk* chunk) {
 
 // True while the play is still sounding on the device.
 bool ChannelPlays(const SoundEntry& s, const Play& p) {
-  return p.channel >= 0 && s.chunk && mix.Playing(p.channel) && mix.GetChunk(p.channel) == s.chunk;
+  return p.channel >= 0 && s.chunk && Mix_Playing(p.channel) && Mix_GetChunk(p.channel) == s.chunk;
 }
 
 bool PlayIsOn(const SoundEntry& s, const Play& p) {
@@ -373,7 +273,7 @@ bool PlayIsOn(const SoundEntry& s, const Play& p) {
 }
 
 void Halt(SoundEntry& s, Play& p) {
-  if (platform.audioOpen && ChannelPlays(s, p)) mix.HaltChannel(p.channel);
+  if (platform.audioOpen && ChannelPlays(s, p)) Mix_HaltChannel(p.channel);
   if (p.stream >= 0) StopStream(p.stream);
   p = Play{};
 }
@@ -382,7 +282,7 @@ bool audioTried = false;  // the device is opened once, at the first sound
 
 // A sound's samples at the device's format as a chunk that owns them.
 Mix_Chunk* ChunkOf(Uint8* samples, Uint32 bytes) {
-  Mix_Chunk* chunk = mix.QuickLoad_RAW(samples, bytes);
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, bytes);
   if (!chunk) {
     SDL_free(samples);
     return nullptr;
@@ -410,7 +310,7 @@ Mix_Chunk* DecodeMp3(Mp3File* m, const DeviceFormat& f) {
       samples = grown;
     }
     size_t got = 0;
-    const int rc = mp3.read(m->decoder, samples + filled, (size_t)(capacity - filled), &got);
+    const int rc = mpg123_read(m->decoder, samples + filled, (size_t)(capacity - filled), &got);
     filled += (long long)got;
     if (rc == MPG123_NEW_FORMAT) continue;
     if (rc != MPG123_OK || got == 0) break;
@@ -547,34 +447,39 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
 void OpenAudio() {
   audioTried = true;
   platform.audioOpen = false;
-  if (!LoadMixerLibrary()) return;
+  std::string failure;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    mix.Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (mix.OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0) platform.audioOpen = true;
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0) platform.audioOpen = true;
   }
   if (!platform.audioOpen) {
-    // No sound card: the dummy driver keeps the mixer working, silently.
+    failure = SDL_GetError();
+    fprintf(stderr, "hollowmere: no audio device opens (%s): the game runs without sound\n",
+            failure.empty() ? "no reason given" : failure.c_str());
+    // The dummy driver keeps the mixer working, silently, so that sounds
+    // still play their lengths.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mix.OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0)
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) == 0)
       platform.audioOpen = true;
   }
   if (platform.audioOpen) {
-    mix.AllocateChannels(kMixChannels);
+    Mix_AllocateChannels(kMixChannels);
     if (!streamLock) streamLock = SDL_CreateMutex();
-    mix.HookMusic(MixStreams, nullptr);
+    Mix_HookMusic(MixStreams, nullptr);
   }
 }
 
 void CloseAudio() {
+  const bool tried = audioTried;
   if (platform.audioOpen) {
-    mix.HookMusic(nullptr, nullptr);
+    Mix_HookMusic(nullptr, nullptr);
     for (int i = 0; i < kMaxStreams; i++) StopStream(i);
-    mix.CloseAudio();
+    Mix_CloseAudio();
   }
   platform.audioOpen = false;
   audioTried = false;
-  if (mix.object) mix.Quit();
+  if (tried) Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -587,7 +492,7 @@ bool DeleteSound(int handle) {
   auto it = sounds.find(handle);
   if (it == sounds.end()) return false;
   for (Play& p : it->second.plays) Halt(it->second, p);
-  if (it->second.chunk) mix.FreeChunk(it->second.chunk);
+  if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
   sounds.erase(it);
   return true;
 }
@@ -640,7 +545,7 @@ int PlaySound(int sound, int playMode, int) {
   p.loop = loop;
   p.startMillis = NowMillis();
   if (platform.audioOpen && s->chunk)
-    p.channel = mix.PlayChannelTimed(-1, s->chunk, loop ? -1 : 0, -1);
+    p.channel = Mix_PlayChannelTimed(-1, s->chunk, loop ? -1 : 0, -1);
   if (platform.audioOpen && s->streamed) p.stream = StartStream(s->file, loop, s->volume);
   return 0;
 }
@@ -667,7 +572,7 @@ int SetSoundVolume(int volume, int sound) {
   if (!s) return -1;
   int v = volume < 0 ? 0 : volume > 255 ? 255 : volume;
   s->volume = v * MIX_MAX_VOLUME / 255;
-  if (s->chunk) mix.VolumeChunk(s->chunk, s->volume);
+  if (s->chunk) Mix_VolumeChunk(s->chunk, s->volume);
   for (const Play& p : s->plays)
     if (p.stream >= 0) SetStreamVolume(p.stream, s->volume);
   return 0;

@@ -1,15 +1,19 @@
-// Shift-JIS text: conversion to UTF-8 (CP932), a Japanese font found through
-// fontconfig, and a cache of rendered strings so that a page drawn again with
-// the same text, size and colours costs no glyph rendering.
+// Shift-JIS text: conversion to UTF-8 (CP932), the Japanese font (the one the
+// game folder carries, else a system font found through fontconfig), and a
+// cache of rendered strings so that a page drawn again with the same text,
+// size and colours costs no glyph rendering.
 #include <SDL2/SDL_ttf.h>
 #include <errno.h>
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
 #include <iconv.h>
+#include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <unordered_map>
@@ -41,6 +45,9 @@ int nextFontSlot = 0;
 std::string fontFile;
 int fontIndex = 0;
 bool fontSearched = false;
+bool fontBundled = false;  // fontFile is the game folder's own font
+// The font the game folder carries (IPAex Gothic), relative to the game folder.
+constexpr const char* kBundledFont = "resource/font/ipaexg.ttf";
 
 struct CachedText {
   SDL_Texture* texture = nullptr;
@@ -83,32 +90,58 @@ std::string Convert(iconv_t* cd, const char* to, const char* from, const char* t
   return out;
 }
 
-void FindFontFile() {
-  if (fontSearched) return;
-  fontSearched = true;
+// A system font for Japanese text through fontconfig, or "" when fontconfig
+// has none that covers Japanese.
+std::string SystemJapaneseFont(int* index) {
+  std::string file;
 #ifdef __EMSCRIPTEN__
   // The browser has no fontconfig and no system fonts to offer: the game
   // folder carries its own.
-  fontFile = "resource/font/ipaexg.ttf";
-  fontIndex = 0;
+  (void)index;
+  return file;
 #else
-  if (!FcInit()) return;
+  if (!FcInit()) return file;
   FcPattern* pattern = FcNameParse((const FcChar8*)"sans-serif:lang=ja");
-  if (!pattern) return;
+  if (!pattern) return file;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-      fontFile = (const char*)file;
-    int index = 0;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) fontIndex = index;
+    // The best match may be any font at all when none covers Japanese.
+    FcLangSet* languages = nullptr;
+    bool japanese = FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
+                    languages && FcLangSetHasLang(languages, (const FcChar8*)"ja") == FcLangEqual;
+    FcChar8* path = nullptr;
+    if (japanese && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+      file = (const char*)path;
+      int i = 0;
+      *index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
+    }
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  return file;
 #endif
+}
+
+void FindFontFile() {
+  if (fontSearched) return;
+  fontSearched = true;
+  fontIndex = 0;
+  // Held as a full path: the working folder may change later (tests do).
+  char bundled[PATH_MAX];
+  if (access(kBundledFont, R_OK) == 0 && realpath(kBundledFont, bundled)) {
+    fontFile = bundled;
+    fontBundled = true;
+    return;
+  }
+  fontFile = SystemJapaneseFont(&fontIndex);
+  if (fontFile.empty())
+    fprintf(stderr,
+            "hollowmere: no Japanese font: %s is missing and fontconfig finds none; "
+            "text will not be shown\n",
+            kBundledFont);
 }
 
 TTF_Font* FontFor(int size, int outline) {
@@ -118,6 +151,18 @@ TTF_Font* FontFor(int size, int outline) {
   FindFontFile();
   if (fontFile.empty()) return nullptr;
   TTF_Font* font = TTF_OpenFontIndex(fontFile.c_str(), size, fontIndex);
+  if (!font && fontBundled) {
+    fontBundled = false;
+    // A damaged bundled font: fall back to the system's.
+    fprintf(stderr, "hollowmere: cannot open %s: %s\n", kBundledFont, TTF_GetError());
+    fontFile = SystemJapaneseFont(&fontIndex);
+    if (fontFile.empty()) {
+      fprintf(stderr,
+              "hollowmere: no Japanese font: fontconfig finds none; text will not be shown\n");
+      return nullptr;
+    }
+    font = TTF_OpenFontIndex(fontFile.c_str(), size, fontIndex);
+  }
   if (!font) return nullptr;
   if (outline) TTF_SetFontOutline(font, outline);
   FontSlot& slot = fonts[nextFontSlot];
