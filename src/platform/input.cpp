@@ -183,6 +183,11 @@ struct InputDevices {
   int padPressedNow = 0;
   int padReleaseLater = 0;
   int padConnected = 0;
+  // Keys and buttons that went down inside a modal text entry: the entry has
+  // used them, so the game never sees them, not even while they stay held
+  // after it; their release only clears the mark.
+  unsigned char keySwallowed[256] = {};
+  int buttonsSwallowed = 0;
 };
 InputDevices devices;
 
@@ -304,6 +309,13 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
       int code = KeyCodeForScancode(e.key.keysym.scancode);
       if (!code) break;
+      if (devices.keySwallowed[code]) {
+        // Still held from inside an entry (a repeat) or now released; a new
+        // press means the release was lost (focus moved): it counts again.
+        if (e.type == SDL_KEYDOWN && e.key.repeat) break;
+        devices.keySwallowed[code] = 0;
+        if (e.type == SDL_KEYUP) break;
+      }
       if (e.type == SDL_KEYDOWN) {
         devices.keys[code] = 1;
         devices.keyPressedNow[code] = 1;
@@ -318,6 +330,11 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int bit = ButtonBit(e.button.button);
+      WindowToGame(e.button.x, e.button.y, &devices.x, &devices.y);
+      if (devices.buttonsSwallowed & bit) {
+        devices.buttonsSwallowed &= ~bit;
+        if (e.type == SDL_MOUSEBUTTONUP) break;
+      }
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         devices.buttons |= bit;
         devices.buttonsPressedNow |= bit;
@@ -327,7 +344,6 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
       } else {
         devices.buttons &= ~bit;
       }
-      WindowToGame(e.button.x, e.button.y, &devices.x, &devices.y);
       break;
     }
     case SDL_MOUSEMOTION:
@@ -362,9 +378,35 @@ void ApplyLiveInputEvent(const SDL_Event& e) {
         devices.buttonsReleaseLater = 0;
         devices.padButtons = 0;
         devices.padReleaseLater = 0;
+        memset(devices.keySwallowed, 0, sizeof devices.keySwallowed);
+        devices.buttonsSwallowed = 0;
       }
       break;
     default:
+      break;
+  }
+}
+
+void ApplyEntryInputEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      int code = KeyCodeForScancode(e.key.keysym.scancode);
+      // A key held since before the entry stays as it was.
+      if (code && !devices.keys[code]) devices.keySwallowed[code] = 1;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      int bit = ButtonBit(e.button.button);
+      WindowToGame(e.button.x, e.button.y, &devices.x, &devices.y);
+      if (!(devices.buttons & bit)) devices.buttonsSwallowed |= bit;
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      break;  // the entry has no use for the wheel; the game must not see it
+    default:
+      // Releases (of swallowed or earlier-held keys and buttons), pointer
+      // motion and focus changes keep the state true for after the entry.
+      ApplyLiveInputEvent(e);
       break;
   }
 }

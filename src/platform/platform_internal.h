@@ -121,6 +121,10 @@ unsigned DrawTargetPixel(int x, int y);
 // --- Input (input.cpp) -----------------------------------------------------------
 int KeyCodeForScancode(SDL_Scancode sc);  // 0 when the key has no code
 void ApplyLiveInputEvent(const SDL_Event& e);
+// One event seen by the modal text entry: the entry consumes what goes down
+// inside it (keys, buttons, the wheel), so none of it reaches the game
+// afterwards; releases and motion still update the state.
+void ApplyEntryInputEvent(const SDL_Event& e);
 void BeginInputFrame();  // clears the wheel notches of the previous frame
 void ResetInputDevices();
 void SetReplayKey(int code, bool down);
@@ -165,9 +169,12 @@ bool ReplayBeginFrame(int frame);
 bool ReplayEndsAfter(int frame);
 // The screenshots the log asks for at `frame`, saved after it is drawn.
 void ReplayTakeShots(int frame);
-// The next `type` event at or before `frame`; false when none is pending.
-bool ReplayTakeTyped(int frame, std::string* utf8);
+// Takes the next `type` or `cancel` event at or before `frame`: 1 with the
+// typed text, 2 for a cancel (only when the entry can be cancelled; one that
+// cannot skips it), 0 when none is pending.
+int ReplayTakeTyped(int frame, bool cancelAllowed, std::string* utf8);
 // Recorder hooks (live play with --record).
 void RecordFrameInput(int frame);
 void RecordTyped(int frame, const char* sjis);
+void RecordCancelled(int frame);
 void RecordClose(int frame);

@@ -33,7 +33,7 @@ void HandleEntryEvent(const SDL_Event& e, int maxBytes, int cancelAllowed, Entry
     if (platform.windowClosed) s->result = EntryClosed;
     return;
   }
-  ApplyLiveInputEvent(e);  // keep the keyboard state true for after the entry
+  ApplyEntryInputEvent(e);  // consumed here; releases still count for after the entry
   switch (e.type) {
     case SDL_TEXTINPUT:
       AppendSjisLimited(s->text, maxBytes, Utf8ToSjis(e.text.text).c_str());
@@ -178,7 +178,8 @@ int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
     s.result = EntryClosed;
   } else if (platformConfig.replay) {
     std::string typed;
-    s.result = ReplayTakeTyped(platform.frame, &typed) ? EntryConfirmed : EntryClosed;
+    const int taken = ReplayTakeTyped(platform.frame, cancelAllowed != 0, &typed);
+    s.result = taken == 1 ? EntryConfirmed : taken == 2 ? EntryCancelled : EntryClosed;
     if (s.result == EntryConfirmed) AppendSjisLimited(s.text, maxBytes, Utf8ToSjis(typed).c_str());
   } else if (!platform.initialised || platform.windowClosed) {
     s.result = EntryClosed;
@@ -188,6 +189,8 @@ int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
   if (s.result == EntryConfirmed) {
     memcpy(buffer, s.text, strlen(s.text) + 1);
     RecordTyped(platform.frame, s.text);
+  } else if (s.result == EntryCancelled) {
+    RecordCancelled(platform.frame);
   }
   TraceLine("ReadTextInput %d %d %d %d %s", x, y, requested, s.result,
             TraceQuote(s.result == EntryConfirmed ? s.text : "").c_str());
