@@ -247,6 +247,12 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     log->events.push_back(Event(k, ReplayType, 0, 0, text));
     return true;
   }
+  if (op == "cancel") {
+    // Escape in the next text entry that can be left that way.
+    if (args != 0) return wrongArgs("nothing");
+    log->events.push_back(Event(k, ReplayType, 1));
+    return true;
+  }
   if (op == "shot") {
     if (args != 1) return wrongArgs("one file name");
     log->events.push_back(Event(k, ReplayShot, 0, 0, w[2]));
@@ -492,14 +498,22 @@ void ReplayTakeShots(int frame) {
   }
 }
 
-bool ReplayTakeTyped(int frame, std::string* utf8) {
-  if (run.nextType >= run.types.size()) return false;
-  ReplayEvent& e = run.log.events[run.types[run.nextType]];
-  if (e.frame > frame) return false;
-  e.done = true;
-  run.nextType++;
-  *utf8 = e.text;
-  return true;
+int ReplayTakeTyped(int frame, bool cancelAllowed, std::string* utf8) {
+  while (run.nextType < run.types.size()) {
+    ReplayEvent& e = run.log.events[run.types[run.nextType]];
+    if (e.frame > frame) return 0;
+    e.done = true;
+    run.nextType++;
+    // An entry that cannot be left ignores Escape, as it does live, and
+    // waits for what comes next.
+    if (e.a == 1) {
+      if (cancelAllowed) return 2;
+      continue;
+    }
+    *utf8 = e.text;
+    return 1;
+  }
+  return 0;
 }
 
 int ReplayLastFrame() {
@@ -601,6 +615,12 @@ void RecordTyped(int frame, const char* sjis) {
   for (char& c : utf8)
     if (c == '\n' || c == '\r') c = ' ';
   fprintf(recorder.file, "%d type %s\n", frame, utf8.c_str());
+  fflush(recorder.file);
+}
+
+void RecordCancelled(int frame) {
+  if (!recorder.file) return;
+  fprintf(recorder.file, "%d cancel\n", frame);
   fflush(recorder.file);
 }
 

@@ -27,7 +27,8 @@ enum ReplayEventKind {
 struct ReplayEvent {
   int frame = 0;
   int kind = ReplayKeyDown;
-  int a = 0, b = 0;    // key code | button bit | x, y | notches | width, height | PadButton
+  int a = 0, b = 0;    // key code | button bit | x, y | notches | width, height | PadButton |
+                       // 1: a typed cancel
   std::string text;    // the typed text (UTF-8), the screenshot's path, the copy's source
   std::string target;  // the copy's destination
   bool done = false;   // a `type` taken by an entry, a `shot` saved

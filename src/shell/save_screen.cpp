@@ -40,6 +40,14 @@ constexpr const char* kDateFormat = "\x81\x45  %d / %d / %d  %d : %d";
 // The date's lead ("・  "), and "（空き）" (empty) for a slot never saved.
 constexpr const char* kDateLead = "\x81\x45  ";
 constexpr const char* kEmptySlotText = "\x81\x69\x8b\xf3\x82\xab\x81\x6a";
+// "コメントを入力してください（Enter：決定　Esc：保存をやめる）": what the
+// comment entry asks for, shown above it while it is open.
+constexpr const char* kCommentPrompt =
+    "\x83\x52\x83\x81\x83\x93\x83\x67\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe"
+    "\x82\xb3\x82\xa2\x81\x69"
+    "Enter\x81\x46\x8c\x88\x92\xe8\x81\x40"
+    "Esc\x81\x46\x95\xdb\x91\xb6\x82\xf0\x82\xe2\x82\xdf\x82\xe9\x81\x6a";
+constexpr int kCommentPromptY = 446;
 // "はい   いいえ" (yes   no)
 constexpr const char* kYesNoText = "\x82\xcd\x82\xa2   \x82\xa2\x82\xa2\x82\xa6";
 
@@ -257,10 +265,16 @@ void SaveSlot(int slot) {
   SlotIndexEntry& entry = saveData.index[slot];
   const SlotIndexEntry before = entry;
 
-  // The modal comment entry; if it is abandoned the old comment stays.
+  // The modal comment entry, under a line that says what it asks for. Escape
+  // leaves it and the save with it: nothing is written and the screen stays
+  // as it was. If the entry is abandoned (the window closes) the old comment
+  // stays.
+  DrawText(300, kCommentPromptY, kCommentPrompt, MakeColor(200, 220, 255), 0);
   char typed[kCommentBytes + 1] = {};
   std::memcpy(typed, entry.comment, kCommentBytes);
-  if (ReadTextInput(300, 526, kCommentBytes, typed, 0) > 0) {
+  const int result = ReadTextInput(300, 526, kCommentBytes, typed, 1);
+  if (result == 2) return;
+  if (result > 0) {
     typed[kCommentBytes] = 0;
     std::memset(entry.comment, 0, kCommentBytes);
     std::memcpy(entry.comment, typed, strnlen(typed, kCommentBytes));
