@@ -6,7 +6,10 @@
 #   window's picture is not black), both from the build tree and installed;
 # - an installed game folder that is not writable is left alone: the game
 #   runs in the player's folder under $XDG_DATA_HOME, whose saves folders are
-#   real and whose data are links to the install.
+#   real and whose data are links to the install; saves the install's own
+#   folders hold (another account's, when the install is that account's
+#   ~/.local) never show in the player's folder, and links an earlier version
+#   left in the player's save folders are removed.
 # Usage: e2e_install.sh BUILD-FOLDER. Exit 77 (skipped) without Xvfb or
 # without the demo story's data.
 set -u
@@ -90,10 +93,20 @@ show_title "build tree" "$build/hollowmere"
 
 # Installed, with the data folder read-only, as under /usr. Root may write
 # anywhere, so as root the installed game runs as the user nobody.
+# The installing account's saves, as when it installed into its own ~/.local
+# and played there.
+printf 'saved by another account' >"$prefix/share/hollowmere/savedata/data0.dat"
+printf 'index of another account' >"$prefix/share/hollowmere/savedata/indexdata.dat"
+mkdir -p "$prefix/share/hollowmere/resource/img/save"
+cp "$build/game/resource/img/system/titlebg.png" "$prefix/share/hollowmere/resource/img/save/SS0.png"
 chmod -R a-w "$prefix/share/hollowmere"
 export XDG_DATA_HOME=$work/xdg
 mkdir -p "$XDG_DATA_HOME"
 export XDG_CONFIG_HOME=$work/config  # the player's preferences: the test's own
+# A link an earlier version made in the player's own save folder.
+mkdir -p "$XDG_DATA_HOME/hollowmere/savedata"
+ln -s "$prefix/share/hollowmere/savedata/data0.dat" "$XDG_DATA_HOME/hollowmere/savedata/data1.dat"
+chmod -R a+rwX "$XDG_DATA_HOME/hollowmere"
 checked=yes
 if [ "$(id -u)" = 0 ]; then
   if command -v setpriv >/dev/null 2>&1; then
@@ -115,6 +128,11 @@ if [ "$checked" = yes ]; then
     fail "no folder for save thumbnails in $user"
   [ -L "$user/resource/img/system" ] || fail "$user/resource/img/system is not a link to the data"
   [ -L "$user/resource/text" ] || fail "$user/resource/text is not a link to the data"
+  links=$(find "$user/savedata" "$user/resource/img/save" -type l 2>/dev/null)
+  [ -z "$links" ] || fail "links in the player's save folders: $links"
+  for f in savedata/data0.dat savedata/indexdata.dat resource/img/save/SS0.png; do
+    [ -e "$user/$f" ] && fail "the player's folder shows another account's $f"
+  done
 else
   echo "note: as root without setpriv every folder is writable; the per-user folder is not checked"
 fi

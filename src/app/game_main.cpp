@@ -9,8 +9,10 @@
 //   4. the data folder the program was installed with.
 // When the game folder is not writable (an install under /usr), the game runs
 // in a per-user folder instead, $XDG_DATA_HOME/hollowmere: its savedata/ and
-// resource/img/save/ are real folders for the saves, and every other entry
-// of resource/ is a link to the installed data. Nothing is printed either way.
+// resource/img/save/ are real folders that hold only this user's saves and
+// thumbnails (never a link, never anything of the install's own folders), and
+// every other entry of resource/ is a link to the installed data. Nothing is
+// printed either way.
 #include <dirent.h>
 #include <limits.h>
 #include <stdio.h>
@@ -84,14 +86,32 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
+// Removes every link directly inside `folder` (left there by an earlier
+// version of the game, which mirrored the install's saves): a user's saves
+// are that user's own files only.
+void RemoveLinksIn(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  for (int n = 0; n < 4096; n++) {
+    struct dirent* entry = readdir(dir);
+    if (!entry) break;
+    std::string path = folder + "/" + entry->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
 // Mirrors the folder `from` into `to`: the folders named in `real` (relative
-// to the game folder) are made as real folders and mirrored in turn; every
-// other entry becomes a link to its original. A link left from an earlier
-// install is pointed at the current one; a real file or folder the player's
-// folder already has (a save thumbnail) is kept.
+// to the game folder) are made as real folders and mirrored in turn, the
+// folders in `own` are made as real folders and left to the player (the
+// install's saves are another user's), and every other entry becomes a link
+// to its original. A link left from an earlier install is pointed at the
+// current one; a real file or folder the player's folder already has is kept.
 void Mirror(const std::string& from, const std::string& to, const std::string& relative,
             int depth) {
-  static const char* const real[] = {"savedata", "resource", "resource/img", "resource/img/save"};
+  static const char* const real[] = {"resource", "resource/img"};
+  static const char* const own[] = {"savedata", "resource/img/save"};
   if (depth > 4) return;
   DIR* dir = opendir(from.c_str());
   if (!dir) return;
@@ -101,14 +121,16 @@ void Mirror(const std::string& from, const std::string& to, const std::string& r
     std::string source = from + "/" + name;
     std::string target = to + "/" + name;
     std::string rel = relative.empty() ? std::string(name) : relative + "/" + name;
-    bool mirrored = false;
+    bool mirrored = false, owned = false;
     for (const char* r : real) mirrored = mirrored || rel == r;
+    for (const char* o : own) owned = owned || rel == o;
     struct stat st;
     bool exists = lstat(target.c_str(), &st) == 0;
-    if (mirrored) {
+    if (mirrored || owned) {
       if (exists && S_ISLNK(st.st_mode)) unlink(target.c_str());
-      if (mkdir(target.c_str(), 0755) == 0 || IsFolder(target))
-        Mirror(source, target, rel, depth + 1);
+      if (mkdir(target.c_str(), 0755) != 0 && !IsFolder(target)) continue;
+      if (mirrored) Mirror(source, target, rel, depth + 1);
+      if (owned) RemoveLinksIn(target);
       continue;
     }
     if (exists && !S_ISLNK(st.st_mode)) continue;
@@ -144,6 +166,8 @@ bool EnterGameFolder() {
   if (user.empty() || !MakeFolders(user + "/savedata")) return chdir(game.c_str()) == 0;
   Mirror(game, user, "", 0);
   MakeFolders(user + "/resource/img/save");
+  RemoveLinksIn(user + "/savedata");
+  RemoveLinksIn(user + "/resource/img/save");
   return chdir(user.c_str()) == 0 || chdir(game.c_str()) == 0;
 }
 
