@@ -12,8 +12,9 @@
 # cache rows and reference counts, sound cache slots, live image and sound
 # handles, cached texts) every SAMPLE frames and whenever the title is entered.
 # Fails when the run crashes, hangs (no report for HANG_SECONDS, default 300),
-# ends early, the caches or the process memory grow after warm-up, or the
-# caches differ between visits of the title.
+# ends early, the caches or the process memory grow after warm-up (memory is
+# judged only on 20 samples or more, about 45 s of run), or the caches differ
+# between visits of the title.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -153,14 +154,20 @@ for k, v in sorted(entries.items()):
     print("  %s: %d times, first at frame %d" % (k, len(v), v[0]))
 if len(entries) > 1:
     bad.append("the caches differ between visits of the title")
+# Memory is judged only on enough samples (one every 2 s) to tell a leak from
+# the allocator settling: a short run reports it and does not judge.
+MIN_SAMPLES = 20
 if rss:
     w = rss[len(rss) // 10:] or rss
-    h = len(w) // 2
     print("soak: resident memory: start %.1f MB, after warm-up %.1f MB, end %.1f MB, peak %.1f MB (%d samples)" % (
         rss[0] / 1024, w[0] / 1024, rss[-1] / 1024, max(rss) / 1024, len(rss)))
-    # Allocator noise aside (2 MB), the second half stays within the first's peak.
-    if h and max(w[h:]) > max(w[:h]) + 2048:
-        bad.append("resident memory grew from %.1f to %.1f MB" % (max(w[:h]) / 1024, max(w[h:]) / 1024))
+    if len(w) < MIN_SAMPLES:
+        print("soak: memory not judged: %d samples after warm-up, %d needed" % (len(w), MIN_SAMPLES))
+    # Sustained growth: even the lowest sample of the last quarter is above
+    # the first quarter's peak, by more than allocator noise (2 MB).
+    elif min(w[-(len(w) // 4):]) > max(w[:len(w) // 4]) + 2048:
+        bad.append("resident memory grew from %.1f to %.1f MB" % (
+            max(w[:len(w) // 4]) / 1024, min(w[-(len(w) // 4):]) / 1024))
 if bad:
     print("soak: FAILED:", ", ".join(bad)); sys.exit(1)
 print("soak: ok")

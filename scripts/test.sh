@@ -18,6 +18,15 @@ else
 fi
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-# Real-window tests are timed by the wall clock; one that loses a race with a
-# loaded machine gets one more try.
-ctest --output-on-failure -j"$(nproc)" --timeout 300 --repeat until-pass:2
+status=0
+# Every test but the real-window ones runs once: a failure is a failure.
+ctest --output-on-failure -j"$(nproc)" --timeout 300 -LE window || status=1
+# Real-window tests (label "window") are timed by the wall clock; one that
+# loses a race with a loaded machine gets one more try.
+ctest --output-on-failure --timeout 300 -L window --repeat until-pass:2 || status=1
+# The unit tests once more in a shuffled order, so a test that leans on what an
+# earlier one left behind is found; the seed is printed to replay the order.
+seed=$((RANDOM % 100000 + 1))
+echo "unit tests shuffled with seed $seed (rerun: hollowmere_tests --gtest_shuffle --gtest_random_seed=$seed)"
+"$build/hollowmere_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 || status=1
+exit "$status"
