@@ -115,6 +115,26 @@ TEST_F(SaveReplay, SavingToAnEmptySlotAsksOnlyForTheComment) {
   EXPECT_TRUE(Has(run.frame(65), "DrawText 80 100"));
 }
 
+// The comment entry says what it asks for; Escape in it (the log's cancel)
+// leaves the save: nothing is written, the screen stays as it was, and the
+// Escape does not close the screen too.
+TEST_F(SaveReplay, TheCommentEntryAsksForACommentAndEscapeCancelsTheSave) {
+  const ReplayResult run =
+      folder.Replay(std::string(kToSaveScreen) + "64 cancel\n64 press enter\n", {"--frames", "70"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const auto saving = run.frame(64);
+  EXPECT_TRUE(Has(saving, "DrawText 300 446 size=")) << run.trace;
+  EXPECT_TRUE(Has(saving, "\"コメントを入力してください（Enter：決定　Esc：保存をやめる）\""));
+  EXPECT_TRUE(Has(saving, "ReadTextInput 300 526 40 2 \"\"")) << run.trace;
+  EXPECT_FALSE(Has(saving, "SaveScreenPng"));
+  EXPECT_FALSE(folder.Exists("savedata/indexdata.dat"));
+  EXPECT_FALSE(folder.Exists("savedata/data0.dat"));
+  EXPECT_FALSE(folder.Exists("resource/img/save/SS0.png"));
+  // The save screen is still open, its empty slot still empty.
+  EXPECT_TRUE(Has(run.frame(66), "DrawImage resource/img/system/save.png 40 20"));
+  EXPECT_FALSE(Has(run.frame(66), "DrawText 80 100"));
+}
+
 TEST_F(SaveReplay, SavingOverAUsedSlotTypesTheQuestionAndNoSavesNothing) {
   folder.WriteFile("savedata/indexdata.dat", IndexWithUsed({0}));
   folder.WriteFile("savedata/data0.dat", std::string(1852, '\x01'));
