@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -181,6 +182,56 @@ TEST_F(HostileFiles, SniffingTellsSoundsApartByTheirFirstBytes) {
               c.kind)
         << c.head;
   }
+}
+
+// A WAV's declared lengths, read back after trimming: the RIFF length, then
+// each chunk's.
+std::vector<unsigned> DeclaredLengths(const std::string& wav) {
+  std::vector<unsigned> lengths;
+  auto get = [&wav](size_t at) {
+    unsigned v = 0;
+    for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<unsigned char>(wav[at + i]);
+    return v;
+  };
+  lengths.push_back(get(4));
+  for (size_t at = 12; at + 8 <= wav.size(); at += 8 + get(at + 4) + (get(at + 4) & 1))
+    lengths.push_back(get(at + 4));
+  return lengths;
+}
+
+TEST(WavChunks, DeclaredLengthsAreCutToTheBytesTheFileHolds) {
+  const std::string wav = Wav(10, 8000);  // 80 samples: RIFF 116, fmt 16, data 80
+  auto with = [&wav](size_t at, unsigned value) {
+    std::string s = wav;
+    for (int i = 0; i < 4; i++) s[at + i] = static_cast<char>(value >> (8 * i));
+    return s;
+  };
+  std::string oddChunk = wav.substr(0, 36) + "LIST";
+  PutLE32(&oddChunk, 3);
+  oddChunk += "abc";
+  oddChunk += '\0';  // the pad byte after an odd length
+  oddChunk += wav.substr(36);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<unsigned> lengths;
+  } cases[] = {
+      {"a sound file as made", wav, {116, 16, 80}},
+      {"a data chunk declaring 4 GiB", with(40, 0xFFFE1A2Cu), {116, 16, 80}},
+      {"a RIFF length past the end", with(4, 0xFFFFFFFFu), {116, 16, 80}},
+      {"a format chunk past the end", with(16, 0x7FFFFFFFu), {116, 104}},
+      {"an odd chunk with its pad byte", oddChunk, {116, 16, 3, 80}},
+      {"cut inside the data", wav.substr(0, 60), {52, 16, 16}},
+  };
+  for (const auto& c : cases) {
+    std::string trimmed = c.bytes;
+    TrimWavChunks(&trimmed);
+    EXPECT_EQ(trimmed.size(), c.bytes.size()) << c.what;
+    EXPECT_EQ(DeclaredLengths(trimmed), c.lengths) << c.what;
+  }
+  std::string tiny = "RIFF";
+  TrimWavChunks(&tiny);  // too short to hold a header: left as it is
+  EXPECT_EQ(tiny, "RIFF");
 }
 
 TEST_F(HostileFiles, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {

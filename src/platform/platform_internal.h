@@ -73,6 +73,10 @@ void OpenAudio();  // by the first LoadSound
 enum SoundFormat { SoundFormatUnknown, SoundFormatMp3, SoundFormatWav };
 // What a sound file's first bytes say it is, whatever its name says.
 SoundFormat SniffSound(const unsigned char* head, size_t size);
+// SDL's WAV reader sets aside what each chunk's header declares before it reads the chunk, so a
+// file of a few hundred bytes can ask for 4 GiB. This cuts the RIFF length and each chunk's length
+// to the bytes the file holds, so that nothing set aside is larger than the file itself.
+void TrimWavChunks(std::string* bytes);
 void CloseAudio();
 
 // --- Files (file_system.cpp, files.cpp) ----------------------------------------

@@ -20,6 +20,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -35,6 +36,7 @@ constexpr int kMaxStreams = 24;      // streamed plays sounding at once
 constexpr int kMaxDecodedMillis = 60000;
 constexpr long long kMaxSoundFileBytes = 64LL * 1024 * 1024;  // an hour of MP3 at 140 kbit/s
 constexpr size_t kMaxWavFileBytes = 16u * 1024 * 1024;
+constexpr int kMaxWavChunks = 4096;  // chunks looked at in one WAV
 
 // The system's MP3 decoder, set up once when first needed.
 bool Mp3Ready() {
@@ -322,12 +324,41 @@ Mix_Chunk* DecodeMp3(Mp3File* m, const DeviceFormat& f) {
   return ChunkOf(samples, (Uint32)filled);
 }
 
+}  // namespace
+
+void TrimWavChunks(std::string* bytes) {
+  const size_t n = bytes->size();
+  if (n < 12) return;
+  unsigned char* b = reinterpret_cast<unsigned char*>(&(*bytes)[0]);
+  auto get = [b](size_t at) {
+    return (Uint32)b[at] | (Uint32)b[at + 1] << 8 | (Uint32)b[at + 2] << 16 |
+           (Uint32)b[at + 3] << 24;
+  };
+  auto put = [b](size_t at, Uint32 v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (unsigned char)(v >> (8 * i));
+  };
+  if (get(4) > n - 8) put(4, (Uint32)(n - 8));
+  size_t at = 12;
+  for (int guard = 0; guard < kMaxWavChunks && at + 8 <= n; guard++) {
+    Uint32 length = get(at + 4);
+    const size_t room = n - (at + 8);
+    if (length > room) {
+      length = (Uint32)room;
+      put(at + 4, length);
+    }
+    at += 8 + (size_t)length + (length & 1);
+  }
+}
+
+namespace {
+
 // A WAV decoded whole and converted to the device's format. One longer than
 // the bound is refused before it is converted.
-Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, const std::string& bytes) {
+Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, std::string bytes) {
   SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
+  TrimWavChunks(&bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) return nullptr;
   const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
@@ -411,7 +442,7 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
               native.c_str(), kMaxWavFileBytes);
       return false;
     }
-    entry->chunk = DecodeWav(native, format, bytes);
+    entry->chunk = DecodeWav(native, format, std::move(bytes));
     entry->lengthMillis = DecodedMillis(entry->chunk);
     return entry->chunk != nullptr;
   }
