@@ -86,7 +86,9 @@ class RobustSaveInterrupt : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.ok());
-    WriteBytes("resource/text/text0.txt", std::string(40, '\n'));
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "\r\n";
+    WriteBytes("resource/text/text0.txt", lines);
     ResetSaveState();
     LoadScript("text0");
     std::strcpy(saveData.index[kSlot].comment, "first");
@@ -131,10 +133,13 @@ TEST_F(RobustSaveInterrupt, FullDiskStaleFilesAndRefusedThumbnails) {
     int lineAfter;            // the record the slot loads afterwards
     bool indexKept;           // the index file is the first save's, byte for byte
   } cases[] = {
-      {"full disk for the record", "savedata/data3.dat.tmp", "full", 11, true},
-      // Both files are written before either replaces its old self, so a full
-      // disk for the index keeps the previous record too.
-      {"full disk for the index", "savedata/indexdata.dat.tmp", "full", 11, true},
+      // A link at a temporary name is removed, never written through: the
+      // save is made and the link's target (here an always-full device) is
+      // never opened.
+      {"link to a full disk at the record's temporary name", "savedata/data3.dat.tmp", "full", 22,
+       false},
+      {"link to a full disk at the index's temporary name", "savedata/indexdata.dat.tmp", "full",
+       22, false},
       {"half-written temporary record of an earlier crash", "savedata/data3.dat.tmp", "\x01\x02",
        22, false},
       {"half-written temporary index of an earlier crash", "savedata/indexdata.dat.tmp", "xx", 22,
@@ -160,6 +165,17 @@ TEST_F(RobustSaveInterrupt, FullDiskStaleFilesAndRefusedThumbnails) {
     std::filesystem::remove(c.blockedPath, ec);
     SaveInChild(11, 0);
     ASSERT_EQ(SavedLine(), 11);
+  }
+  // A save folder that refuses writes: both the record and the index keep
+  // the previous save.
+  if (geteuid() != 0) {
+    const std::string indexBefore = ReadBytes("savedata/indexdata.dat");
+    std::filesystem::permissions(
+        "savedata", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    SaveInChild(22, 0);
+    std::filesystem::permissions("savedata", std::filesystem::perms::owner_all);
+    EXPECT_EQ(SavedLine(), 11);
+    EXPECT_EQ(ReadBytes("savedata/indexdata.dat"), indexBefore);
   }
   // A thumbnail folder that refuses writes: the record and the index are saved.
   if (geteuid() != 0) {

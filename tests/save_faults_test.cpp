@@ -125,11 +125,19 @@ void ExpectSafeRecord(const SaveRecord& r, const std::string& label) {
   EXPECT_LT(r.scriptPosition, 1000) << label;
 }
 
+// The script the valid record names, long enough for any place in the store.
+void WriteRecordScript() {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "line\r\n";
+  WriteBytes("resource/text/text1.txt", text);
+}
+
 class SaveCorrupt : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.ok());
     ResetGame();
+    WriteRecordScript();
   }
   void TearDown() override { SetTraceSink(nullptr); }
 
@@ -219,8 +227,13 @@ TEST_F(SaveCorrupt, TruncatedOversizedAndMissingRecords) {
     long size;  // -1: no file at all
     bool loads;
   } cases[] = {
-      {"missing", -1, false}, {"empty", 0, false},       {"three bytes", 3, true},
-      {"half", 900, true},    {"one short", 1851, true}, {"oversized", 5000, true},
+      {"missing", -1, false},
+      {"empty", 0, false},
+      // Too short to name a script: nothing to go on from.
+      {"three bytes", 3, false},
+      {"half", 900, false},
+      {"one short", 1851, true},
+      {"oversized", 5000, true},
   };
   for (const auto& c : cases) {
     ResetGame();

@@ -1,5 +1,5 @@
 // The interpreter: the command-line parser, numbers, label jumps and the
-// register, the pace of command lines, and the end of the store.
+// register, the pace of command lines, and the end of the script.
 #include <limits.h>
 
 #include "scenario_story_fixture.h"
@@ -146,34 +146,64 @@ TEST_F(InterpreterTest, LabelSearchIgnoresBytesLeftAfterALineEnd) {
   EXPECT_EQ(interp.line, 3);
 }
 
-TEST_F(InterpreterTest, MissingLabelStopsTheStoryAtTheEndOfTheStore) {
-  // Old text beyond the script's lines, as an earlier script may leave it.
-  Lines({"#J,z", "never"});
-  for (int i = 2; i < kScriptLines; ++i) snprintf(script.lines[i], kLineBytes, "stale %d", i);
-  snprintf(script.lines[999], kLineBytes, "#s,y");
-  Frames(200);
-  EXPECT_EQ(interp.line, kScriptLines);
-  EXPECT_EQ(Row(0), "");
-  EXPECT_EQ(interp.labelRegister, 'z');
-}
-
-TEST_F(InterpreterTest, ExecutionStopsAfterTheLastLine) {
-  snprintf(script.lines[998], kLineBytes, "a");
-  snprintf(script.lines[999], kLineBytes, "b");
-  interp.line = 998;
-  Frames(60);
-  EXPECT_EQ(interp.line, kScriptLines);
-  EXPECT_EQ(Row(0), "a");
-  EXPECT_EQ(Row(1), "b");
-  // A command on the last line runs once.
+TEST_F(InterpreterTest, RunningPastTheScriptLeavesForTheTitle) {
+  // Wherever the story runs out (its script ends, a jump finds no label, the
+  // store ends, no script could be loaded), the menu is out of reach: the
+  // story leaves for the title and says why.
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int first;      // where the lines go and the cursor starts
+    int lineCount;  // the loaded script's lines
+    int loadFailed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a jump to a missing label",
+       {"#J,z", "never"},
+       0,
+       kScriptLines,
+       0,
+       "ran past its last line"},
+      {"the end of a short script", {"a", "b"}, 0, 2, 0, "ran past its last line (2)"},
+      {"the end of the store", {"a", "b"}, 998, kScriptLines, 0, "ran past its last line (1000)"},
+      {"a script that could not be loaded", {}, 0, 0, 1, "could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script = ScriptStore{};
+    interp = Interpreter{};
+    page = TextPage{};
+    shell = ShellState{};
+    shell.currentScene = SceneStory;
+    // Old text beyond the script's lines, as an earlier script may leave it,
+    // is never reached.
+    for (int i = 0; i < kScriptLines; ++i) snprintf(script.lines[i], kLineBytes, "stale %d", i);
+    snprintf(script.lines[999], kLineBytes, "#s,y");
+    for (int i = 0; i < c.first; ++i) script.lines[i][0] = 0;
+    Lines(c.lines, c.first);
+    script.lineCount = c.lineCount;
+    script.loadFailed = c.loadFailed;
+    interp.line = c.first;
+    testing::internal::CaptureStderr();
+    const int left = FrameWhen([] { return shell.currentScene == SceneTitle; }, 300);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_GT(left, 0);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_NE(err.find("back to the title"), std::string::npos) << err;
+    EXPECT_EQ(interp.line, 0);  // the interpreter is fresh for the next game
+  }
+  // A command on the last line of the store runs once before the story ends.
+  script = ScriptStore{};
   interp = Interpreter{};
-  page = TextPage{};
+  shell.currentScene = SceneStory;
   snprintf(script.lines[999], kLineBytes, "#p,2");
   gauges.gauge1 = 0;
   interp.line = 999;
-  Frames(60);
+  testing::internal::CaptureStderr();
+  EXPECT_GT(FrameWhen([] { return shell.currentScene == SceneTitle; }, 60), 0);
+  testing::internal::GetCapturedStderr();
   EXPECT_EQ(gauges.gauge1, 1);
-  EXPECT_EQ(interp.line, kScriptLines);
 }
 
 TEST_F(InterpreterTest, NothingRunsWhileAWaitFlagIsSet) {

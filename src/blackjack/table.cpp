@@ -153,7 +153,7 @@ void NextRoundOrClose() {
     table.tableSubstate = kSubClosing;
     return;
   }
-  ++purses.blackjackRounds;
+  if (purses.blackjackRounds < kMaxBlackjackRounds) ++purses.blackjackRounds;
   cards.dealerHand.total = 0;
   cards.playerHand.total = 0;
   table.tableSubstate = 0;
@@ -316,7 +316,9 @@ void OpenTable() {
   table.music = LoadSound(kMusicPath);
   ApplyMusicPreference(table.music);
   PlaySound(table.music, PlayLoop, 1);
-  if (purses.blackjackRounds <= 1) {
+  // The first table, or purses that could not play a round (only a forged
+  // save brings an empty purse to a table), start afresh.
+  if (purses.blackjackRounds <= 1 || purses.dealerChips <= 0 || purses.playerChips <= 0) {
     purses.dealerChips = kStartingChips;
     purses.playerChips = kStartingChips;
   }
@@ -441,7 +443,7 @@ void CloseTable() {
       gauges.gaugesVisible = 0;
       break;
     case 10:
-      ++purses.blackjackRounds;
+      if (purses.blackjackRounds < kMaxBlackjackRounds) ++purses.blackjackRounds;
       gauges.gaugesVisible = 1;
       break;
     default:

@@ -7,6 +7,9 @@ struct Purses {
   int dealerChips = 0;
   int blackjackRounds = 0;
 };
+// The round count stops here: the second table plays until a purse is empty,
+// which takes far fewer rounds, so only a forged save comes near it.
+constexpr int kMaxBlackjackRounds = 1000;
 extern Purses purses;
 
 // The running table. Reset field by field when a table opens; the reaction

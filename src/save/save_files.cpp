@@ -4,11 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#if defined(__unix__) || defined(__APPLE__)
-#endif
 
 #include "blackjack/table.h"
 #include "core/scene.h"
@@ -68,6 +63,7 @@ constexpr int kOffMinute = 64;
 
 constexpr int kPathBytes = 100;
 constexpr int kMaxChips = 20;
+constexpr int kMaxCharacterOffset = 4000;
 
 void Put32(unsigned char* out, int offset, int32_t value) {
   const uint32_t v = static_cast<uint32_t>(value);
@@ -125,25 +121,6 @@ void MakeSlotPath(int slot, const char* prefix, const char* suffix, char out[100
   std::snprintf(out, kPathBytes, "%s%d%s", prefix, slot, suffix);
 }
 
-// Reads at most `capacity` bytes of a file; -1 when it cannot be opened.
-long ReadFileBytes(const char* path, unsigned char* buffer, size_t capacity) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return -1;
-  const size_t n = std::fread(buffer, 1, capacity, f);
-  std::fclose(f);
-  return static_cast<long>(n);
-}
-
-void FolderOf(const char* path, char out[kPathBytes]) {
-  std::snprintf(out, kPathBytes, "%s", path);
-  char* slash = std::strrchr(out, '/');
-  if (slash != nullptr) {
-    *slash = 0;
-  } else {
-    std::snprintf(out, kPathBytes, ".");
-  }
-}
-
 }  // namespace
 
 // --- Validation ---------------------------------------------------------------
@@ -195,7 +172,13 @@ void SanitizeSaveRecord(SaveRecord& r) {
   r.gaugesVisible = r.gaugesVisible != 0 ? 1 : 0;
   r.gauge1 = Clamp(r.gauge1, 0, 4);
   r.gauge2 = Clamp(r.gauge2, 0, 3);
-  if (r.blackjackRounds < 0) r.blackjackRounds = 0;
+  r.blackjackRounds = Clamp(r.blackjackRounds, 0, kMaxBlackjackRounds);
+  // Characters stand on or near the screen; the bound keeps their motion's
+  // arithmetic far from overflow.
+  for (int k = 0; k < 3; ++k) {
+    r.characterX[k] = Clamp(r.characterX[k], -kMaxCharacterOffset, kMaxCharacterOffset);
+    r.characterY[k] = Clamp(r.characterY[k], -kMaxCharacterOffset, kMaxCharacterOffset);
+  }
   r.snowOn = r.snowOn == 1 ? 1 : 0;
 }
 
@@ -317,10 +300,7 @@ void ThumbnailPath(int slot, char out[100]) {
 }
 
 bool EnsureFolder(const char* folder) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return true;
-  std::filesystem::create_directories(folder, ec);
-  return std::filesystem::is_directory(folder, ec);
+  return MakeFolders(folder);
 }
 
 bool WriteTemporaryFile(const char* path, const unsigned char* bytes, size_t size,
@@ -328,26 +308,17 @@ bool WriteTemporaryFile(const char* path, const unsigned char* bytes, size_t siz
   if (std::snprintf(temporaryPath, kTemporaryPathBytes, "%s.tmp", path) >= kTemporaryPathBytes) {
     return false;
   }
-  std::FILE* f = std::fopen(temporaryPath, "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes, 1, size, f) == size;
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  ok = ok && SyncPath(temporaryPath, false);
-  if (!ok) std::remove(temporaryPath);
-  return ok;
+  // Created exclusively, never through a link planted at the name.
+  return WriteNewFile(temporaryPath, bytes, size);
 }
 
 bool CommitTemporaryFile(const char* temporaryPath, const char* path) {
-  // The data must be on the disk before the name points at it; otherwise a
-  // crash could leave the new name on an empty file.
-  if (!SyncPath(temporaryPath, false) || std::rename(temporaryPath, path) != 0) {
-    std::remove(temporaryPath);
+  // The data is on the disk (WriteNewFile flushed it) before the name points
+  // at it; otherwise a crash could leave the new name on an empty file.
+  if (!RenameReplacing(temporaryPath, path)) {
+    RemoveFileName(temporaryPath);
     return false;
   }
-  char folder[kPathBytes];
-  FolderOf(path, folder);
-  SyncPath(folder, true);
   return true;
 }
 
@@ -359,7 +330,7 @@ bool WriteFileReplacing(const char* path, const unsigned char* bytes, size_t siz
 
 bool ReadSlotIndex() {
   static unsigned char bytes[kIndexBytes];
-  const long n = ReadFileBytes(kIndexPath, bytes, sizeof bytes);
+  const long n = ReadFileBounded(kIndexPath, bytes, sizeof bytes);
   if (n <= 0) return false;
   DecodeSlotIndex(bytes, static_cast<size_t>(n), saveData.index);
   return true;
@@ -388,22 +359,39 @@ bool WriteSaveRecordAndIndex(int slot) {
   if (recordPath[0] == 0) return false;
   unsigned char record[kSaveRecordBytes];
   EncodeSaveRecord(saveData.record, record);
-  static unsigned char index[kIndexBytes];
-  EncodeSlotIndex(saveData.index, index);
   if (!EnsureFolder(kSaveFolder)) return false;
+  // Another copy of the game may have saved since this screen read the
+  // index: the index is read again now and only this slot's entry changes,
+  // so no other slot's entry is lost.
+  static SlotIndexEntry merged[kIndexEntries];
+  for (int i = 0; i < kIndexEntries; ++i) merged[i] = saveData.index[i];
+  static unsigned char onDisk[kIndexBytes];
+  const long n = ReadFileBounded(kIndexPath, onDisk, sizeof onDisk);
+  if (n > 0) DecodeSlotIndex(onDisk, static_cast<size_t>(n), merged);
+  merged[slot] = saveData.index[slot];
+  static unsigned char index[kIndexBytes];
+  EncodeSlotIndex(merged, index);
   // Both files are complete on the disk before either takes its real name.
   char recordTemporary[kTemporaryPathBytes];
   char indexTemporary[kTemporaryPathBytes];
   if (!WriteTemporaryFile(recordPath, record, sizeof record, recordTemporary)) return false;
   if (!WriteTemporaryFile(kIndexPath, index, sizeof index, indexTemporary)) {
-    std::remove(recordTemporary);
+    RemoveFileName(recordTemporary);
     return false;
   }
   if (!CommitTemporaryFile(recordTemporary, recordPath)) {
-    std::remove(indexTemporary);
+    RemoveFileName(indexTemporary);
     return false;
   }
-  return CommitTemporaryFile(indexTemporary, kIndexPath);
+  if (!CommitTemporaryFile(indexTemporary, kIndexPath)) return false;
+  // The screen shows the index as it now is on the disk; live thumbnail
+  // handles stay with their slots.
+  for (int i = 0; i < kIndexEntries; ++i) {
+    const int thumbnail = saveData.index[i].thumbnail;
+    saveData.index[i] = merged[i];
+    saveData.index[i].thumbnail = thumbnail;
+  }
+  return true;
 }
 
 bool ReadSaveRecord(int slot) {
@@ -411,7 +399,7 @@ bool ReadSaveRecord(int slot) {
   RecordPath(slot, path);
   if (path[0] == 0) return false;
   unsigned char bytes[kSaveRecordBytes];
-  const long n = ReadFileBytes(path, bytes, sizeof bytes);
+  const long n = ReadFileBounded(path, bytes, sizeof bytes);
   if (n <= 0) return false;
   DecodeSaveRecord(bytes, static_cast<size_t>(n), saveData.record);
   return true;
@@ -484,6 +472,16 @@ void LoadSlotThumbnails() {
       char path[kPathBytes];
       ThumbnailPath(i, path);
       e.thumbnail = LoadImage(path);
+      // The game writes 200x150 thumbnails; any other picture under that
+      // name did not come from a save and is not shown.
+      int w = 0, h = 0;
+      if (e.thumbnail > 0 && (GetImageSize(e.thumbnail, &w, &h) != 0 || w != kThumbnailWidth ||
+                              h != kThumbnailHeight)) {
+        std::fprintf(stderr, "hollowmere: %s: thumbnail is %dx%d, not %dx%d; not shown\n", path, w,
+                     h, kThumbnailWidth, kThumbnailHeight);
+        DeleteHandle(e.thumbnail);
+        e.thumbnail = 0;
+      }
       saveData.shown[i] = 1;
     }
   }

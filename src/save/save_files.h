@@ -80,6 +80,8 @@ void RecordPath(int slot, char out[100]);     // "savedata/data" + N + ".dat"
 void ThumbnailPath(int slot, char out[100]);  // "resource/img/save/SS" + N + ".png"
 constexpr const char* kSaveFolder = "savedata";
 constexpr const char* kThumbnailFolder = "resource/img/save";
+constexpr int kThumbnailWidth = 200;
+constexpr int kThumbnailHeight = 150;
 constexpr const char* kIndexPath = "savedata/indexdata.dat";
 
 // Reads fail (and change nothing) when the file is missing or empty.

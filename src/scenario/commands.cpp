@@ -153,20 +153,28 @@ void CommandSleep() {
   StartFade(fade, (frames < 1 && (fade == FadeToBlack || fade == FadeFromBlack)) ? 1 : frames);
 }
 
+}  // namespace
+
+void LeaveStoryForTitle() {
+  ClearCharacters();
+  ClearBackgrounds();
+  ClearEffects();
+  ReleaseAllSounds();
+  StopVoice();
+  ResetInterpreter();
+  OpenTitle();
+  SwitchScene(SceneTitle);
+  StartFade(FadeFromBlack, 10);
+}
+
+namespace {
+
 // m: scene switch.
 void CommandScene() {
   interp.line = 0;
   switch (Number(1)) {
     case 0:
-      ClearCharacters();
-      ClearBackgrounds();
-      ClearEffects();
-      ReleaseAllSounds();
-      StopVoice();
-      ResetInterpreter();
-      OpenTitle();
-      SwitchScene(SceneTitle);
-      StartFade(FadeFromBlack, 10);
+      LeaveStoryForTitle();
       break;
     case 1:
       SwitchScene(SceneStory);

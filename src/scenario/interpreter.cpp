@@ -8,6 +8,7 @@
 #include "scenario/interpreter.h"
 
 #include <limits.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "core/input.h"
@@ -111,7 +112,7 @@ void StepCommandLine() {
 // line's text starts on a new row, unless that line is a command.
 void StepEndOfLine() {
   StepLine();
-  if (interp.line < kScriptLines && ScriptByte(interp.line, 0) != '#') NewRow();
+  if (interp.line < ScriptEnd() && ScriptByte(interp.line, 0) != '#') NewRow();
   page.rowColumn = 0;
   interp.column = 0;
   interp.tick = 0;
@@ -165,9 +166,17 @@ void StepScript() {
     return;
   }
   if (interp.line < 0) interp.line = 0;
-  if (interp.line >= kScriptLines) {
-    // Past the end of the store: the story stands still.
-    interp.tick = 0;
+  if (interp.line >= ScriptEnd()) {
+    // Past the script's last line (or no script at all) nothing more can
+    // happen, and the menu opens only at a click wait: rather than stand
+    // still out of the player's reach, the story leaves for the title.
+    if (script.loadFailed)
+      fprintf(stderr, "hollowmere: script \"%s\" could not be loaded; back to the title\n",
+              script.currentScriptName);
+    else
+      fprintf(stderr, "hollowmere: script \"%s\" ran past its last line (%d); back to the title\n",
+              script.currentScriptName, ScriptEnd());
+    LeaveStoryForTitle();
     return;
   }
   const unsigned char b = ScriptByte(interp.line, interp.column);
@@ -233,13 +242,13 @@ bool JumpToLabel(unsigned char label, JumpMode mode) {
     return false;
   }
   const int start = interp.line < -1 ? 0 : interp.line + 1;
-  for (int i = start; i < kScriptLines; ++i) {
+  for (int i = start; i < ScriptEnd(); ++i) {
     if (IsLabelLine(i, label)) {
       interp.line = i;
       return true;
     }
   }
-  // No label line before the end of the store: the story stands still there.
+  // No label line before the end of the script: the story ends there.
   interp.line = kScriptLines;
   return false;
 }

@@ -32,11 +32,19 @@ uint32_t Finish(uint32_t hash) {
   return hash == 0 ? 1 : hash;
 }
 
-// "resource\text\" + name + ".txt" in buffer; false when it does not fit.
-bool ScriptPath(const char* name, char* buffer) {
+// "resource\text\" + name + ".txt" in buffer; false when it does not fit,
+// or (with a message when `report`) when the name would leave the text folder.
+bool ScriptPath(const char* name, char* buffer, bool report) {
   const int written = snprintf(buffer, kLineBytes, "resource\\text\\%.*s.txt",
                                static_cast<int>(strnlen(name, kLineBytes)), name);
-  return written > 0 && written < kLineBytes;
+  if (written <= 0 || written >= kLineBytes) return false;
+  if (!IsPlainFileName(name)) {
+    if (report)
+      fprintf(stderr, "hollowmere: script name \"%s\" is outside the text folder; not loaded\n",
+              name);
+    return false;
+  }
+  return true;
 }
 
 constexpr int kNameBytes = static_cast<int>(sizeof(ScriptStore::currentScriptName));
@@ -52,19 +60,27 @@ void BlankStore() {
 }
 
 // Reads the open file line by line, as the store holds it: each line cut to
-// 99 bytes, at most 1000 lines (the rest is dropped). `take` gets each line;
-// returns the fingerprint of the lines read.
+// 99 bytes, at most 1000 lines (the rest is dropped, and reported when
+// `path` is given). `take` gets each line; *lines receives the count read.
+// Returns the fingerprint of the lines read.
 template <typename Take>
-uint32_t ReadLines(int file, Take take) {
+uint32_t ReadLines(int file, const char* path, int* lines, Take take) {
   uint32_t hash = kFingerprintStart;
+  *lines = kScriptLines;
   for (int i = 0; i < kScriptLines; ++i) {
     char buffer[kLineBytes] = {};
     FileReadLine(buffer, kLineBytes, file);
     buffer[kLineBytes - 1] = 0;
     take(i, buffer);
     hash = AddToFingerprint(hash, buffer);
-    if (FileAtEnd(file) != 0) break;
+    if (FileAtEnd(file) != 0) {
+      *lines = i + 1;
+      return Finish(hash);
+    }
   }
+  if (path != nullptr)
+    fprintf(stderr, "hollowmere: %s: longer than %d lines; the rest is not read\n", path,
+            kScriptLines);
   return Finish(hash);
 }
 
@@ -82,17 +98,25 @@ void LoadScript(const char* name) {
   const size_t nameLength = strnlen(name, kNameBytes - 1);
   memcpy(script.currentScriptName, name, nameLength);
 
-  const bool pathFits = ScriptPath(name, script.pathBuffer);
+  const bool pathFits = ScriptPath(name, script.pathBuffer, true);
 
   BlankStore();
   loadedFingerprint = Finish(kFingerprintStart);
+  script.lineCount = 0;
+  script.loadFailed = 1;
   if (pathFits) {
     const int file = FileOpen(script.pathBuffer);
-    if (FileAtEnd(file) == 0) {
-      loadedFingerprint = ReadLines(
-          file, [](int i, const char* line) { memcpy(script.lines[i], line, strlen(line) + 1); });
+    if (file != -1) {
+      script.loadFailed = 0;
+      if (FileAtEnd(file) == 0) {
+        loadedFingerprint = ReadLines(
+            file, script.pathBuffer, &script.lineCount,
+            [](int i, const char* line) { memcpy(script.lines[i], line, strlen(line) + 1); });
+      }
+      FileClose(file);
+    } else {
+      fprintf(stderr, "hollowmere: %s: no script file to read\n", script.pathBuffer);
     }
-    if (file != -1) FileClose(file);
   }
   interp.waitFlags[WaitFlagHold] = 0;
   NoteScriptLoaded();
@@ -105,13 +129,25 @@ uint32_t LoadedScriptFingerprint() {
 
 uint32_t ScriptFileFingerprint(const char* name) {
   char path[kLineBytes];
-  if (name == nullptr || !ScriptPath(name, path)) return 0;
+  if (name == nullptr || !ScriptPath(name, path, false)) return 0;
   const int file = FileOpen(path);
   if (file == -1) return 0;
   uint32_t hash = Finish(kFingerprintStart);
-  if (FileAtEnd(file) == 0) hash = ReadLines(file, [](int, const char*) {});
+  int lines = 0;
+  if (FileAtEnd(file) == 0) hash = ReadLines(file, nullptr, &lines, [](int, const char*) {});
   FileClose(file);
   return hash;
+}
+
+int CountScriptLines(const char* name) {
+  char path[kLineBytes];
+  if (name == nullptr || !ScriptPath(name, path, false)) return -1;
+  const int file = FileOpen(path);
+  if (file == -1) return -1;
+  int lines = 0;
+  if (FileAtEnd(file) == 0) ReadLines(file, nullptr, &lines, [](int, const char*) {});
+  FileClose(file);
+  return lines;
 }
 
 unsigned char ScriptByte(int line, int column) {

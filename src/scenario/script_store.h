@@ -9,11 +9,26 @@ struct ScriptStore {
   char lines[kScriptLines][kLineBytes] = {};
   char currentScriptName[10] = {};
   char pathBuffer[kLineBytes] = {};
+  // The lines the loaded script has; the story ends when it runs past them.
+  // A store filled by hand (no file) counts as a whole store.
+  int lineCount = kScriptLines;
+  int loadFailed = 0;  // the last LoadScript found no script to read
 };
 extern ScriptStore script;
 
-// Reads "resource\text\" + name + ".txt" into the store (see script_store.cpp).
+// Reads "resource/text/" + name + ".txt" into the store (see script_store.cpp).
+// A name that would leave the text folder, or a file that is missing or not a
+// regular file, loads nothing and sets loadFailed; both say so on standard error.
 void LoadScript(const char* name);
+// The lines of the script of that name as LoadScript would keep them, or -1
+// when it cannot be loaded. Changes nothing in the store.
+int CountScriptLines(const char* name);
+// The line past the loaded script's last: lineCount held to the store.
+inline int ScriptEnd() {
+  return script.lineCount < 0              ? 0
+         : script.lineCount > kScriptLines ? kScriptLines
+                                           : script.lineCount;
+}
 inline bool IsLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }

@@ -33,6 +33,9 @@ const char* NoteText(int note) {
       return "\x83N\x83"
              "C\x83"
              "b\x83N\x83Z\x81[\x83u\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+    case QuickNoteRefused:  // クイックロードできませんでした
+      return "\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x8d\x81\x5b\x83\x68\x82\xc5\x82\xab\x82\xdc"
+             "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
     default:  // クイックセーブできませんでした
       return "\x83N\x83"
              "C\x83"
@@ -74,15 +77,11 @@ int QuickSaveNow() {
 
 int QuickLoadNow() {
   unsigned char bytes[kSaveRecordBytes];
-  std::FILE* f = std::fopen(kQuickSavePath, "rb");
-  if (f == nullptr) return QuickNoteNoSave;
-  const size_t n = std::fread(bytes, 1, sizeof bytes, f);
-  std::fclose(f);
-  if (n == 0) return QuickNoteNoSave;
-  DecodeSaveRecord(bytes, n, saveData.record);
+  const long n = ReadFileBounded(kQuickSavePath, bytes, sizeof bytes);
+  if (n <= 0) return QuickNoteNoSave;
+  DecodeSaveRecord(bytes, static_cast<size_t>(n), saveData.record);
   StopVoice();  // a load from the page itself: its voice may still speak
-  RestoreSaveRecord();
-  return QuickNoteLoaded;
+  return RestoreSaveRecord() == SlotLoaded ? QuickNoteLoaded : QuickNoteRefused;
 }
 
 void RunQuickSave() {

@@ -11,7 +11,8 @@ enum QuickNote {
   QuickNoteSaved,
   QuickNoteLoaded,
   QuickNoteNoSave,
-  QuickNoteFailed
+  QuickNoteFailed,
+  QuickNoteRefused  // the quick save's script is missing
 };
 
 struct QuickSave {

@@ -39,22 +39,34 @@ constexpr int kNoticeFrames = 300;  // five seconds
 
 }  // namespace
 
-void LoadSlot(int slot) {
-  if (slot < 0 || slot >= kIndexEntries) return;
-  if (!ReadSaveRecord(slot)) return;
-  RestoreSaveRecord();
+LoadOutcome LoadSlot(int slot) {
+  if (slot < 0 || slot >= kIndexEntries) return SlotEmpty;
+  if (!ReadSaveRecord(slot)) return SlotEmpty;
+  return RestoreSaveRecord();
 }
 
-void RestoreSaveRecord() {
+LoadOutcome RestoreSaveRecord() {
   const SaveRecord& r = saveData.record;
 
   char scriptName[sizeof r.currentScriptName + 1] = {};
   std::memcpy(scriptName, r.currentScriptName, sizeof r.currentScriptName);
+  // The story must be able to go on from the saved place: a record whose
+  // script is gone is refused before the running game is touched.
+  const int lines = CountScriptLines(scriptName);
+  if (lines < 0) {
+    std::fprintf(stderr, "hollowmere: script \"%s\" is missing; the save cannot be loaded\n",
+                 scriptName);
+    return SlotRefused;
+  }
   LoadScript(scriptName);
   // A save made before the script changed still loads, at its line (clamped), with a note
-  // that says why the text may not match. Saves without a fingerprint are not checked.
+  // that says why the text may not match. Saves without a fingerprint are checked only for
+  // a script too short to hold the saved place. The place just past the last line is where
+  // a save made at the script's final click wait stands: it loads as it is, and the story
+  // then ends as it would have.
   const bool scriptChanged =
-      r.scriptFingerprint != 0 && r.scriptFingerprint != LoadedScriptFingerprint();
+      (r.scriptFingerprint != 0 && r.scriptFingerprint != LoadedScriptFingerprint()) ||
+      lines < r.scriptPosition;
 
   for (int row = 0; row < kPageRows; ++row) std::memset(page.rows[row], 0, sizeof page.rows[row]);
   page.currentRow = 0;
@@ -135,4 +147,5 @@ void RestoreSaveRecord() {
     fprintf(stderr, "hollowmere: %s has changed since this save was made; loaded at line %d\n",
             scriptName, interp.line + 1);
   }
+  return SlotLoaded;
 }

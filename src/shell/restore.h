@@ -4,7 +4,11 @@
 
 // Reads slot's record and restores the game it holds in place of the running
 // one, then closes the menu, the title and the save/load screen; nothing
-// changes when the slot cannot be read.
-void LoadSlot(int slot);
+// changes when the slot cannot be read, or when the record's script is
+// missing (refused, with a message on standard error; the save/load screen
+// then says the data cannot be loaded). A script that changed since the save
+// still loads, at the saved line held to the script's last, with a note.
+enum LoadOutcome { SlotLoaded = 0, SlotEmpty = 1, SlotRefused = 2 };
+LoadOutcome LoadSlot(int slot);
 // The same for the record already in saveData.record (the quick save's).
-void RestoreSaveRecord();
+LoadOutcome RestoreSaveRecord();

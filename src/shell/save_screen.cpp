@@ -26,7 +26,9 @@ enum DialogAnswer { AnswerNone = 0, AnswerYes = 1, AnswerNo = 2 };
 
 // SystemMessages entries used here.
 // (2 overwrite? and 3 load? are the screen mode + 1.)
-constexpr int kMessageNothing = 4;  // no data to load
+constexpr int kMessageNothing = 4;      // no data to load
+constexpr int kMessageSaveFailed = 5;   // could not save; the previous data stays
+constexpr int kMessageLoadRefused = 6;  // this data cannot be loaded
 
 constexpr int kLeftCursorX = 73;
 constexpr int kRightCursorX = 433;
@@ -130,9 +132,42 @@ void RunYesNoPrompt() {
   DrawTextFormat(612, 560, White(), "%s", kYesNoText);
 }
 
+void CloseDialog() {
+  saveScreen.dialogMessage = 0;
+  saveScreen.dialogCharPos = 0;
+  saveScreen.dialogState = DialogNone;
+  saveScreen.dialogTyping = 0;
+  saveScreen.dialogAnswer = AnswerNone;
+}
+
+void OpenDialog(int message) {
+  std::memset(systemMessage.messageBuffer, 0, sizeof systemMessage.messageBuffer);
+  saveScreen.dialogMessage = message;
+  saveScreen.dialogState = DialogTyping;
+  saveScreen.dialogTyping = 1;
+  saveScreen.dialogCharPos = 0;
+  saveScreen.dialogAnswer = AnswerNone;
+}
+
+// A notice asks nothing: it types itself and Enter puts it away.
+void RunNotice() {
+  if (saveScreen.dialogTyping == 1) {
+    TypeSystemMessage(saveScreen.dialogCharPos, saveScreen.dialogMessage, saveScreen.dialogTyping);
+  } else if (KeyPressed(KeyEnter)) {
+    CloseDialog();
+    return;
+  }
+  DrawText(300, 526, systemMessage.messageBuffer, White(), 0);
+}
+
 // One frame of an open dialog: the message types itself, then the prompt
 // waits for an answer; a yes saves or loads the selected slot.
 void RunDialog() {
+  if (saveScreen.dialogMessage == kMessageSaveFailed ||
+      saveScreen.dialogMessage == kMessageLoadRefused) {
+    RunNotice();
+    return;
+  }
   if (saveScreen.dialogTyping == 1) {
     TypeSystemMessage(saveScreen.dialogCharPos, saveScreen.dialogMessage, saveScreen.dialogTyping);
     if (saveScreen.dialogState == DialogPrompt) RunYesNoPrompt();
@@ -144,18 +179,15 @@ void RunDialog() {
     DrawText(300, 526, systemMessage.messageBuffer, White(), 0);
     return;
   }
-  if (saveScreen.dialogAnswer == AnswerYes) {
+  const bool yes = saveScreen.dialogAnswer == AnswerYes;
+  CloseDialog();
+  if (yes) {
     if (ScreenModeNow() == ModeSave) {
-      SaveSlot(saveScreen.slotSelection);
+      if (!SaveSlot(saveScreen.slotSelection)) OpenDialog(kMessageSaveFailed);
     } else if (ScreenModeNow() == ModeLoad) {
-      LoadSlot(saveScreen.slotSelection);
+      if (LoadSlot(saveScreen.slotSelection) == SlotRefused) OpenDialog(kMessageLoadRefused);
     }
   }
-  saveScreen.dialogMessage = 0;
-  saveScreen.dialogCharPos = 0;
-  saveScreen.dialogState = DialogNone;
-  saveScreen.dialogTyping = 0;
-  saveScreen.dialogAnswer = AnswerNone;
 }
 
 // Enter on the selected slot: a dialog, or on an empty save slot the save.
@@ -168,13 +200,10 @@ void ChooseSelectedSlot() {
   } else if (mode == ModeLoad) {
     message = kMessageNothing;
   } else if (mode == ModeSave) {
-    SaveSlot(saveScreen.slotSelection);
+    if (!SaveSlot(saveScreen.slotSelection)) message = kMessageSaveFailed;
   }
   if (message < 0) return;
-  saveScreen.dialogMessage = message;
-  saveScreen.dialogState = DialogTyping;
-  saveScreen.dialogTyping = 1;
-  saveScreen.dialogCharPos = 0;
+  OpenDialog(message);
 }
 
 void HandleKeys() {
@@ -204,7 +233,7 @@ void SaveThumbnailPicture(const char* path) {
   if (n <= 0 || n >= static_cast<int>(sizeof temporaryPath)) return;
   if (!EnsureFolder(kThumbnailFolder)) return;
   if (SaveScreenPng(0, 0, 200, 150, temporaryPath) != 0) {
-    std::remove(temporaryPath);
+    RemoveFileName(temporaryPath);
     return;
   }
   CommitTemporaryFile(temporaryPath, path);
@@ -258,8 +287,8 @@ void CloseSaveLoadScreen() {
   saveScreen.slotSelection = 0;
 }
 
-void SaveSlot(int slot) {
-  if (!ValidSlot(slot)) return;
+bool SaveSlot(int slot) {
+  if (!ValidSlot(slot)) return false;
   saveData.record.windowState = 0;
 
   SlotIndexEntry& entry = saveData.index[slot];
@@ -292,10 +321,13 @@ void SaveSlot(int slot) {
     const int liveThumbnail = entry.thumbnail;
     entry = before;
     entry.thumbnail = liveThumbnail;
-    return;
+    std::fprintf(stderr, "hollowmere: slot %d could not be saved; the previous save stays\n",
+                 slot + 1);
+    return false;
   }
   WriteThumbnail(slot);
   LoadSlotThumbnails();
+  return true;
 }
 
 void WriteThumbnail(int slot) {

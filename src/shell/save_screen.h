@@ -22,5 +22,7 @@ void OpenSaveLoadScreen();
 void RunSaveLoadScreen();
 // Releases the screen's pictures and puts the selection back on slot 0.
 void CloseSaveLoadScreen();
-void SaveSlot(int slot);
+// False when the save could not be written (the disk keeps the previous
+// save, and the screen then says so).
+bool SaveSlot(int slot);
 void WriteThumbnail(int slot);

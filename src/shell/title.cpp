@@ -4,6 +4,8 @@
 // which then runs in the system menu's step of the frame.
 #include "shell/title.h"
 
+#include <stdio.h>
+
 #include "blackjack/table.h"
 #include "core/input.h"
 #include "core/menu_state.h"
@@ -25,6 +27,13 @@ namespace {
 // prologue (Enter: "text1") begins where the tutorial table hands back, so
 // the table at the end of "text1" is the second one.
 void StartStory(const char* scriptName, bool afterTutorial) {
+  // A story that cannot start keeps the player on the title, not on a
+  // black screen with nothing to click.
+  if (CountScriptLines(scriptName) < 0) {
+    fprintf(stderr, "hollowmere: the start script \"%s\" cannot be loaded; staying on the title\n",
+            scriptName);
+    return;
+  }
   LoadScript(scriptName);
   ResetInterpreter();
   ClearBacklog();
