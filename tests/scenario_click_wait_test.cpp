@@ -280,7 +280,9 @@ TEST_F(ClickWaitTest, SystemMessagesAreTypedOneCharacterEveryThreeFrames) {
   EXPECT_EQ(Utf8(SystemMessages[2]), "既にデータがあります。上書きしますか？");
   EXPECT_EQ(Utf8(SystemMessages[3]), "このデータを読み込みますか？");
   EXPECT_EQ(Utf8(SystemMessages[4]), "読み込めるデータがありません。");
-  for (int i = 5; i < 10; ++i) EXPECT_STREQ(SystemMessages[i], "");
+  EXPECT_EQ(Utf8(SystemMessages[5]), "セーブできませんでした。前のデータはそのままです。");
+  EXPECT_EQ(Utf8(SystemMessages[6]), "このデータは読み込めません。");
+  for (int i = 7; i < 10; ++i) EXPECT_STREQ(SystemMessages[i], "");
 
   systemMessage = SystemMessageState{};
   int position = 0, index = 1, active = 1;

@@ -10,6 +10,7 @@
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
+#include "save_test_folder.h"
 #include "scenario/interpreter.h"
 #include "scenario/text_window.h"
 #include "shell/main_loop.h"
@@ -76,6 +77,9 @@ TEST_F(ShellTitle, ArrowKeysToggleTheSelection) {
 // Enter skips the prologue, so the new game begins as the tutorial table
 // hands back: the table that ends "text1" is then the second one.
 TEST_F(ShellTitle, EnterOnStartBeginsANewGameAfterTheTutorialTable) {
+  ScopedWorkingFolder folder;
+  WriteBytes("resource/text/text1.txt", "start
+");
   purses = Purses{9000, 1000, 5};
   gauges = StoryGauges{3, 2, 1};
   interp.line = 42;
@@ -91,6 +95,24 @@ TEST_F(ShellTitle, EnterOnStartBeginsANewGameAfterTheTutorialTable) {
   EXPECT_EQ(gauges.gauge1, 4);
   EXPECT_EQ(gauges.gauge2, 0);
   EXPECT_EQ(gauges.gaugesVisible, 1);
+}
+
+TEST_F(ShellTitle, AStartScriptThatCannotBeLoadedKeepsTheTitle) {
+  // No "text1", or a folder in its place: Enter keeps the title, with the
+  // reason on standard error, never a black screen without a way out.
+  ScopedWorkingFolder folder;
+  for (const bool folderInItsPlace : {false, true}) {
+    if (folderInItsPlace) WriteBytes("resource/text/text1.txt/x", "not a script");
+    shell = ShellState{};
+    input = InputState{};
+    interp.line = 42;
+    testing::internal::CaptureStderr();
+    Frame(KeyEnter);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shell.currentScene, SceneTitle) << folderInItsPlace;
+    EXPECT_EQ(interp.line, 42) << "no story started";
+    EXPECT_NE(err.find("\"text1\" cannot be loaded"), std::string::npos) << err;
+  }
 }
 
 TEST_F(ShellTitle, EnterOnLoadOpensTheLoadScreenAndConsumesThePress) {
