@@ -78,8 +78,7 @@ TEST_F(ShellTitle, ArrowKeysToggleTheSelection) {
 // hands back: the table that ends "text1" is then the second one.
 TEST_F(ShellTitle, EnterOnStartBeginsANewGameAfterTheTutorialTable) {
   ScopedWorkingFolder folder;
-  WriteBytes("resource/text/text1.txt", "start
-");
+  WriteBytes("resource/text/text1.txt", "start\r\n");
   purses = Purses{9000, 1000, 5};
   gauges = StoryGauges{3, 2, 1};
   interp.line = 42;

@@ -183,7 +183,7 @@ void RunDialog() {
   CloseDialog();
   if (yes) {
     if (ScreenModeNow() == ModeSave) {
-      if (!SaveSlot(saveScreen.slotSelection)) OpenDialog(kMessageSaveFailed);
+      if (SaveSlot(saveScreen.slotSelection) == SaveFailed) OpenDialog(kMessageSaveFailed);
     } else if (ScreenModeNow() == ModeLoad) {
       if (LoadSlot(saveScreen.slotSelection) == SlotRefused) OpenDialog(kMessageLoadRefused);
     }
@@ -200,7 +200,7 @@ void ChooseSelectedSlot() {
   } else if (mode == ModeLoad) {
     message = kMessageNothing;
   } else if (mode == ModeSave) {
-    if (!SaveSlot(saveScreen.slotSelection)) message = kMessageSaveFailed;
+    if (SaveSlot(saveScreen.slotSelection) == SaveFailed) message = kMessageSaveFailed;
   }
   if (message < 0) return;
   OpenDialog(message);
@@ -287,8 +287,8 @@ void CloseSaveLoadScreen() {
   saveScreen.slotSelection = 0;
 }
 
-bool SaveSlot(int slot) {
-  if (!ValidSlot(slot)) return false;
+SaveOutcome SaveSlot(int slot) {
+  if (!ValidSlot(slot)) return SaveFailed;
   saveData.record.windowState = 0;
 
   SlotIndexEntry& entry = saveData.index[slot];
@@ -302,7 +302,7 @@ bool SaveSlot(int slot) {
   char typed[kCommentBytes + 1] = {};
   std::memcpy(typed, entry.comment, kCommentBytes);
   const int result = ReadTextInput(300, 526, kCommentBytes, typed, 1);
-  if (result == 2) return;
+  if (result == 2) return SaveCancelled;
   if (result > 0) {
     typed[kCommentBytes] = 0;
     std::memset(entry.comment, 0, kCommentBytes);
@@ -323,11 +323,11 @@ bool SaveSlot(int slot) {
     entry.thumbnail = liveThumbnail;
     std::fprintf(stderr, "hollowmere: slot %d could not be saved; the previous save stays\n",
                  slot + 1);
-    return false;
+    return SaveFailed;
   }
   WriteThumbnail(slot);
   LoadSlotThumbnails();
-  return true;
+  return SaveWritten;
 }
 
 void WriteThumbnail(int slot) {

@@ -22,7 +22,9 @@ void OpenSaveLoadScreen();
 void RunSaveLoadScreen();
 // Releases the screen's pictures and puts the selection back on slot 0.
 void CloseSaveLoadScreen();
-// False when the save could not be written (the disk keeps the previous
-// save, and the screen then says so).
-bool SaveSlot(int slot);
+// Asks for the slot's comment and saves. SaveFailed when it could not be
+// written (the disk keeps the previous save, and the screen then says so);
+// SaveCancelled when the player left the comment entry with Escape.
+enum SaveOutcome { SaveWritten = 0, SaveCancelled = 1, SaveFailed = 2 };
+SaveOutcome SaveSlot(int slot);
 void WriteThumbnail(int slot);
