@@ -1,27 +1,32 @@
-// Shift-JIS text: conversion to UTF-8 (CP932), the Japanese font (the one the
-// game folder carries, else a system font found through fontconfig), and a
+// Shift-JIS text: conversion to UTF-8 (CP932, cp932.h), the Japanese font (the
+// one the game folder carries, else a system font: through fontconfig, or from
+// Windows' Fonts folder), and a
 // cache of rendered strings so that a page drawn again with the same text,
 // size and colours costs no glyph rendering.
 #include <SDL2/SDL_ttf.h>
-#include <errno.h>
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
-#include <iconv.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <string>
 #include <unordered_map>
 
+#include "platform/cp932.h"
 #include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/text_measure.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
+#endif
 
 namespace {
 
@@ -60,41 +65,23 @@ long long cachedBytes = 0;
 unsigned long long useCounter = 0;
 int renderedCount = 0;
 
-iconv_t toUtf8 = (iconv_t)-1;
-iconv_t toSjis = (iconv_t)-1;
-
-std::string Convert(iconv_t* cd, const char* to, const char* from, const char* text, size_t len) {
-  if (*cd == (iconv_t)-1) *cd = iconv_open(to, from);
-  std::string out;
-  if (*cd == (iconv_t)-1) return std::string(text, len);
-  iconv(*cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(text);
-  size_t inLeft = len;
-  char buf[1024];
-  while (inLeft > 0) {
-    char* o = buf;
-    size_t oLeft = sizeof buf;
-    size_t r = iconv(*cd, &in, &inLeft, &o, &oLeft);
-    out.append(buf, (size_t)(o - buf));
-    if (r == (size_t)-1 && errno != E2BIG) {
-      // An unconvertible or broken character: show '?' and skip one byte.
-      out += '?';
-      in++;
-      inLeft--;
-    }
-  }
-  char* o = buf;
-  size_t oLeft = sizeof buf;
-  iconv(*cd, nullptr, nullptr, &o, &oLeft);
-  out.append(buf, (size_t)(o - buf));
-  return out;
-}
-
 // A system font for Japanese text through fontconfig, or "" when fontconfig
 // has none that covers Japanese.
 std::string SystemJapaneseFont(int* index) {
   std::string file;
-#ifdef __EMSCRIPTEN__
+#if defined(_WIN32)
+  // Windows' own Japanese fonts, in the system's Fonts folder.
+  *index = 0;
+  wchar_t windows[MAX_PATH];
+  const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return file;
+  const char* const candidates[] = {"msgothic.ttc", "YuGothM.ttc", "meiryo.ttc"};
+  for (const char* name : candidates) {
+    std::string path = Utf8Path(windows) + "\\Fonts\\" + name;
+    if (GetFileAttributesW(WidePath(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+  }
+  return file;
+#elif defined(__EMSCRIPTEN__)
   // The browser has no fontconfig and no system fonts to offer: the game
   // folder carries its own.
   (void)index;
@@ -125,13 +112,29 @@ std::string SystemJapaneseFont(int* index) {
 #endif
 }
 
+// The full path of a readable file given relative to the working folder, or "".
+std::string FullPathOf(const char* relative) {
+#ifdef _WIN32
+  const std::wstring wide = WidePath(relative);
+  wchar_t full[MAX_PATH * 4];
+  if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES ||
+      GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr) == 0)
+    return std::string();
+  return Utf8Path(full);
+#else
+  char full[PATH_MAX];
+  if (access(relative, R_OK) != 0 || !realpath(relative, full)) return std::string();
+  return full;
+#endif
+}
+
 void FindFontFile() {
   if (fontSearched) return;
   fontSearched = true;
   fontIndex = 0;
   // Held as a full path: the working folder may change later (tests do).
-  char bundled[PATH_MAX];
-  if (access(kBundledFont, R_OK) == 0 && realpath(kBundledFont, bundled)) {
+  const std::string bundled = FullPathOf(kBundledFont);
+  if (!bundled.empty()) {
     fontFile = bundled;
     fontBundled = true;
     return;
@@ -239,11 +242,11 @@ bool IsSjisLeadByte(unsigned char b) {
 
 std::string SjisToUtf8(const char* sjis) {
   if (!sjis) return std::string();
-  return Convert(&toUtf8, "UTF-8", "CP932", sjis, strlen(sjis));
+  return Cp932ToUtf8(sjis, strlen(sjis));
 }
 
 std::string Utf8ToSjis(const std::string& utf8) {
-  return Convert(&toSjis, "CP932", "UTF-8", utf8.data(), utf8.size());
+  return Utf8ToCp932(utf8.data(), utf8.size());
 }
 
 int AppendSjisLimited(char* buffer, int maxBytes, const char* sjis) {

@@ -1,71 +1,20 @@
 #include "script/compile.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <unordered_map>
+
+#include "platform/cp932.h"
 
 namespace {
 
-// Converts a whole buffer with iconv; unconvertible input is replaced by '?'.
-std::string IconvAll(const char* to, const char* from, const std::string& in, size_t unitBytes) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
-  std::string out;
-  char buf[256];
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  while (srcLeft > 0) {
-    char* dst = buf;
-    size_t dstLeft = sizeof buf;
-    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buf, dst - buf);
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      out.push_back('?');
-      size_t skip = unitBytes < srcLeft ? unitBytes : srcLeft;
-      src += skip;
-      srcLeft -= skip;
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
 // One code point to CP932 bytes; empty when CP932 has no such character.
-class CodePointConverter {
- public:
-  CodePointConverter() : cd_(iconv_open("CP932", "UTF-32LE")) {}
-  ~CodePointConverter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  std::string Convert(uint32_t cp) {
-    if (cp < 0x80) return std::string(1, static_cast<char>(cp));
-    auto found = cache_.find(cp);
-    if (found != cache_.end()) return found->second;
-    std::string result;
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) {
-      char in[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
-                    static_cast<char>((cp >> 16) & 0xFF), static_cast<char>((cp >> 24) & 0xFF)};
-      char outBuf[8];
-      char* src = in;
-      size_t srcLeft = 4;
-      char* dst = outBuf;
-      size_t dstLeft = sizeof outBuf;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) {
-        result.assign(outBuf, dst - outBuf);
-      }
-    }
-    cache_[cp] = result;
-    return result;
-  }
-
- private:
-  iconv_t cd_;
-  std::unordered_map<uint32_t, std::string> cache_;
-};
+std::string Cp932Bytes(uint32_t cp) {
+  int bytes = EncodeCp932(cp);
+  if (bytes < 0) return std::string();
+  if (bytes > 0xFF)
+    return std::string{static_cast<char>(bytes >> 8), static_cast<char>(bytes & 0xFF)};
+  return std::string(1, static_cast<char>(bytes));
+}
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, 0 when malformed.
 int DecodeUtf8(const std::string& s, size_t i, uint32_t& cp) {
@@ -107,7 +56,6 @@ std::string CodePointName(uint32_t cp) {
 
 std::string CompileScriptText(const std::string& utf8, const std::string& fileName,
                               Diagnostics& out) {
-  static CodePointConverter converter;
   std::string result;
   size_t i = 0;
   if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
@@ -141,7 +89,7 @@ std::string CompileScriptText(const std::string& utf8, const std::string& fileNa
                    "the line starts with a full-width '\xEF\xBC\x83', which is shown as text; a "
                    "command starts with a half-width '#'");
       }
-      std::string sjis = converter.Convert(cp);
+      std::string sjis = Cp932Bytes(cp);
       if (sjis.empty()) {
         std::string shown(utf8, p - len, len);
         AddError(out, fileName, lineNumber, column,
@@ -164,9 +112,9 @@ std::string CompileScriptText(const std::string& utf8, const std::string& fileNa
 }
 
 std::string SjisTextToUtf8(const std::string& sjis) {
-  return IconvAll("UTF-8", "CP932", sjis, 1);
+  return Cp932ToUtf8(sjis.data(), sjis.size());
 }
 
 std::string Utf8TextToSjis(const std::string& utf8) {
-  return IconvAll("CP932", "UTF-8", utf8, 1);
+  return Utf8ToCp932(utf8.data(), utf8.size());
 }
