@@ -1,10 +1,6 @@
 #include "script/walk.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -12,9 +8,12 @@
 #include <set>
 #include <sstream>
 
+#include "blackjack/cards.h"
 #include "blackjack/table.h"
 #include "core/input.h"
 #include "platform/platform.h"
+#include "platform/trace.h"
+#include "scenario/backlog.h"
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
@@ -24,31 +23,38 @@
 #include "script/compile.h"
 #include "script/script_file.h"
 #include "shell/main_loop.h"
+#include "stage/background.h"
+#include "stage/characters.h"
+#include "stage/effects.h"
 
-// The walk forks the process at every branch point: the child takes one outcome and goes
-// on with an exact copy of the game's state, the parent waits for it and then takes the
-// next outcome. Children report what they reached and how their path ended through a
-// shared append-only file; a shared table of branch states already explored bounds the
-// search, so paths that meet again are explored once.
+// The walk plays the story once per path, depth first. A path is named by the outcomes it
+// takes at its branch points: it plays from the start of the story taking those, and at
+// each branch point met for the first time it takes the first outcome and leaves the
+// others for later paths. The game is deterministic, so playing a path's outcomes again
+// from the start brings back exactly the state it branched in. A table of branch states
+// already explored bounds the search, so paths that meet again are explored once.
 
 namespace {
 
 constexpr int kSeenSlots = 1 << 16;
 
-struct SharedState {
-  int paths;
-  int truncated;
-  uint64_t seen[kSeenSlots];
-};
-
 struct Walker {
-  SharedState* shared = nullptr;
-  int outFd = -1;
   WalkLimits limits;
   std::map<std::string, int> storeLineCount;  // by script name
   // The file line (1-based) of each store line, by script name: what reports show.
   std::map<std::string, std::vector<int>> fileLines;
-  // This process's path so far.
+  // The whole walk.
+  int paths = 1;
+  bool truncated = false;
+  std::vector<uint64_t> seen;  // kSeenSlots branch states, open addressing
+  std::string records;         // R, P and D lines of every path, in order
+  // This path: the outcomes taken at its branch points (replayed ones first), how many
+  // of them were met so far, and the outcome counts of those met for the first time.
+  std::vector<int> decisions;
+  size_t branchesMet = 0;
+  size_t replayed = 0;
+  std::vector<int> newBranchCounts;
+  bool ended = false;
   std::string route;
   int clicks = 0;
   std::vector<uint64_t> pathKeys;
@@ -64,12 +70,7 @@ std::string CurrentScript() {
 }
 
 void WriteRecord(const std::string& record) {
-  size_t done = 0;
-  while (done < record.size()) {
-    ssize_t n = write(walker.outFd, record.data() + done, record.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  walker.records += record;
 }
 
 void FlushReached() {
@@ -95,7 +96,8 @@ void Reach(int line) {
   if (line >= 0 && line < kScriptLines) walker.reached.insert({CurrentScript(), line});
 }
 
-[[noreturn]] void EndPath(const std::string& how, bool deadEnd, int line = -1) {
+// Ends this path; callers return at once when walker.ended is set.
+void EndPath(const std::string& how, bool deadEnd, int line = -1) {
   FlushReached();
   std::string record = "P\t" + std::to_string(walker.clicks) + "\t" + (deadEnd ? "1" : "0") + "\t" +
                        how + "\t" + walker.route + "\n";
@@ -104,7 +106,7 @@ void Reach(int line) {
         "D\t" + CurrentScript() + "\t" + std::to_string(line < 0 ? 0 : line) + "\t" + how + "\n";
   }
   WriteRecord(record);
-  _exit(0);
+  walker.ended = true;
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -130,7 +132,7 @@ uint64_t StateKey() {
 // True when the state was already explored (by this path or another).
 bool SeenBefore(uint64_t key) {
   for (int probe = 0; probe < kSeenSlots; ++probe) {
-    uint64_t& slot = walker.shared->seen[(key + probe) & (kSeenSlots - 1)];
+    uint64_t& slot = walker.seen[(key + probe) & (kSeenSlots - 1)];
     if (slot == key) return true;
     if (slot == 0) {
       slot = key;
@@ -140,35 +142,35 @@ bool SeenBefore(uint64_t key) {
   return true;  // table full: stop branching
 }
 
-// Takes one of n outcomes. The calling process only returns in the child that takes it;
-// the parent runs each outcome in turn and then ends.
+// Takes one of n outcomes: the one this path was started for when its outcomes say, else
+// (a branch point met for the first time) the first, the others being left for later
+// paths. -1 when the path ends here instead.
 int Branch(int n, const std::string& where) {
   const uint64_t key = StateKey();
+  if (walker.branchesMet < walker.replayed) {
+    walker.pathKeys.push_back(key);  // checked when the branch point was first met
+    return walker.decisions[walker.branchesMet++];
+  }
   for (uint64_t k : walker.pathKeys) {
-    if (k == key) EndPath("loops back to " + where, false);
+    if (k == key) {
+      EndPath("loops back to " + where, false);
+      return -1;
+    }
   }
-  if (SeenBefore(key)) EndPath("joins an earlier path at " + where, false);
+  if (SeenBefore(key)) {
+    EndPath("joins an earlier path at " + where, false);
+    return -1;
+  }
   walker.pathKeys.push_back(key);
-  FlushReached();
-  fflush(nullptr);
-  for (int k = 0; k < n; ++k) {
-    if (k > 0) {
-      if (walker.shared->paths >= walker.limits.maxPaths) {
-        walker.shared->truncated = 1;
-        break;
-      }
-      walker.shared->paths += 1;
-    }
-    pid_t pid = fork();
-    if (pid == 0) return k;
-    if (pid < 0) {
-      walker.shared->truncated = 1;
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+  if (n <= 0) {  // nothing to take: the path ends without a report of its own
+    FlushReached();
+    walker.ended = true;
+    return -1;
   }
-  _exit(0);
+  walker.newBranchCounts.push_back(n);
+  walker.decisions.push_back(0);
+  walker.branchesMet++;
+  return 0;
 }
 
 bool IsJumpCommand(unsigned char c) {
@@ -196,6 +198,7 @@ void RandomBranch(int mode) {
   const std::string where = Where(interp.line);
   if (mode == 1) {
     const int k = Branch(3, where);
+    if (k < 0) return;
     const unsigned char label = static_cast<unsigned char>('3' + k);
     walker.route += " random@" + where + "=" + static_cast<char>(label);
     const int from = interp.line;
@@ -204,6 +207,7 @@ void RandomBranch(int mode) {
       EndPath(std::string("random jump to label '") + static_cast<char>(label) +
                   "' finds no label line",
               true, from);
+      return;
     }
     Reach(interp.line);
     StepOverCommand();
@@ -212,6 +216,7 @@ void RandomBranch(int mode) {
   // Mode 0: a hit with chance 1 in gauge1.
   if (gauges.gauge1 == 0) gauges.gauge1 = 1;
   const int k = gauges.gauge1 == 1 ? 1 : Branch(2, where);
+  if (k < 0) return;
   interp.resultCode = k;
   walker.route += " chance@" + where + (k ? "=hit" : "=miss");
   StepOverCommand();
@@ -228,6 +233,7 @@ void TableBranch() {
     outcomes = {4, 2};
   }
   const int k = outcomes.size() == 1 ? 0 : Branch(static_cast<int>(outcomes.size()), where);
+  if (k < 0) return;
   const int code = outcomes[k];
   if (code == 10) purses.blackjackRounds = 7;
   if (code == 2) purses.playerChips = 0;
@@ -245,6 +251,7 @@ void ChoiceBranch() {
   for (int i = 1; i <= used; ++i) Reach(sLine + i);
   const std::string where = Where(sLine);
   const int k = Branch(choice.count, where);
+  if (k < 0) return;
   walker.route += " choice@" + where + "=" + std::to_string(k);
   choice.selection = k;
   input = InputState{};
@@ -254,6 +261,7 @@ void ChoiceBranch() {
   if (interp.line >= kScriptLines) {
     interp.line = sLine;
     EndPath("answer " + std::to_string(k) + " finds no label line", true, sLine);
+    return;
   }
   Reach(interp.line - 1);  // the label line the answer continues after
 }
@@ -263,19 +271,20 @@ int StoreCount() {
   return it == walker.storeLineCount.end() ? 0 : it->second;
 }
 
-[[noreturn]] void WalkFromHere() {
+void WalkFromHere() {
   long steps = 0;
   unsigned char lastCommand = 0;
   int lastCommandLine = -1;
-  for (;;) {
+  while (!walker.ended) {
     if (++steps > walker.limits.maxStepsPerPath) {
       EndPath("does not leave the script within " + std::to_string(walker.limits.maxStepsPerPath) +
                   " steps",
               true, interp.line);
+      return;
     }
-    if (shell.quitRequested) EndPath("quits", false);
-    if (shell.currentScene == SceneTitle) EndPath("returns to the title", false);
-    if (shell.currentScene == SceneStaffRoll) EndPath("staff roll", false);
+    if (shell.quitRequested) return EndPath("quits", false);
+    if (shell.currentScene == SceneTitle) return EndPath("returns to the title", false);
+    if (shell.currentScene == SceneStaffRoll) return EndPath("staff roll", false);
     if (shell.currentScene == SceneBlackjack) {
       TableBranch();
       continue;
@@ -308,13 +317,13 @@ int StoreCount() {
       const bool jumped = IsJumpCommand(lastCommand) && lastCommandLine >= 0;
       if (jumped) {
         interp.line = lastCommandLine;
-        EndPath(std::string("jump '") + static_cast<char>(lastCommand) +
-                    "' finds no label line after it",
-                true, lastCommandLine);
+        return EndPath(std::string("jump '") + static_cast<char>(lastCommand) +
+                           "' finds no label line after it",
+                       true, lastCommandLine);
       }
-      EndPath(count == 0 ? "script " + CurrentScript() + " does not exist or is empty"
-                         : "runs off the end of the script",
-              true, count == 0 ? 0 : count - 1);
+      return EndPath(count == 0 ? "script " + CurrentScript() + " does not exist or is empty"
+                                : "runs off the end of the script",
+                     true, count == 0 ? 0 : count - 1);
     }
 
     const bool willStep = page.nameRefSlot == 0 && !interp.waitFlags[WaitFlagNameEntry] &&
@@ -343,8 +352,18 @@ int StoreCount() {
 }
 
 // A new game as the title starts it: from text0 (the start button), or from text1 (Enter on
-// it), which takes the story on as if the practice table had just been played.
+// it), which takes the story on as if the practice table had just been played. Every record
+// a path could have changed starts anew, and the random numbers start from the seed a new
+// process has.
 void StartStory(const char* name) {
+  SeedRandom(1);
+  shell = ShellState{};
+  backgrounds = Backgrounds{};
+  characters = Characters{};
+  effects = Effects{};
+  table = TableState{};
+  cards = CardTable{};
+  backlog = Backlog{};
   interp = Interpreter{};
   page = TextPage{};
   choice = ChoiceWindow{};
@@ -403,51 +422,61 @@ WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits) {
     std::vector<int>& numbers = walker.fileLines[f.first];
     for (const StoreLine& l : f.second.lines) numbers.push_back(l.fileLine);
   }
-  void* mem =
-      mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (mem == MAP_FAILED) {
-    AddError(report.diagnostics, dataDir, 1, 1, "cannot map memory for the walk");
+  walker.seen.assign(kSeenSlots, 0);
+  // The game reads its data relative to the working folder.
+  char startFolder[4096];
+  if (GetWorkingFolder(startFolder, sizeof startFolder) != 0 ||
+      SetWorkingFolder(dataDir.c_str()) != 0) {
+    AddError(report.diagnostics, dataDir, 1, 1, "cannot enter the data folder");
     return report;
   }
-  walker.shared = static_cast<SharedState*>(mem);
-  std::memset(walker.shared, 0, sizeof(SharedState));
-  walker.shared->paths = 1;
-  char outPath[] = "/tmp/hollowmere-walk-XXXXXX";
-  walker.outFd = mkstemp(outPath);
-  if (walker.outFd < 0) {
-    munmap(mem, sizeof(SharedState));
-    AddError(report.diagnostics, dataDir, 1, 1, "cannot create the walk's record file");
-    return report;
-  }
-  unlink(outPath);
 
-  // Both of the title's starts; the second joins the first wherever their states meet.
-  pid_t pid = 0;
-  int status = 0;
+  // Both of the title's starts, each with the paths still to play, by their outcomes (the
+  // last one is played next). The second start joins the first wherever their states meet.
   for (const char* start : {"text0", "text1"}) {
+    if (walker.truncated) break;
     if (files.find(start) == files.end()) continue;
-    if (std::strcmp(start, "text0") != 0) walker.shared->paths += 1;
-    fflush(nullptr);
-    pid = fork();
-    if (pid == 0) {
-      if (chdir(dataDir.c_str()) != 0) _exit(1);
+    if (std::strcmp(start, "text0") != 0) walker.paths += 1;
+    std::vector<std::vector<int>> pending = {{}};
+    bool first = true;
+    while (!pending.empty()) {
+      std::vector<int> outcomes = std::move(pending.back());
+      pending.pop_back();
+      if (!first) {
+        if (walker.paths >= walker.limits.maxPaths) {
+          walker.truncated = true;
+          break;
+        }
+        walker.paths += 1;
+      }
+      first = false;
+      walker.decisions = outcomes;
+      walker.replayed = outcomes.size();
+      walker.branchesMet = 0;
+      walker.newBranchCounts.clear();
+      walker.ended = false;
+      walker.route.clear();
+      walker.clicks = 0;
+      walker.pathKeys.clear();
+      walker.reached.clear();
       StartStory(start);
       WalkFromHere();
+      // The other outcomes of the branch points this path met first; the deepest are
+      // played first, and each branch point's outcomes in order.
+      for (size_t j = 0; j < walker.newBranchCounts.size(); ++j) {
+        const size_t depth = outcomes.size() + j;
+        for (int k = walker.newBranchCounts[j] - 1; k >= 1; --k) {
+          std::vector<int> next(walker.decisions.begin(), walker.decisions.begin() + depth);
+          next.push_back(k);
+          pending.push_back(std::move(next));
+        }
+      }
     }
-    if (pid < 0) break;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
   }
-  report.truncated = walker.shared->truncated != 0;
-
-  // Read back what every process wrote.
-  std::string records;
-  lseek(walker.outFd, 0, SEEK_SET);
-  char buf[65536];
-  ssize_t n;
-  while ((n = read(walker.outFd, buf, sizeof buf)) > 0) records.append(buf, static_cast<size_t>(n));
-  close(walker.outFd);
-  munmap(mem, sizeof(SharedState));
+  SetWorkingFolder(startFolder);
+  report.truncated = walker.truncated;
+  const std::string records = std::move(walker.records);
+  walker.records.clear();
 
   std::map<std::string, std::set<int>> reached;
   std::stringstream lines(records);
@@ -473,9 +502,6 @@ WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits) {
         AddError(report.diagnostics, textDir + "/" + p[1] + ".txt", 1, 1, p[3]);
       }
     }
-  }
-  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    AddError(report.diagnostics, textDir + "/text0.txt", 1, 1, "the walk stopped abnormally");
   }
   if (report.truncated) {
     AddWarning(report.diagnostics, textDir + "/text0.txt", 1, 1,
