@@ -124,10 +124,16 @@ static void SleepUntilCounter(Uint64 wake) {
     const Uint64 at = SDL_GetPerformanceCounter();
     if (at >= wake) return;
     const Uint64 left = wake - at;
+#ifdef _WIN32
+    // Whole milliseconds (the system's sleep has no finer grain), then
+    // yields for the rest.
+    SDL_Delay((Uint32)(left * 1000 / frequency));
+#else
     struct timespec span;
     span.tv_sec = (time_t)(left / frequency);
     span.tv_nsec = (long)((left % frequency) * 1000000000ULL / frequency);
     if (nanosleep(&span, nullptr) != 0 && errno != EINTR) return;
+#endif
   }
 }
 
@@ -179,12 +185,21 @@ void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, i
     base.tm_mday = 1;
     base.tm_hour = 12;
     base.tm_sec = platform.frame / 60;
+#ifdef _WIN32
+    time_t t = _mkgmtime(&base);
+    gmtime_s(&local, &t);
+  } else {
+    time_t now = time(nullptr);
+    localtime_s(&local, &now);
+  }
+#else
     time_t t = timegm(&base);
     gmtime_r(&t, &local);
   } else {
     time_t now = time(nullptr);
     localtime_r(&now, &local);
   }
+#endif
   if (year) *year = local.tm_year + 1900;
   if (month) *month = local.tm_mon + 1;
   if (day) *day = local.tm_mday;

@@ -187,3 +187,12 @@ bool MakeFolders(const char* path);    // true when the folder exists afterwards
 bool IsDataPath(const char* path);
 // A file name with no folder in it: IsDataPath and no '/' either.
 bool IsPlainFileName(const char* name);
+
+// --- Folders -------------------------------------------------------------------
+// The working folder, which the game's data paths are relative to. 0 on success.
+int GetWorkingFolder(char* buffer, int size);
+int SetWorkingFolder(const char* path);
+// Moves into the folder the game runs in (see game_folder.cpp), looking in
+// installedData last. False when it stays where it was started (no data
+// found, or no place to write saves).
+bool EnterGameFolder(const char* installedData);

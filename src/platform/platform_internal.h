@@ -40,6 +40,13 @@ struct PlatformState {
 };
 extern PlatformState platform;
 
+#ifdef _WIN32
+// --- Paths on Windows (folders.cpp) ---------------------------------------------
+// UTF-8 paths to and from the wide characters of the system's file calls.
+std::wstring WidePath(const char* utf8);
+std::string Utf8Path(const wchar_t* wide);
+#endif
+
 // --- Trace (trace.cpp; the rest in trace.h) ---------------------------------
 // Quotes Shift-JIS text for the trace: UTF-8, in double quotes, with " and \ escaped.
 std::string TraceQuote(const char* sjis);

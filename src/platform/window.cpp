@@ -165,16 +165,16 @@ int PlatformInit() {
 #endif
   if (!platformConfig.replay) platformConfig.virtualClock = false;
   if (platformConfig.headless) {
-    const char* driver = getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (!driver || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0))
-      setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+      SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   // Names and comments are typed in Japanese through an input method; the X
   // library's own compose table (dead keys for accented Latin letters, which
   // Shift-JIS text cannot hold anyway) would only cost tens of milliseconds of
   // parsing at start-up. A player's own choice of table is kept.
-  if (!platformConfig.headless) setenv("XCOMPOSEFILE", "/dev/null", 0);
+  if (!platformConfig.headless) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
 #ifdef __EMSCRIPTEN__
   // The game takes its keys from the canvas only, so that the page's text
   // field gets every key while a name or a comment is typed.
