@@ -173,6 +173,11 @@ build_one() {
 
 build_deps() {
   mkdir -p "$deps/src" "$deps/build" "$deps/log" "$prefix"
+  # The libraries' builds keep the toolchain file's path: a copy of their own
+  # stays put while the source tree changes branches.
+  cmp -s "$root/cmake/mingw-w64-x86_64.cmake" "$deps/toolchain.cmake" ||
+    cp "$root/cmake/mingw-w64-x86_64.cmake" "$deps/toolchain.cmake"
+  local toolchain="$deps/toolchain.cmake"
   # In build order; once one library is built again, those after it (which
   # may link it) are built again too.
   local row name dev fallback version src stamp again=0
