@@ -1,6 +1,6 @@
 // The player's preferences: volumes, text speed, auto-advance delay, skip
 // mode and full screen. Read once at start-up from the user's folder
-// (save/user_files.h) and written whenever the preferences screen changes
+// (core/user_files.h) and written whenever the preferences screen changes
 // them. The defaults are the game as it plays without preferences, so a
 // player who never opens the screen hears and sees exactly that.
 #pragma once
