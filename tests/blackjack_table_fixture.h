@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "blackjack/card_motion.h"
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
+#include "blackjack/table_displays.h"
 #include "blackjack/table_draw.h"
+#include "blackjack/table_results.h"
 #include "core/input.h"
 #include "core/system_media.h"
 #include "platform/platform.h"

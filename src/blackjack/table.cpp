@@ -1,12 +1,16 @@
 // The blackjack table scene: opening and closing, the course of a round
 // (shoe fill, betting, deal, turn-up, the player's and the dealer's turns,
-// showdown) and the next-round-or-close rule. Card motion and drawing live in
-// table_draw.cpp; verdicts, settlement and reaction sounds in
+// showdown) and the next-round-or-close rule. Card motion lives in
+// card_motion.cpp, drawing in table_draw.cpp, the result displays in
+// table_displays.cpp; verdicts, settlement and reaction sounds in
 // table_results.cpp.
 #include "blackjack/table.h"
 
+#include "blackjack/card_motion.h"
 #include "blackjack/cards.h"
+#include "blackjack/table_displays.h"
 #include "blackjack/table_draw.h"
+#include "blackjack/table_results.h"
 #include "core/input.h"
 #include "core/preferences.h"
 #include "core/scene.h"
@@ -41,11 +45,6 @@ constexpr int kShoeLaunchGap = 15;
 constexpr int kDealGap = 31;  // frames between dealt cards, and before dealing
 
 const char* const kMusicPath = "resource/bgm/BGM03.mp3";
-
-// One of two reaction sounds, picked by RandomInt(1).
-void PlayEither(const char* first, const char* second) {
-  PlayReaction(RandomInt(1) == 0 ? first : second);
-}
 
 // The dealer stands at 17 or more, and with a full hand.
 bool DealerStands() {
@@ -261,13 +260,13 @@ void RunShowdown() {
     case 1:
       RunDealerMachine();
       break;
-    case 11:
+    case VerdictPlayerWins:
       RunResultDisplay(RunPlayerWinsDisplay);
       break;
-    case 12:
+    case VerdictDealerWins:
       RunResultDisplay(RunDealerWinsDisplay);
       break;
-    case 13:
+    case VerdictPush:
       RunResultDisplay(RunPushDisplay);
       break;
     default:

@@ -1,4 +1,4 @@
-// The blackjack table scene: rounds, betting, verdicts, settlement, hand-back.
+// The blackjack table scene: rounds, betting, hand-back to the story.
 #pragma once
 
 // Shared with the story and kept in a save.
@@ -34,19 +34,11 @@ void OpenTable();
 void TableFrame();
 void NewRound();
 void OpenRound();
-void DecideVerdict();
-void SettlePlayerWin();
-void SettleDealerWin();
-void SettlePush();
 void CloseTable();
 // The story's state once the tutorial table is over, whatever its result:
 // the next table is the second one, the first gauge is full. A new game that
 // starts after the prologue takes this state on without playing the table.
 void FinishTutorialTable();
-// Plays a reaction sound by name ("SE_07"), replacing the current one.
-void PlayReaction(const char* name);
-// Stops and releases the reaction sound now playing, if any.
-void StopReaction();
 // Called when the turn-up flips have ended: a natural goes straight to the
 // showdown, any other hand starts the player's turn.
 void FinishTurnUp();

@@ -2,9 +2,13 @@
 // wins, a push) and the four-letter result word that flies across them.
 // Each display holds for 180 frames, settles the money on its 181st frame,
 // clears the cards away in its own manner and ends a pause later.
+#include "blackjack/table_displays.h"
+
+#include "blackjack/card_motion.h"
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
 #include "blackjack/table_draw.h"
+#include "blackjack/table_results.h"
 #include "platform/platform.h"
 
 namespace {

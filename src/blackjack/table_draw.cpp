@@ -1,14 +1,14 @@
-// Table pictures, the per-frame drawing, and the card-motion machines of a
-// round: the shoe filling up, the turn-up flips, the player's hit and the
-// dealer's draw with the hole card. The result displays are in
-// table_displays.cpp.
+// Table pictures and the per-frame drawing: the felt, the trick gauge, the
+// hands, the shoe, the result word, the totals, the round counter and the
+// dealer's subtitle. Card motion is in card_motion.cpp, the result displays
+// in table_displays.cpp.
 #include "blackjack/table_draw.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
+#include "blackjack/table_displays.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
@@ -21,16 +21,6 @@ constexpr int kCardW = 130;
 constexpr int kCardH = 175;
 constexpr int kPivotX = kCardW / 2;  // a card narrows around its centre line
 constexpr int kPivotY = kCardH / 2;
-
-constexpr float kShoeX = 40.0f;  // resting place of the shoe
-constexpr float kShoeY = 200.0f;
-constexpr float kShoeStartX = 800.0f;
-constexpr int kPlayerLandX = 460;
-constexpr int kPlayerY = 340;
-constexpr int kDealerY = 60;
-constexpr int kFanSpacing = 30;
-constexpr int kRevealPause = 30;
-constexpr int kHolePause = 60;
 
 // Gauge pictures the shell loads at start-up: the trick gauge's frame and fill.
 constexpr int kTrickGaugeFrame = 2;
@@ -53,55 +43,6 @@ constexpr int kCounterRight = 784, kCounterY = 62;
 constexpr int kSubtitleY = 20;
 constexpr int kSubtitleStripOpacity = 170;
 constexpr int kTableTextSize = 16;  // the counter and subtitles
-
-// One frame of a shoe card sliding in from the right edge.
-void SlideIntoShoe(ShoeCard& card) {
-  card.t += 2.0f;
-  card.x = kShoeStartX - 760.0f * EaseSine(card.t);
-  if (card.x <= kShoeX) {
-    card.x = kShoeX;
-    card.state = 2;
-  }
-}
-
-// An arrived shoe card counts the arrived cards up to itself; the last of the
-// ten finds all of them there, which fills the shoe and opens the round.
-void CheckShoeFull(int k) {
-  int arrived = 0;
-  for (int i = 0; i <= k; ++i) {
-    if (tableDraw.shoeCards[i].state == 2) ++arrived;
-  }
-  if (arrived < 10) return;
-  tableDraw.shoeCards[9].state = 0;
-  OpenRound();
-  table.tablePhase = 2;
-}
-
-void ReturnFlyingCard() {
-  tableDraw.shoeCards[0].x = kShoeX;
-  tableDraw.shoeCards[0].y = kShoeY;
-}
-
-void LandCard(CardSlot& slot, int x, int y) {
-  slot.image = tableDraw.cardBack;
-  slot.visible = 1;
-  slot.x = x;
-  slot.y = y;
-  slot.scale = 1.0;
-  slot.card = DrawTopCard();
-}
-
-// Pauses for the given frames, then narrows the slot; returns true on the
-// switching frame (the counter is then reset).
-bool PauseThenNarrow(CardSlot& slot, int pause) {
-  if (tableDraw.flightCounter < pause) {
-    ++tableDraw.flightCounter;
-    return false;
-  }
-  if (!NarrowCard(slot)) return false;
-  tableDraw.flightCounter = 0;
-  return true;
-}
 
 void DrawHandSlot(const CardSlot& slot) {
   if (!slot.visible) return;
@@ -159,33 +100,9 @@ void DrawSubtitle() {
 
 }  // namespace
 
-float EaseSine(float t) {
-  if (t == kEaseEnd) return 1.0f;
-  return std::sin(t * kEaseK);
-}
-
 int FaceImage(int card) {
   if (card < 1 || card > 52) return -1;
   return tableDraw.cardFaces[card - 1];
-}
-
-bool NarrowCard(CardSlot& slot) {
-  if (slot.scale >= 0.0) {
-    slot.scale -= 0.05;
-    return false;
-  }
-  slot.image = FaceImage(slot.card);
-  slot.scale = 0.0;
-  return true;
-}
-
-bool WidenCard(CardSlot& slot) {
-  if (slot.scale <= 1.0) {
-    slot.scale += 0.05;
-    return false;
-  }
-  slot.scale = 1.0;
-  return true;
 }
 
 void LoadTableImages() {
@@ -193,20 +110,6 @@ void LoadTableImages() {
   tableDraw.cardBack = LoadImage("resource/img/system/card2.png");
   LoadImageDivided("resource/img/system/card.png", 52, 13, 4, kCardW, kCardH, tableDraw.cardFaces);
   LoadImageDivided("resource/img/system/moji.png", 11, 11, 1, 96, 128, tableDraw.letters);
-}
-
-void ResetShoeAndHands() {
-  for (ShoeCard& card : tableDraw.shoeCards) {
-    card.state = 1;
-    card.x = kShoeStartX;
-    card.y = kShoeY;
-    card.active = 0;
-    card.t = 0.0f;
-  }
-  for (int i = 0; i < kHandSlots; ++i) {
-    cards.dealerHand.slots[i] = CardSlot{};
-    cards.playerHand.slots[i] = CardSlot{};
-  }
 }
 
 void DrawTable() {
@@ -230,166 +133,4 @@ void DrawTable() {
   DrawRoundCounter();
   DrawSubtitle();
   SetFontSize(size);
-}
-
-void UpdateShoeCard(int k) {
-  if (k < 0 || k >= 10) return;
-  ShoeCard& card = tableDraw.shoeCards[k];
-  switch (card.state) {
-    case 1:
-      SlideIntoShoe(card);
-      break;
-    case 2:
-      CheckShoeFull(k);
-      break;
-    case 3:
-      // Turn-up, narrowing half: shoe card 0 turns the player's first card,
-      // shoe card 1 the player's second and the dealer's up card together.
-      if (k == 0) {
-        if (NarrowCard(cards.playerHand.slots[0])) card.state = 4;
-      } else if (k == 1) {
-        bool switched = NarrowCard(cards.playerHand.slots[1]);
-        NarrowCard(cards.dealerHand.slots[1]);
-        if (switched) card.state = 4;
-      }
-      break;
-    case 4:
-      if (k == 0) {
-        if (WidenCard(cards.playerHand.slots[0])) card.state = 0;
-      } else if (k == 1) {
-        bool over = WidenCard(cards.playerHand.slots[1]);
-        WidenCard(cards.dealerHand.slots[1]);
-        if (over) {
-          card.state = 0;
-          FinishTurnUp();
-        }
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-void RunHitMachine() {
-  Hand& hand = cards.playerHand;
-  switch (CardStep()) {
-    case 1: {
-      int slot = HandCardCount(hand);
-      if (slot >= kHandSlots) {
-        // No free slot: the hit is refused and the player stands.
-        CardStep() = 0;
-        table.tableSubstate = HandTwentyOne;
-        return;
-      }
-      tableDraw.fillSlot = slot;
-      CardStep() = 2;
-      break;
-    }
-    case 2: {
-      int i = tableDraw.fillSlot;
-      if (i >= 1) {
-        // The previous newest card closes up to the fan.
-        CardSlot& previous = hand.slots[i - 1];
-        int target = hand.slots[0].x + kFanSpacing * (i - 1);
-        if (previous.x > target) {
-          previous.x -= 10;
-          if (previous.x <= target) previous.x = target;
-        } else {
-          previous.x = target;
-        }
-      }
-      ShoeCard& flying = tableDraw.shoeCards[0];
-      if (flying.x < static_cast<float>(kPlayerLandX)) {
-        tableDraw.flightCounter += 6;
-        float s = EaseSine(static_cast<float>(tableDraw.flightCounter));
-        flying.x = kShoeX + 420.0f * s;
-        flying.y = kShoeY + 140.0f * s;
-      } else {
-        LandCard(hand.slots[i], kPlayerLandX, kPlayerY);
-        tableDraw.flightCounter = 0;
-        ReturnFlyingCard();
-        CardStep() = 3;
-      }
-      break;
-    }
-    case 3:
-      if (PauseThenNarrow(hand.slots[tableDraw.fillSlot], kRevealPause)) {
-        CardStep() = 4;
-      }
-      break;
-    case 4:
-      if (WidenCard(hand.slots[tableDraw.fillSlot])) {
-        CardStep() = 0;
-        tableDraw.fillSlot = 0;
-        tableDraw.flightCounter = 0;
-        table.tableSubstate = EvaluateHand(hand);
-        if (table.tableSubstate == HandBust) {
-          PlayReaction(RandomInt(1) == 0 ? "SE_18" : "SE_19");
-          CardStep() = 1;
-        }
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-void RunDealerMachine() {
-  Hand& hand = cards.dealerHand;
-  switch (CardStep()) {
-    case 1: {
-      int slot = HandCardCount(hand);
-      if (slot >= kHandSlots) {
-        CardStep() = 0;  // a full hand stands; the turn moves on next frame
-        return;
-      }
-      tableDraw.fillSlot = slot;
-      CardStep() = 2;
-      break;
-    }
-    case 2: {
-      int i = tableDraw.fillSlot;
-      int target = kFanSpacing * i + 430;
-      ShoeCard& flying = tableDraw.shoeCards[0];
-      if (static_cast<float>(target) <= flying.x) {
-        LandCard(hand.slots[i], target, kDealerY);
-        tableDraw.flightCounter = 0;
-        ReturnFlyingCard();
-        CardStep() = 3;
-      } else {
-        tableDraw.flightCounter += 6;
-        float s = EaseSine(static_cast<float>(tableDraw.flightCounter));
-        flying.x = kShoeX + static_cast<float>(kFanSpacing * i + 390) * s;
-        flying.y = kShoeY - 140.0f * s;
-      }
-      break;
-    }
-    case 3:
-      if (PauseThenNarrow(hand.slots[tableDraw.fillSlot], kRevealPause)) {
-        CardStep() = 4;
-      }
-      break;
-    case 4:
-      if (WidenCard(hand.slots[tableDraw.fillSlot])) {
-        CardStep() = 0;
-        tableDraw.fillSlot = 0;
-        tableDraw.flightCounter = 0;
-        if (EvaluateHand(hand) == HandOpen) CardStep() = 1;
-      }
-      break;
-    case 5:
-      // The hole card turns over after a longer pause.
-      if (PauseThenNarrow(hand.slots[0], kHolePause)) CardStep() = 6;
-      break;
-    case 6:
-      if (WidenCard(hand.slots[0])) {
-        CardStep() = 1;
-        tableDraw.fillSlot = 0;
-        tableDraw.flightCounter = 0;
-        DecideVerdict();
-      }
-      break;
-    default:
-      break;
-  }
 }

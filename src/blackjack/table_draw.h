@@ -1,14 +1,8 @@
-// Table pictures, drawing and the card-motion machines.
+// The table's pictures and its drawing, and the record the table's drawing,
+// card motion (card_motion.h) and result displays (table_displays.h) share.
 #pragma once
 
 #include "blackjack/cards.h"
-
-// Eased motions: t counts up to kEaseEnd, where the sine is exactly 1.
-constexpr float kEaseK = 0.013089969f;  // pi / 240 in single precision
-constexpr float kEaseEnd = 120.0f;
-// sin(t * K) in single precision, exactly 1 at t = 120 so motions land on
-// their targets.
-float EaseSine(float t);
 
 struct ShoeCard {
   int state = 0;
@@ -43,28 +37,13 @@ struct TableDrawState {
 };
 extern TableDrawState tableDraw;
 
+// The step of the card motion or result display now running: shoe card 0's
+// state, which the shoe no longer needs once the round has opened.
 inline int& CardStep() {
   return tableDraw.shoeCards[0].state;
 }
 
 void LoadTableImages();
-void ResetShoeAndHands();
 void DrawTable();
-void UpdateShoeCard(int k);
-void RunHitMachine();
-void RunDealerMachine();
-void RunPlayerWinsDisplay();
-void RunDealerWinsDisplay();
-void RunPushDisplay();
-void RunResultWord();
-void DrawResultWord();
-
 // The face picture of a card value, -1 for no card.
 int FaceImage(int card);
-// One frame of turning a card over. NarrowCard returns true on the frame the
-// face is put on (scale 0); WidenCard returns true on the frame the card is
-// back to full width and the turn is over.
-bool NarrowCard(CardSlot& slot);
-bool WidenCard(CardSlot& slot);
-// Ends any result display: empty hands, counters reset, substate 20.
-void EndResultDisplay();

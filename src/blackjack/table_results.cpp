@@ -1,6 +1,8 @@
 // The verdict of a round, the three settlements and the dealer's reaction
 // sounds. Money is counted in units of 500 yen; the two purses and the stake
 // always hold 20 units together, except where a win is capped at 20.
+#include "blackjack/table_results.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -11,13 +13,7 @@
 
 namespace {
 
-enum Verdict { VerdictPlayerWins = 11, VerdictDealerWins = 12, VerdictPush = 13 };
-
 constexpr int kPurseCap = 20;
-
-void PlayEither(const char* first, const char* second) {
-  PlayReaction(RandomInt(1) == 0 ? first : second);
-}
 
 // The dealer's gloat depends on whether the deck was stacked this round.
 const char* Stacked(const char* stacked, const char* fair) {
@@ -60,6 +56,10 @@ void PlayReaction(const char* name) {
   ApplyVoicePreference(table.reactionSound);
   PlaySound(table.reactionSound, PlayOnce, 1);
   ReadSubtitle(name);
+}
+
+void PlayEither(const char* first, const char* second) {
+  PlayReaction(RandomInt(1) == 0 ? first : second);
 }
 
 void DecideVerdict() {
