@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "blackjack_table_fixture.h"
 #include "support/game_folder.h"
@@ -494,17 +493,10 @@ TEST_F(BlackjackRound, TheRoundCounterNamesTheTableAndItsRound) {
 // it plays and at least kSubtitleFrames; one without a file shows none, and
 // the next reaction or the end of the round takes it away.
 TEST_F(BlackjackRound, TheDealersSpokenReactionsHaveSubtitles) {
-  char folder[] = "/tmp/hollowmere-subtitle-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string se = std::string(folder) + "/resource/se";
-  ASSERT_EQ(std::system(("mkdir -p " + se).c_str()), 0);
-  {
-    std::ofstream out(se + "/SE_08.txt", std::ios::binary);
-    out << ToSjis("カラス「さあ、賭けたまえ」") << "\r\n";
-  }
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(folder), 0);
+  GameFolder folder;
+  folder.WriteFile("resource/se/SE_08.txt", ToSjis("カラス「さあ、賭けたまえ」") + "\r\n");
+  WorkingFolderScope inFolder(folder.path());
+  ASSERT_TRUE(inFolder.ok());
   Open(1);
   PlayReaction("SE_08");
   auto shownFrames = [&](int frames) {
@@ -525,8 +517,6 @@ TEST_F(BlackjackRound, TheDealersSpokenReactionsHaveSubtitles) {
   PlayReaction("SE_08");
   StopReaction();
   EXPECT_EQ(shownFrames(10), 0);
-  ASSERT_EQ(chdir(previous), 0);
-  EXPECT_EQ(std::system(("rm -rf " + std::string(folder)).c_str()), 0);
 }
 
 }  // namespace

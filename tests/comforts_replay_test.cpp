@@ -15,17 +15,6 @@ namespace {
 // A click on the title's start button at frame 10: the story runs from frame 11.
 const char* const kStartClick = "10 click 500 300\n";
 
-bool FrameHas(const ReplayResult& r, int frame, const std::string& needle) {
-  for (const std::string& line : r.frame(frame))
-    if (line.find(needle) != std::string::npos) return true;
-  return false;
-}
-
-int FirstFrameWith(const ReplayResult& r, const std::string& needle) {
-  const std::vector<std::string> hits = r.grep(needle);
-  return hits.empty() ? -1 : atoi(hits.front().c_str());
-}
-
 // The trace without its frame numbers.
 std::vector<std::string> Bodies(const std::vector<std::string>& lines) {
   std::vector<std::string> out;

@@ -13,18 +13,6 @@
 
 namespace {
 
-bool Has(const std::vector<std::string>& lines, const std::string& needle) {
-  for (const std::string& line : lines) {
-    if (line.find(needle) != std::string::npos) return true;
-  }
-  return false;
-}
-
-int FirstFrameWith(const ReplayResult& run, const std::string& needle) {
-  for (const std::string& line : run.grep(needle)) return std::stoi(line);
-  return -1;
-}
-
 // The text of the frame's draw at (300, 526), where dialog messages appear.
 std::string DialogText(const ReplayResult& run, int frame) {
   for (const std::string& line : run.frame(frame)) {

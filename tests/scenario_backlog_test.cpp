@@ -17,22 +17,6 @@ const char* const kStartClick = "10 click 500 300\n";
 const char* const kGold = "color=255,220,140 ";
 const char* const kWhite = "color=255,255,255 ";
 
-int FrameOf(const std::string& line) {
-  return atoi(line.c_str());
-}
-
-bool FrameHas(const ReplayResult& r, int frame, const std::string& needle) {
-  for (const std::string& line : r.frame(frame))
-    if (line.find(needle) != std::string::npos) return true;
-  return false;
-}
-
-// The first frame whose trace holds needle, or -1.
-int FirstFrameWith(const ReplayResult& r, const std::string& needle) {
-  const std::vector<std::string> hits = r.grep(needle);
-  return hits.empty() ? -1 : FrameOf(hits.front());
-}
-
 // The row drawn at the bottom line of the backlog (a page of one row with
 // no speaker ends there).
 std::string BottomRow(const ReplayResult& r, int frame) {

@@ -9,19 +9,6 @@
 
 namespace {
 
-bool Has(const std::vector<std::string>& lines, const std::string& needle) {
-  for (const std::string& line : lines) {
-    if (line.find(needle) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// The first frame whose trace holds needle, or -1.
-int FirstFrameWith(const ReplayResult& run, const std::string& needle) {
-  for (const std::string& line : run.grep(needle)) return std::stoi(line);
-  return -1;
-}
-
 // A game folder with the title and menu pictures and sounds, and a first
 // script that starts music and an effect, types a line and waits for a click.
 class ShellReplay : public ::testing::Test {

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,19 +21,9 @@
 #include "stage/effects.h"
 #include "stage/image_cache.h"
 #include "stage/layers.h"
+#include "support/game_folder.h"
 
 namespace stage_test {
-
-// A 1x1 white PNG.
-inline const std::string& TinyPng() {
-  static const std::string bytes(
-      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
-      "\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0b\x49\x44\x41\x54\x78\x9c\x63"
-      "\xf8\x0f\x04\x00\x09\xfb\x03\xfd\xfb\x5e\x6b\x2b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42"
-      "\x60\x82",
-      68);
-  return bytes;
-}
 
 // Every picture the stage tests load.
 inline const std::vector<std::string>& FixturePictures() {
@@ -49,28 +38,14 @@ inline const std::vector<std::string>& FixturePictures() {
   return paths;
 }
 
-inline void MakeFolders(const std::string& path) {
-  for (size_t i = 1; i < path.size(); i++)
-    if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
-}
-
 class StageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char cwd[4096];
-    previousFolder() = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    char folder[] = "/tmp/hollowmere-stage-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    gameFolder() = folder;
-    for (const std::string& relative : FixturePictures()) {
-      std::string path = gameFolder() + "/" + relative;
-      MakeFolders(path);
-      FILE* f = std::fopen(path.c_str(), "wb");
-      ASSERT_NE(f, nullptr);
-      std::fwrite(TinyPng().data(), 1, TinyPng().size(), f);
-      std::fclose(f);
-    }
-    ASSERT_EQ(chdir(gameFolder().c_str()), 0);
+    folder() = std::make_unique<GameFolder>();
+    ASSERT_TRUE(folder()->path().size() > 0);
+    for (const std::string& relative : FixturePictures()) folder()->WritePng(relative, 1, 1);
+    workingFolder() = std::make_unique<WorkingFolderScope>(folder()->path());
+    ASSERT_TRUE(workingFolder()->ok());
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     platformReady() = PlatformInit() == 0;
@@ -79,9 +54,8 @@ class StageTest : public ::testing::Test {
   static void TearDownTestSuite() {
     ForgetCache();
     PlatformEnd();
-    if (chdir(previousFolder().c_str()) != 0) return;
-    std::string command = "rm -rf '" + gameFolder() + "'";
-    if (std::system(command.c_str()) != 0) return;
+    workingFolder().reset();
+    folder().reset();
   }
 
   void SetUp() override {
@@ -148,13 +122,13 @@ class StageTest : public ::testing::Test {
   std::string trace;
 
  private:
-  static std::string& previousFolder() {
-    static std::string s;
-    return s;
+  static std::unique_ptr<GameFolder>& folder() {
+    static std::unique_ptr<GameFolder> f;
+    return f;
   }
-  static std::string& gameFolder() {
-    static std::string s;
-    return s;
+  static std::unique_ptr<WorkingFolderScope>& workingFolder() {
+    static std::unique_ptr<WorkingFolderScope> f;
+    return f;
   }
   static bool& platformReady() {
     static bool ready = false;

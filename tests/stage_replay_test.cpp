@@ -10,12 +10,6 @@
 
 namespace {
 
-// The first frame whose trace holds needle, or -1.
-int FirstFrameWith(const ReplayResult& r, const std::string& needle) {
-  for (const std::string& line : r.grep(needle)) return std::atoi(line.c_str());
-  return -1;
-}
-
 // The lines of frame k that contain needle, without the frame number.
 std::vector<std::string> Drawn(const ReplayResult& r, int k, const std::string& needle) {
   std::vector<std::string> out;

@@ -4,7 +4,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <iconv.h>
 #include <signal.h>
 #include <stdio.h>
@@ -158,11 +157,6 @@ std::string SilentWav(int millis) {
   return wav;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  remove(path);
-  return 0;
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -203,16 +197,24 @@ std::vector<std::string> ReplayResult::grep(const std::string& needle) const {
   return out;
 }
 
-GameFolder::GameFolder() {
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/hollowmere-test-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (mkdtemp(buf.data())) path_ = buf.data();
+bool Has(const std::vector<std::string>& lines, const std::string& needle) {
+  for (const std::string& line : lines)
+    if (line.find(needle) != std::string::npos) return true;
+  return false;
 }
 
-GameFolder::~GameFolder() {
-  if (!path_.empty()) nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+bool FrameHas(const ReplayResult& run, int frame, const std::string& needle) {
+  return Has(run.frame(frame), needle);
+}
+
+int FrameOf(const std::string& line) {
+  return atoi(line.c_str());
+}
+
+int FirstFrameWith(const ReplayResult& run, const std::string& needle) {
+  for (const std::string& line : run.lines())
+    if (line.find(needle) != std::string::npos) return FrameOf(line);
+  return -1;
 }
 
 void GameFolder::WriteScript(const std::string& name, const std::vector<std::string>& utf8Lines) {
@@ -222,7 +224,7 @@ void GameFolder::WriteScript(const std::string& name, const std::vector<std::str
 }
 
 void GameFolder::WriteFile(const std::string& relPath, const std::string& bytes) {
-  WriteBytes(path_ + "/" + relPath, bytes);
+  WriteBytes(folder_.path() + "/" + relPath, bytes);
 }
 
 void GameFolder::WritePng(const std::string& relPath, int w, int h, unsigned rgba) {
@@ -234,18 +236,18 @@ void GameFolder::WriteSound(const std::string& relPath, int millis) {
 }
 
 std::string GameFolder::ReadFile(const std::string& relPath) const {
-  return ReadBytes(path_ + "/" + relPath);
+  return ReadBytes(folder_.path() + "/" + relPath);
 }
 
 bool GameFolder::Exists(const std::string& relPath) const {
   struct stat st;
-  return stat((path_ + "/" + relPath).c_str(), &st) == 0;
+  return stat((folder_.path() + "/" + relPath).c_str(), &st) == 0;
 }
 
 ReplayResult GameFolder::Replay(const std::string& log, const std::vector<std::string>& extraArgs) {
   static int runNumber = 0;
   runNumber++;
-  const std::string stem = path_ + "/.replay" + std::to_string(runNumber);
+  const std::string stem = folder_.path() + "/.replay" + std::to_string(runNumber);
   const std::string logPath = stem + ".log", tracePath = stem + ".trace";
   const std::string outPath = stem + ".out", errPath = stem + ".err";
   WriteBytes(logPath, log);
@@ -259,7 +261,7 @@ ReplayResult GameFolder::Replay(const std::string& log, const std::vector<std::s
   fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(path_.c_str()) != 0) _exit(126);
+    if (chdir(folder_.path().c_str()) != 0) _exit(126);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) dup2(out, 1);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "temporary_folder.h"
+
 // UTF-8 to Shift-JIS (CP932); throws nothing, unconvertible characters become '?'.
 std::string ToSjis(const std::string& utf8);
 std::string ToUtf8(const std::string& sjis);
@@ -18,11 +20,20 @@ struct ReplayResult {
   std::vector<std::string> grep(const std::string& needle) const;  // lines containing needle
 };
 
+// Searches over a replay's trace. A trace line starts with its frame number.
+// Whether any of the lines contains needle.
+bool Has(const std::vector<std::string>& lines, const std::string& needle);
+// Whether frame k's trace holds needle.
+bool FrameHas(const ReplayResult& run, int frame, const std::string& needle);
+// The first frame whose trace holds needle, or -1.
+int FirstFrameWith(const ReplayResult& run, const std::string& needle);
+// The frame number a trace line starts with.
+int FrameOf(const std::string& line);
+
 class GameFolder {
  public:
-  GameFolder();   // a fresh empty folder under the system temp folder
-  ~GameFolder();  // removes it
-  const std::string& path() const { return path_; }
+  // A fresh empty folder under the system temp folder, removed with the object.
+  const std::string& path() const { return folder_.path(); }
   // Writes resource/text/<name>.txt: the UTF-8 lines converted to Shift-JIS,
   // each ended by CR LF.
   void WriteScript(const std::string& name, const std::vector<std::string>& utf8Lines);
@@ -43,5 +54,5 @@ class GameFolder {
   ReplayResult Replay(const std::string& log, const std::vector<std::string>& extraArgs = {});
 
  private:
-  std::string path_;
+  TemporaryFolder folder_;
 };
