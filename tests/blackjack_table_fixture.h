@@ -25,6 +25,7 @@
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
 #include "shell/main_loop.h"
+#include "support/game_test.h"
 
 namespace bjtest {
 
@@ -34,30 +35,20 @@ constexpr int Card(int rank, int row = 0) {
 }
 constexpr int A = 1, J = 11, Q = 12, K = 13;
 
-class TableTest : public ::testing::Test {
+class TableTest : public GameTest {
  protected:
-  std::string trace;                    // everything since the fixture began
+  // trace: everything since the fixture began
   std::vector<std::string> frameTrace;  // trace of the last frame run
   int frame = 0;
 
   void SetUp() override {
-    cards = CardTable{};
-    table = TableState{};
-    tableDraw = TableDrawState{};
-    purses = Purses{};
-    interp = Interpreter{};
-    gauges = StoryGauges{};
-    shell = ShellState{};
-    media = SystemMedia{};
+    GameTest::SetUp();
     shell.currentScene = SceneBlackjack;
-    input = InputState{};
     SeedRandom(7);
-    trace.clear();
     frameTrace.clear();
     frame = 0;
-    SetTraceSink(&trace);
+    CollectTrace();
   }
-  void TearDown() override { SetTraceSink(nullptr); }
 
   // Opens a table for the given round counter with the purses set (the
   // opening itself resets them to 10 on the first two tables).

@@ -42,17 +42,6 @@ namespace {
 
 constexpr int kSlot = 3;
 
-void ResetSaveState() {
-  saveData = SaveData{};
-  saveScreen = SaveScreenState{};
-  interp = Interpreter{};
-  menu = MenuState{};
-  media = SystemMedia{};
-  shell = ShellState{};
-  shell.currentScene = SceneStory;
-  script = ScriptStore{};
-}
-
 // Saves slot 3 with the script cursor at `line`, in a child process that is
 // killed at its `killAtRename`-th rename (0: never).
 void SaveInChild(int line, int killAtRename) {
@@ -73,7 +62,7 @@ void SaveInChild(int line, int killAtRename) {
 // What a fresh start of the game finds on disk: the slot's line, or -1 when
 // the index does not show the slot or the record cannot be read.
 int SavedLine() {
-  ResetSaveState();
+  ResetToStory();
   if (!ReadSlotIndex() || saveData.index[kSlot].used != 1) return -1;
   if (ReadBytes("savedata/indexdata.dat").size() != kIndexBytes) return -1;
   if (ReadBytes("savedata/data3.dat").size() != kSaveRecordBytes) return -1;
@@ -82,20 +71,18 @@ int SavedLine() {
   return interp.line;
 }
 
-class RobustSaveInterrupt : public ::testing::Test {
+class RobustSaveInterrupt : public SaveFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.ok());
+    SaveFolderTest::SetUp();
     std::string lines;
     for (int i = 0; i < 40; ++i) lines += "\r\n";
     WriteBytes("resource/text/text0.txt", lines);
-    ResetSaveState();
     LoadScript("text0");
     std::strcpy(saveData.index[kSlot].comment, "first");
     SaveInChild(11, 0);
     ASSERT_EQ(SavedLine(), 11);
   }
-  ScopedWorkingFolder folder_;
 };
 
 TEST_F(RobustSaveInterrupt, AKilledSaveLeavesAReadableSlot) {

@@ -74,25 +74,6 @@ bool InsideResources(const std::string& path) {
   return path.rfind("resource/", 0) == 0 && path.find("..") == std::string::npos;
 }
 
-void ResetGame() {
-  saveData = SaveData{};
-  saveScreen = SaveScreenState{};
-  interp = Interpreter{};
-  menu = MenuState{};
-  media = SystemMedia{};
-  shell = ShellState{};
-  shell.currentScene = SceneStory;
-  input = InputState{};
-  backgrounds = Backgrounds{};
-  characters = Characters{};
-  sounds = SoundCache{};
-  effects = Effects{};
-  page = TextPage{};
-  gauges = StoryGauges{};
-  purses = Purses{};
-  names = NameSlots{};
-}
-
 // The invariants every loaded record keeps, whatever the file held.
 void ExpectSafeRecord(const SaveRecord& r, const std::string& label) {
   auto terminatedInside = [](const char* f, size_t n) { return std::memchr(f, 0, n) != nullptr; };
@@ -132,14 +113,12 @@ void WriteRecordScript() {
   WriteBytes("resource/text/text1.txt", text);
 }
 
-class SaveCorrupt : public ::testing::Test {
+class SaveCorrupt : public SaveFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.ok());
-    ResetGame();
+    SaveFolderTest::SetUp();
     WriteRecordScript();
   }
-  void TearDown() override { SetTraceSink(nullptr); }
 
   // Loads slot 0 from the given bytes, collecting the kit calls.
   std::string LoadFromBytes(const std::string& bytes) {
@@ -151,8 +130,6 @@ class SaveCorrupt : public ::testing::Test {
     SetTraceSink(nullptr);
     return trace;
   }
-
-  ScopedWorkingFolder folder_;
 };
 
 TEST_F(SaveCorrupt, HostileFieldsAreNeutralised) {
@@ -178,7 +155,7 @@ TEST_F(SaveCorrupt, HostileFieldsAreNeutralised) {
       {"speaker name filling its field", 832, "0123456789abcdefghij"},
   };
   for (const auto& c : texts) {
-    ResetGame();
+    ResetToStory();
     std::string bytes = ValidRecord();
     PutText(bytes, c.offset, c.text);
     const std::string trace = LoadFromBytes(bytes);
@@ -213,7 +190,7 @@ TEST_F(SaveCorrupt, HostileFieldsAreNeutralised) {
       {"name box with an odd value", 852, -4, 1, &page.nameBoxShown},
   };
   for (const auto& c : numbers) {
-    ResetGame();
+    ResetToStory();
     std::string bytes = ValidRecord();
     PutLe32(bytes, c.offset, c.value);
     LoadFromBytes(bytes);
@@ -236,7 +213,7 @@ TEST_F(SaveCorrupt, TruncatedOversizedAndMissingRecords) {
       {"oversized", 5000, true},
   };
   for (const auto& c : cases) {
-    ResetGame();
+    ResetToStory();
     std::remove("savedata/data0.dat");
     interp.line = 123;
     interp.waitFlags[WaitFlagMenuPage] = 2;
@@ -261,7 +238,7 @@ TEST_F(SaveCorrupt, TruncatedOversizedAndMissingRecords) {
 TEST_F(SaveCorrupt, RandomRecordsLoadSafely) {
   std::mt19937 random(20240601);
   for (int round = 0; round < 200; ++round) {
-    ResetGame();
+    ResetToStory();
     std::string bytes;
     const size_t size = random() % 2500;
     for (size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
@@ -280,7 +257,7 @@ TEST_F(SaveCorrupt, RandomRecordsLoadSafely) {
 TEST_F(SaveCorrupt, RandomAndShortIndexesOpenTheScreenSafely) {
   std::mt19937 random(77);
   for (int round = 0; round < 100; ++round) {
-    ResetGame();
+    ResetToStory();
     std::string bytes;
     const size_t size = round == 0 ? 0 : random() % 4000;
     for (size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
@@ -322,11 +299,10 @@ TEST_F(SaveCorrupt, RandomAndShortIndexesOpenTheScreenSafely) {
 }
 
 // Saving into a folder that refuses the write.
-class SaveFault : public ::testing::Test {
+class SaveFault : public SaveFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.ok());
-    ResetGame();
+    SaveFolderTest::SetUp();
     // A first, good save of slot 3 with its own comment.
     std::strcpy(saveData.index[3].comment, "first");
     interp.line = 11;
@@ -338,12 +314,11 @@ class SaveFault : public ::testing::Test {
     interp.line = 22;
   }
   void TearDown() override {
-    SetTraceSink(nullptr);
+    SaveFolderTest::TearDown();
     std::filesystem::permissions("savedata", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec_);
   }
 
-  ScopedWorkingFolder folder_;
   std::string firstRecord_, firstIndex_;
   std::error_code ec_;
 };

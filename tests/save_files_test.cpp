@@ -252,30 +252,12 @@ TEST(SlotFileNames, AreBuiltFromTheSlotNumber) {
 }
 
 // Saving through SaveSlot in a throw-away folder.
-class SaveWrite : public ::testing::Test {
+class SaveWrite : public SaveFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.ok());
-    saveData = SaveData{};
-    saveScreen = SaveScreenState{};
-    interp = Interpreter{};
-    menu = MenuState{};
-    media = SystemMedia{};
-    shell = ShellState{};
-    shell.currentScene = SceneStory;
-    backgrounds = Backgrounds{};
-    characters = Characters{};
-    sounds = SoundCache{};
-    effects = Effects{};
-    page = TextPage{};
-    gauges = StoryGauges{};
-    purses = Purses{};
-    names = NameSlots{};
+    SaveFolderTest::SetUp();
     SetText(script.currentScriptName, 10, "text1");
   }
-  void TearDown() override { SetTraceSink(nullptr); }
-
-  ScopedWorkingFolder folder_;
 };
 
 TEST_F(SaveWrite, SlotThreeWritesItsRecordTheWholeIndexAndItsThumbnail) {

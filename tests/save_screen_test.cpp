@@ -27,22 +27,8 @@ namespace {
 
 constexpr int kSave = 1, kLoad = 2;
 
-class SaveScreen : public ::testing::Test {
+class SaveScreen : public SaveFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder_.ok());
-    saveData = SaveData{};
-    saveScreen = SaveScreenState{};
-    interp = Interpreter{};
-    menu = MenuState{};
-    media = SystemMedia{};
-    input = InputState{};
-    shell = ShellState{};
-    shell.currentScene = SceneStory;
-    systemMessage = SystemMessageState{};
-  }
-  void TearDown() override { SetTraceSink(nullptr); }
-
   void Open(int mode) {
     menu.menuPressCount = 1;
     menu.menuShown = 1;
@@ -61,8 +47,6 @@ class SaveScreen : public ::testing::Test {
     for (int& hold : input.keyHold) hold = 0;
     return trace;
   }
-
-  ScopedWorkingFolder folder_;
 };
 
 TEST_F(SaveScreen, ArrowsMoveTheSelectionAndTheMenuCursor) {

@@ -7,7 +7,28 @@
 #include <iterator>
 #include <string>
 
+#include "core/scene.h"
+#include "shell/game_state.h"
+#include "support/game_test.h"
 #include "support/temporary_folder.h"
+
+// A fresh game in the story scene, as a save or a load meets it.
+inline void ResetToStory() {
+  ResetGameState();
+  shell.currentScene = SceneStory;
+}
+
+// Save tests: a fresh game in the story scene, in a throw-away working folder.
+class SaveFolderTest : public GameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.ok());
+    GameTest::SetUp();
+    shell.currentScene = SceneStory;
+  }
+
+  ScopedWorkingFolder folder_;
+};
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

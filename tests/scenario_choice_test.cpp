@@ -14,31 +14,24 @@
 #include "scenario/text_window.h"
 #include "shell/system_menu.h"
 #include "support/game_folder.h"
+#include "support/game_test.h"
 
 namespace {
 
 constexpr int kAlert = 9001;
 constexpr int kSelect = 9002;
 
-class ChoiceTest : public ::testing::Test {
+class ChoiceTest : public GameTest {
  protected:
   void SetUp() override {
     CloseChoice();
-    choice = ChoiceWindow{};
-    interp = Interpreter{};
-    page = TextPage{};
-    input = InputState{};
-    script = ScriptStore{};
-    menu = MenuState{};
-    media = SystemMedia{};
+    GameTest::SetUp();
     media.alertSound = kAlert;
     media.selectSound = kSelect;
-    trace.clear();
-    SetTraceFrame(1);
-    SetTraceSink(&trace);
+    CollectTrace(1);
   }
   void TearDown() override {
-    SetTraceSink(nullptr);
+    GameTest::TearDown();
     CloseChoice();
   }
 
@@ -62,9 +55,6 @@ class ChoiceTest : public ::testing::Test {
     if (key) input.keyHold[key] = 1;
     if (click) input.mouseLeftHold = 1;
   }
-  bool TraceHas(const std::string& needle) const { return trace.find(needle) != std::string::npos; }
-
-  std::string trace;
 };
 
 const std::vector<std::string> kThreeOptions = {"#S,3",

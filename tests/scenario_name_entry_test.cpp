@@ -14,37 +14,25 @@
 #include "scenario/text_window.h"
 #include "shell/system_menu.h"
 #include "support/game_folder.h"
+#include "support/game_test.h"
 
 namespace {
 
 constexpr int kAlert = 9001;
 
-class NameEntryTest : public ::testing::Test {
+class NameEntryTest : public GameTest {
  protected:
   void SetUp() override {
-    names = NameSlots{};
-    nameEntry = NameEntryState{};
-    interp = Interpreter{};
-    page = TextPage{};
-    input = InputState{};
-    systemMessage = SystemMessageState{};
-    menu = MenuState{};
-    media = SystemMedia{};
+    GameTest::SetUp();
     media.alertSound = kAlert;
-    trace.clear();
-    SetTraceFrame(1);
-    SetTraceSink(&trace);
+    CollectTrace(1);
   }
-  void TearDown() override { SetTraceSink(nullptr); }
 
   void PutName(int slot, const std::string& utf8) {
     std::string sjis = ToSjis(utf8);
     std::memset(names.slots[slot], 0, sizeof names.slots[slot]);
     std::memcpy(names.slots[slot], sjis.data(), sjis.size() < 10 ? sjis.size() : 10);
   }
-  bool TraceHas(const std::string& needle) const { return trace.find(needle) != std::string::npos; }
-
-  std::string trace;
 };
 
 TEST_F(NameEntryTest, ValidateName) {

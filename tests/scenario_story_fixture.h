@@ -25,30 +25,18 @@
 #include "shell/main_loop.h"
 #include "shell/system_menu.h"
 #include "support/game_folder.h"
+#include "support/game_test.h"
 
-class StoryTest : public ::testing::Test {
+class StoryTest : public GameTest {
  protected:
   void SetUp() override {
-    script = ScriptStore{};
-    interp = Interpreter{};
-    page = TextPage{};
     ReleaseAllSounds();
-    sounds = SoundCache{};
-    names = NameSlots{};
-    gauges = StoryGauges{};
-    input = InputState{};
-    shell = ShellState{};
-    media = SystemMedia{};
-    menu = MenuState{};
-    choice = ChoiceWindow{};
+    GameTest::SetUp();
     memset(keys_, 0, sizeof keys_);
     buttons_ = 0;
     frame_ = 0;
-    trace.clear();
-    SetTraceFrame(0);
-    SetTraceSink(&trace);
+    CollectTrace();
   }
-  void TearDown() override { SetTraceSink(nullptr); }
 
   // Puts UTF-8 lines into the store from line `first` on, as Shift-JIS.
   void Lines(const std::vector<std::string>& utf8, int first = 0) {
@@ -121,7 +109,6 @@ class StoryTest : public ::testing::Test {
     return out;
   }
 
-  std::string trace;
   int frame_ = 0;
 
  private:

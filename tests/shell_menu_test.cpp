@@ -16,23 +16,17 @@
 #include "shell/title.h"
 #include "stage/background.h"
 #include "stage/characters.h"
+#include "support/game_test.h"
 
 namespace {
 
-class ShellMenu : public ::testing::Test {
+class ShellMenu : public GameTest {
  protected:
   void SetUp() override {
-    shell = ShellState{};
-    media = SystemMedia{};
-    input = InputState{};
-    interp = Interpreter{};
-    menu = MenuState{};
-    saveScreen = SaveScreenState{};
-    title = TitleScreen{};
+    GameTest::SetUp();
     LoadSystemResources();
     shell.currentScene = SceneStory;
   }
-  void TearDown() override { SetTraceSink(nullptr); }
 
   // Opens the menu as a press of Escape at a click wait does.
   void OpenByEscape() {

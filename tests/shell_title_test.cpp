@@ -17,22 +17,16 @@
 #include "shell/save_screen.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"
+#include "support/game_test.h"
 
 namespace {
 
-class ShellTitle : public ::testing::Test {
+class ShellTitle : public GameTest {
  protected:
   void SetUp() override {
-    shell = ShellState{};
-    media = SystemMedia{};
-    input = InputState{};
-    interp = Interpreter{};
-    menu = MenuState{};
-    saveScreen = SaveScreenState{};
-    title = TitleScreen{};
+    GameTest::SetUp();
     OpenTitle();
   }
-  void TearDown() override { SetTraceSink(nullptr); }
 
   // One title frame with the given key freshly pressed (0: none).
   void Frame(int key = 0) {

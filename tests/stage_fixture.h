@@ -1,7 +1,7 @@
 // Shared set-up of the stage tests: a throw-away game folder holding tiny
 // pictures under the stage's file names, the kit started so that those
 // pictures load (their handles then carry their paths into the trace), and
-// every stage record reset before each test.
+// the game's records reset before each test (GameTest).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "stage/image_cache.h"
 #include "stage/layers.h"
 #include "support/game_folder.h"
+#include "support/game_test.h"
 
 namespace stage_test {
 
@@ -38,7 +39,7 @@ inline const std::vector<std::string>& FixturePictures() {
   return paths;
 }
 
-class StageTest : public ::testing::Test {
+class StageTest : public GameTest {
  protected:
   static void SetUpTestSuite() {
     folder() = std::make_unique<GameFolder>();
@@ -61,18 +62,10 @@ class StageTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(platformReady()) << "the kit did not start";
     ForgetCache();
-    interp = Interpreter{};
-    layers = StageLayers{};
-    backgrounds = Backgrounds{};
-    characters = Characters{};
-    effects = Effects{};
+    GameTest::SetUp();
     SeedRandom(1);
-    trace.clear();
-    SetTraceFrame(0);
-    SetTraceSink(&trace);
+    CollectTrace();
   }
-
-  void TearDown() override { SetTraceSink(nullptr); }
 
   // Gives back every cached picture and empties the cache.
   static void ForgetCache() {
@@ -118,8 +111,6 @@ class StageTest : public ::testing::Test {
       if (row.path[0] != '\0') n++;
     return n;
   }
-
-  std::string trace;
 
  private:
   static std::unique_ptr<GameFolder>& folder() {

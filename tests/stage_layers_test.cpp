@@ -16,12 +16,6 @@ namespace {
 
 class LayerTest : public StageTest {
  protected:
-  void SetUp() override {
-    StageTest::SetUp();
-    script = ScriptStore{};
-    page = TextPage{};
-    choice = ChoiceWindow{};
-  }
   // The stage's layers, each known by one picture; the text layer by the
   // picture its background command loads.
   void SetUpScene(int effectPosition) {
