@@ -35,13 +35,6 @@ void CommandWait() {
   page.newlinePending = 1;
 }
 
-void EmptyPage() {
-  ClearPage();
-  page.currentRow = 0;
-  page.rowColumn = 0;
-  page.newlinePending = 0;
-}
-
 // e: new page.
 void CommandNewPage() {
   EmptyPage();

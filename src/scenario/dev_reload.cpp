@@ -61,10 +61,7 @@ void ReloadCurrentScript() {
   LoadScript(name);
   const int last = LastLine();
   line = line < 0 ? 0 : (line > last ? last : line);
-  ClearPage();
-  page.currentRow = 0;
-  page.rowColumn = 0;
-  page.newlinePending = 0;
+  EmptyPage();
   page.endCursorVisible = 0;
   page.blinkCounter = 0;
   interp.line = line;

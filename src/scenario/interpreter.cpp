@@ -196,10 +196,7 @@ void StepScript() {
 }
 
 void ResetInterpreter() {
-  ClearPage();
-  page.currentRow = 0;
-  page.rowColumn = 0;
-  page.newlinePending = 0;
+  EmptyPage();
   page.nameRefSlot = 0;
   page.nameRefIndex = 0;
   interp.column = 0;

@@ -264,6 +264,13 @@ void ClearPage() {
   for (int& source : page.rowSource) source = -1;
 }
 
+void EmptyPage() {
+  ClearPage();
+  page.currentRow = 0;
+  page.rowColumn = 0;
+  page.newlinePending = 0;
+}
+
 void AdvanceEndCursorBlink() {
   page.blinkCounter += 1;
   if (page.blinkCounter < kBlinkShown) {

@@ -54,6 +54,9 @@ void TypeStep();
 void FastFill();
 void NewRow();
 void ClearPage();
+// Clears the page and puts typing back at its first row and column, with no
+// new row pending.
+void EmptyPage();
 void AdvanceEndCursorBlink();
 void SetSpeakerName(const char* field);
 void TypeSystemMessage(int& position, int& messageIndex, int& active);

@@ -41,14 +41,18 @@ void ReleaseRecordImage(BackgroundRecord& record) {
   record.image = 0;
 }
 
+// Puts the picture at path into the record, shown at (0, 0) with the opacity.
+void PlacePicture(BackgroundRecord& record, const char* path, int alpha) {
+  record.alpha = alpha;
+  record.x = record.y = 0;
+  ReleaseRecordImage(record);
+  record.image = AcquireImage(path);
+  record.visible = 1;
+}
+
 void ShowAtOnce(const char* path) {
-  BackgroundRecord& current = backgrounds.current;
-  current.alpha = 255;
-  current.x = current.y = 0;
-  ReleaseRecordImage(current);
-  current.image = AcquireImage(path);
+  PlacePicture(backgrounds.current, path, 255);
   backgrounds.fading = 0;
-  current.visible = 1;
 }
 
 void CompleteSwap() {
@@ -90,12 +94,7 @@ void SetBackground(const char* name, const char* modeText, int frames) {
   backgrounds.fadeLevel = frames == 0 ? kFullLevel : 0.0f;
   if (frames > 0) interp.waitFlags[WaitFlagBackground] = 1;
   backgrounds.fading = 1;
-  BackgroundRecord& incoming = backgrounds.incoming;
-  incoming.alpha = 0;
-  incoming.x = incoming.y = 0;
-  ReleaseRecordImage(incoming);
-  incoming.image = AcquireImage(path);
-  incoming.visible = 1;
+  PlacePicture(backgrounds.incoming, path, 0);
   backgrounds.fadeFrames = frames;
 }
 

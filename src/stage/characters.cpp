@@ -49,6 +49,27 @@ void CountDownMotion() {
   if (MotionCount() > 0) MotionCount() -= 1;
 }
 
+// One step of a slide the way the character travels; true once it reaches
+// right (going right) or left (going left).
+bool SlideStep(CharacterRecord& c, int right, int left) {
+  if (c.travel > 0) {
+    c.x += kSlideStep;
+    return c.x >= right;
+  }
+  c.x -= kSlideStep;
+  return c.x <= left;
+}
+
+// A slide or a move has ended: the character rests, and a wait for it ends
+// unless a hop still runs (the hop ends it when it lands).
+void EndMotion(CharacterRecord& c, bool waited) {
+  c.state = CharIdle;
+  if (c.hop == 0) {
+    c.y = kRestY;
+    if (waited) CountDownMotion();
+  }
+}
+
 void Release(int& image) {
   if (image > 0) ReleaseImage(image);
   image = 0;
@@ -305,35 +326,14 @@ bool StepSlot(int slot) {
   }
 
   switch (c.state) {
-    case CharSlidingIn: {
-      bool arrived;
-      if (c.travel > 0) {
-        c.x += kSlideStep;
-        arrived = c.x >= home;
-      } else {
-        c.x -= kSlideStep;
-        arrived = c.x <= home;
-      }
-      if (arrived) {
+    case CharSlidingIn:
+      if (SlideStep(c, home, home)) {
         c.x = home;
-        c.state = CharIdle;
-        if (c.hop == 0) {
-          c.y = kRestY;
-          if (waited) CountDownMotion();
-        }
+        EndMotion(c, waited);
       }
       break;
-    }
-    case CharSlidingOut: {
-      bool gone;
-      if (c.travel > 0) {
-        c.x += kSlideStep;
-        gone = c.x >= kSlideOutRight;
-      } else {
-        c.x -= kSlideStep;
-        gone = c.x <= kSlideOutLeft;
-      }
-      if (gone) {
+    case CharSlidingOut:
+      if (SlideStep(c, kSlideOutRight, kSlideOutLeft)) {
         c.hop = 0;
         c.state = CharIdle;
         c.y = kRestY;
@@ -341,26 +341,19 @@ bool StepSlot(int slot) {
         if (waited) CountDownMotion();
       }
       break;
-    }
-    case CharMoving:
-      if (c.travel > 0) {
-        int step = c.travel < kSlideStep ? c.travel : kSlideStep;
-        c.travel -= step;
-        c.x += step;
-      } else if (c.travel < 0) {
-        int step = -c.travel < kSlideStep ? -c.travel : kSlideStep;
-        c.travel += step;
-        c.x -= step;
-      }
+    case CharMoving: {
+      // The last step covers only what is left of the travel.
+      const int left = c.travel > 0 ? c.travel : -c.travel;
+      const int step = left < kSlideStep ? left : kSlideStep;
+      const int direction = c.travel > 0 ? 1 : -1;
+      c.travel -= direction * step;
+      c.x += direction * step;
       if (c.travel == 0) {
-        c.state = CharIdle;
-        if (c.hop == 0) {
-          c.y = kRestY;
-          if (waited) CountDownMotion();
-        }
+        EndMotion(c, waited);
         if (waited) ResolveMoves();
       }
       break;
+    }
     default:
       break;
   }
