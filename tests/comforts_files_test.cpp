@@ -2,6 +2,8 @@
 // record of lines read, each read back as written and each turned back to
 // defaults when damaged; writes replace the whole file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -48,6 +50,30 @@ TEST(PlayerFiles, WritesReplaceTheFileAndCreateTheFolder) {
   SetPlayerFolder("");
   EXPECT_FALSE(WriteUserFile("preferences", "x"));
   EXPECT_FALSE(ReadUserFile("preferences", &text, 4096));
+}
+
+// A pipe under the file's name is refused at once (reading it would wait for
+// a writer without end), and a link planted at the temporary name is replaced,
+// never written through.
+TEST(PlayerFiles, PipesAreRefusedAndLinksAreNeverWrittenThrough) {
+  GameFolder folder;
+  SetPlayerFolder(folder.path());
+  ASSERT_EQ(mkfifo((folder.path() + "/preferences").c_str(), 0644), 0);
+  std::string text = "left over";
+  EXPECT_FALSE(ReadUserFile("preferences", &text, 4096));
+  EXPECT_EQ(text, "");
+  ASSERT_EQ(unlink((folder.path() + "/preferences").c_str()), 0);
+
+  folder.WriteFile("outside", "must stay");
+  ASSERT_EQ(
+      symlink((folder.path() + "/outside").c_str(), (folder.path() + "/preferences.tmp").c_str()),
+      0);
+  ASSERT_TRUE(WriteUserFile("preferences", "new\n"));
+  ASSERT_TRUE(ReadUserFile("preferences", &text, 4096));
+  EXPECT_EQ(text, "new\n");
+  ASSERT_TRUE(ReadUserFile("outside", &text, 4096));
+  EXPECT_EQ(text, "must stay");
+  SetPlayerFolder("");
 }
 
 TEST(Preferences, FileRoundTripsEveryValue) {

@@ -1,14 +1,10 @@
 // The per-user folder and its whole-file reads and atomic writes.
 #include "core/user_files.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/platform.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#endif
-
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -34,42 +30,29 @@ const std::string& PlayerFolder() {
 
 bool ReadUserFile(const char* name, std::string* bytes, size_t maxBytes) {
   bytes->clear();
-  if (playerFolder.empty()) return false;
-  std::FILE* f = std::fopen((playerFolder + "/" + name).c_str(), "rb");
-  if (f == nullptr) return false;
-  char buffer[4096];
-  bool ok = true;
-  while (bytes->size() < maxBytes) {
-    const size_t want = std::min(sizeof buffer, maxBytes - bytes->size());
-    const size_t n = std::fread(buffer, 1, want, f);
-    bytes->append(buffer, n);
-    if (n < want) {
-      ok = std::ferror(f) == 0;
-      break;
-    }
-  }
-  std::fclose(f);
-  return ok;
+  if (playerFolder.empty() || maxBytes == 0) return false;
+  // A regular file only, read within the bound: a pipe or a device under the
+  // name is refused at once.
+  std::string buffer(maxBytes, '\0');
+  const long n = ReadFileBounded((playerFolder + "/" + name).c_str(),
+                                 reinterpret_cast<unsigned char*>(&buffer[0]), maxBytes);
+  if (n < 0) return false;
+  buffer.resize(static_cast<size_t>(n));
+  *bytes = std::move(buffer);
+  return true;
 }
 
 bool WriteUserFile(const char* name, const std::string& bytes) {
-  if (playerFolder.empty()) return false;
-  std::error_code ec;
-  std::filesystem::create_directories(playerFolder, ec);
-  if (!std::filesystem::is_directory(playerFolder, ec)) return false;
+  if (playerFolder.empty() || !MakeFolders(playerFolder.c_str())) return false;
+  // A new temporary file (never written through a link), flushed, then
+  // renamed over the old one: the file is always the old or the new whole.
   const std::string path = playerFolder + "/" + name;
   const std::string temporary = path + ".tmp";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  ok =
-      ok && SyncPath(temporary.c_str(), false) && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(temporary.c_str());
+  if (!WriteNewFile(temporary.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size()) ||
+      !RenameReplacing(temporary.c_str(), path.c_str())) {
+    RemoveFileName(temporary.c_str());
     return false;
   }
-  SyncPath(playerFolder.c_str(), true);
   return true;
 }
