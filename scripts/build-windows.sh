@@ -148,7 +148,9 @@ build_one() {
       cmake_dep harfbuzz "$src" -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=ON \
         -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF ;;
     mpg123)
-      # A DLL of its own: the game loads it for music as SDL_mixer does.
+      # A DLL of its own, linked by SDL_mixer and by the game (which decodes
+      # music itself as it plays). It is built with 64-bit file offsets and
+      # exports only the "_64" names, so its users define _FILE_OFFSET_BITS=64.
       cmake_dep mpg123 "$src/ports/cmake" -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF \
         -DBUILD_LIBOUT123=OFF ;;
     libsdl2)
@@ -160,13 +162,17 @@ build_one() {
         -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
         "${zlib_flags[@]}" ;;
     libsdl2-mixer)
-      cmake_dep sdl2_mixer "$src" -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF \
+      cmake_dep sdl2_mixer "$src" -DCMAKE_C_FLAGS=-D_FILE_OFFSET_BITS=64 -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF \
         -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_MPG123=ON \
         -DSDL2MIXER_MP3_MPG123_SHARED=OFF -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_FLAC=OFF \
         -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
         -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON ;;
     libsdl2-ttf)
-      cmake_dep sdl2_ttf "$src" -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF \
+      local winlibs="-lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid"
+      winlibs+=" -lcomdlg32 -ladvapi32"
+      # FreeType and HarfBuzz are static libraries: what they use (zlib, the C++
+      # runtime and threads, linked in statically) goes last on the link line.
+      cmake_dep sdl2_ttf "$src" "-DCMAKE_C_STANDARD_LIBRARIES=-lz -Wl,-Bstatic -lstdc++ -lwinpthread -Wl,-Bdynamic $winlibs" -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON "${zlib_flags[@]}" ;;
   esac
 }

@@ -4,6 +4,8 @@
 // that holds resource/ (see EnterGameFolder). Nothing is printed either way.
 #include <stdlib.h>
 
+#include <string>
+
 #include "core/user_files.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
@@ -15,7 +17,12 @@
 int main() {
   // The player's own files (preferences, lines read) are found before the
   // working folder changes.
+#ifdef _WIN32
+  const char* appData = getenv("APPDATA");
+  SetPlayerFolder(appData && appData[0] ? std::string(appData) + "\\Hollowmere" : std::string());
+#else
   SetPlayerFolder(PlayerConfigFolder(getenv("XDG_CONFIG_HOME"), getenv("HOME")));
+#endif
   EnterGameFolder(HOLLOWMERE_DATA_DIR);
   return RunGame();
 }

@@ -7,17 +7,165 @@
 // hanging the game or feeding it without end. Writing never follows a link:
 // a new file is created exclusively after any stale name is removed, and a
 // rename replaces the name itself, never what a link at that name points to.
-#include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// The system's own separator; Windows' calls take '/' too, but names shown to
+// the player and written to logs read as Windows paths.
+std::wstring NativeName(const char* path) {
+  std::string p = path ? path : "";
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return WidePath(p.c_str());
+}
+
+bool Exists(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+int OpenRegularFile(const char* path, long long* size) {
+  if (!path || !path[0]) return -1;
+  // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it is
+  // refused here; a device (CON, NUL, COM1, a pipe) is refused by its type.
+  HANDLE h = CreateFileW(NativeName(path).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  LARGE_INTEGER bytes;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &bytes)) {
+    CloseHandle(h);
+    return -1;
+  }
+  const int fd = _open_osfhandle((intptr_t)h, _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return -1;
+  }
+  if (size) *size = bytes.QuadPart;
+  return fd;
+}
+
+long ReadOpenFile(int fd, unsigned char* buffer, size_t capacity) {
+  size_t done = 0;
+  for (int guard = 0; done < capacity && guard < 1 << 20; guard++) {
+    const size_t want = capacity - done < (1u << 30) ? capacity - done : (1u << 30);
+    const int n = _read(fd, buffer + done, (unsigned)want);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += (size_t)n;
+  }
+  return (long)done;
+}
+
+void CloseOpenFile(int fd) {
+  if (fd >= 0) _close(fd);
+}
+
+bool IsRegularFile(const char* path) {
+  if (!path) return false;
+  const DWORD a = GetFileAttributesW(NativeName(path).c_str());
+  return Exists(a) &&
+         !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+bool RemoveFileName(const char* path) {
+  if (!path || !path[0]) return false;
+  const std::wstring native = NativeName(path);
+  const DWORD a = GetFileAttributesW(native.c_str());
+  if (!Exists(a)) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (a & FILE_ATTRIBUTE_DIRECTORY) {
+    // A link to a folder is removed as a folder name; a real folder stays.
+    return (a & FILE_ATTRIBUTE_REPARSE_POINT) && RemoveDirectoryW(native.c_str());
+  }
+  return DeleteFileW(native.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+bool WriteNewFile(const char* path, const unsigned char* bytes, size_t size) {
+  if (!path || !path[0] || (!bytes && size > 0)) return false;
+  const std::wstring native = NativeName(path);
+  if (!RemoveFileName(path)) return false;
+  // CREATE_NEW fails when anything holds the name: the file is always new.
+  HANDLE h = CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  size_t done = 0;
+  bool ok = true;
+  for (int guard = 0; ok && done < size && guard < 1 << 20; guard++) {
+    const DWORD want = size - done < (1u << 30) ? (DWORD)(size - done) : (1u << 30);
+    DWORD n = 0;
+    ok = WriteFile(h, bytes + done, want, &n, nullptr) && n > 0;
+    done += n;
+  }
+  ok = ok && done == size;
+  ok = FlushFileBuffers(h) && ok;
+  ok = CloseHandle(h) && ok;
+  if (!ok) DeleteFileW(native.c_str());
+  return ok;
+}
+
+bool SyncPath(const char* path, bool directory) {
+  if (!path || !path[0]) return false;
+  // A folder's entries reach the disk with the rename that changed them
+  // (MOVEFILE_WRITE_THROUGH); only files are flushed here.
+  if (directory) return true;
+  HANDLE h = CreateFileW(NativeName(path).c_str(), GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = FlushFileBuffers(h) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+bool RenameReplacing(const char* from, const char* to) {
+  if (!from || !to) return false;
+  if (!IsRegularFile(from)) return false;
+  // One step that replaces the name `to` (a link there goes, its target is
+  // untouched) and returns once the move is on the disk.
+  return MoveFileExW(NativeName(from).c_str(), NativeName(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool MakeFolders(const char* path) {
+  if (!path || !path[0]) return false;
+  std::string native = path;
+  for (char& c : native)
+    if (c == '/') c = '\\';
+  auto isFolder = [](const std::string& p) {
+    const DWORD a = GetFileAttributesW(WidePath(p.c_str()).c_str());
+    return Exists(a) && (a & FILE_ATTRIBUTE_DIRECTORY);
+  };
+  if (isFolder(native)) return true;
+  for (size_t at = 1; at <= native.size(); at++) {
+    if (at < native.size() && native[at] != '\\') continue;
+    const std::string part = native.substr(0, at);
+    if (part.size() == 2 && part[1] == ':') continue;  // a drive
+    if (!CreateDirectoryW(WidePath(part.c_str()).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS)
+      return false;
+  }
+  return isFolder(native);
+}
+
+#else  // POSIX
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,3 +297,5 @@ bool MakeFolders(const char* path) {
   }
   return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+#endif
