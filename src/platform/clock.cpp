@@ -15,16 +15,29 @@
 #include "platform/platform_internal.h"
 #include "platform/trace.h"
 
-// splitmix64: small, fast, and the same on every machine.
-static unsigned long long randomState = 1;
+// The clock's and the random generator's state, for the whole run.
+static struct ClockState {
+  // splitmix64: small, fast, and the same on every machine.
+  unsigned long long randomState = 1;
+  // The real clock counts from its first reading, on the performance counter,
+  // so that a sleep can end exactly where the millisecond counter turns.
+  Uint64 clockOrigin = 0;
+  int framesAhead = 0;  // frames run ahead in a row (kMaxFramesAhead)
+  // -1 while no frame runs ahead of its time (see RealMillis).
+  long long aheadUntilMillis = -1;
+  // The clock runs ahead because the sleep woke early to draw the next frame
+  // (input is still read), not because a still frame skipped its sleep.
+  bool aheadIsLead = false;
+  bool browserHadTurn = false;  // in the browser: the page had its turn this frame
+} clockState;
 
 void SeedRandom(unsigned long long seed) {
-  randomState = seed;
+  clockState.randomState = seed;
 }
 
 static unsigned long long NextRandom() {
-  randomState += 0x9E3779B97F4A7C15ULL;
-  unsigned long long z = randomState;
+  clockState.randomState += 0x9E3779B97F4A7C15ULL;
+  unsigned long long z = clockState.randomState;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);
@@ -35,22 +48,18 @@ int RandomInt(int max) {
   return (int)(NextRandom() % ((unsigned long long)max + 1));
 }
 
-// The real clock counts from its first reading, on the performance counter,
-// so that a sleep can end exactly where the millisecond counter turns.
-static Uint64 clockOrigin = 0;
-static constexpr int kMaxAheadMillis = 20;  // a wait longer than a frame is never skipped
-static constexpr int kMaxFramesAhead = 2;   // frames run ahead in a row, each after a still one
-static int framesAhead = 0;
+static constexpr int kMaxAheadMillis = 20;    // a wait longer than a frame is never skipped
+static constexpr int kMaxFramesAhead = 2;     // frames run ahead in a row, each after a still one
 static constexpr int kComposeLeadMillis = 8;  // a frame's drawing, done before its due tick
 
 static Uint64 CounterNow() {
   Uint64 now = SDL_GetPerformanceCounter();
-  if (clockOrigin == 0) clockOrigin = now;
+  if (clockState.clockOrigin == 0) clockState.clockOrigin = now;
   return now;
 }
 
 static long long CounterToMillis(Uint64 counter) {
-  return (long long)((counter - clockOrigin) * 1000 / SDL_GetPerformanceFrequency());
+  return (long long)((counter - clockState.clockOrigin) * 1000 / SDL_GetPerformanceFrequency());
 }
 
 // While the picture stands still, three frames share one wake-up: after a
@@ -59,22 +68,19 @@ static long long CounterToMillis(Uint64 counter) {
 // paces it exactly as if it had slept. The picture did not change, so nobody
 // sees it; input is read at most two frames early, and the process wakes a
 // third as often while idle.
-// -1 while no frame runs ahead of its time.
-static long long aheadUntilMillis = -1;
-// The clock runs ahead because the sleep woke early to draw the next frame
-// (input is still read), not because a still frame skipped its sleep.
-static bool aheadIsLead = false;
 
 static long long RealMillis() {
   long long ms = CounterToMillis(CounterNow());
-  if (aheadUntilMillis >= 0 && ms < aheadUntilMillis) return aheadUntilMillis;
-  aheadUntilMillis = -1;
+  if (clockState.aheadUntilMillis >= 0 && ms < clockState.aheadUntilMillis)
+    return clockState.aheadUntilMillis;
+  clockState.aheadUntilMillis = -1;
   return ms;
 }
 
 bool FrameRunsAhead() {
-  if (platformConfig.virtualClock || aheadUntilMillis < 0 || aheadIsLead) return false;
-  return CounterToMillis(CounterNow()) < aheadUntilMillis;
+  if (platformConfig.virtualClock || clockState.aheadUntilMillis < 0 || clockState.aheadIsLead)
+    return false;
+  return CounterToMillis(CounterNow()) < clockState.aheadUntilMillis;
 }
 
 int NowMillis() {
@@ -91,30 +97,29 @@ int NowMillis() {
 // part of a millisecond each sleep would otherwise add.
 static Uint64 MillisToCounter(long long ms) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  return clockOrigin + (Uint64)((ms * (long long)frequency + 999) / 1000);
+  return clockState.clockOrigin + (Uint64)((ms * (long long)frequency + 999) / 1000);
 }
 
 #ifdef __EMSCRIPTEN__
 // In the browser a sleep hands the page its turn (drawing the canvas, input,
 // sound) on the browser's timer, and the program resumes where it slept.
-static bool browserHadTurn = false;
 static constexpr int kVirtualFramesPerTurn = 60;
 
 static void SleepUntilCounter(Uint64 wake) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 at = SDL_GetPerformanceCounter();
   emscripten_sleep(at < wake ? (unsigned)((wake - at) * 1000 / frequency) : 0);
-  browserHadTurn = true;
+  clockState.browserHadTurn = true;
 }
 
 void GiveBrowserTurn() {
   // A frame that did not sleep (a late one, or every frame of a headless
   // replay, which never sleeps) still lets the page breathe: each real frame,
   // and every 60th frame on the virtual clock.
-  const bool due =
-      platformConfig.virtualClock ? platform.frame % kVirtualFramesPerTurn == 0 : !browserHadTurn;
+  const bool due = platformConfig.virtualClock ? platform.frame % kVirtualFramesPerTurn == 0
+                                               : !clockState.browserHadTurn;
   if (due) emscripten_sleep(0);
-  browserHadTurn = false;
+  clockState.browserHadTurn = false;
 }
 #else
 // Sleeps until the performance counter reaches wake (bounded retries).
@@ -150,28 +155,28 @@ void SleepMillis(int ms) {
   }
 #endif
   const long long wakeMillis = RealMillis() + ms;
-  if (aheadUntilMillis < 0) framesAhead = 0;
-  if (framesAhead < kMaxFramesAhead && ms <= kMaxAheadMillis && LastFrameWasStill()) {
-    aheadUntilMillis = wakeMillis;  // the next frame runs now, on its due time
-    aheadIsLead = false;
-    framesAhead++;
+  if (clockState.aheadUntilMillis < 0) clockState.framesAhead = 0;
+  if (clockState.framesAhead < kMaxFramesAhead && ms <= kMaxAheadMillis && LastFrameWasStill()) {
+    clockState.aheadUntilMillis = wakeMillis;  // the next frame runs now, on its due time
+    clockState.aheadIsLead = false;
+    clockState.framesAhead++;
     return;
   }
-  framesAhead = 0;
+  clockState.framesAhead = 0;
   // Wake a little early: the next frame is composed in that time, with the
   // clock reading the moment it is due, and PresentFrame holds its picture
   // until that moment (HoldUntilDue), so a frame whose drawing takes a few
   // milliseconds is still shown on its tick.
-  aheadUntilMillis = -1;
+  clockState.aheadUntilMillis = -1;
   SleepUntilCounter(MillisToCounter(wakeMillis - kComposeLeadMillis));
-  aheadUntilMillis = wakeMillis;
-  aheadIsLead = true;
+  clockState.aheadUntilMillis = wakeMillis;
+  clockState.aheadIsLead = true;
 }
 
 void HoldUntilDue(double leadMillis) {
-  if (platformConfig.virtualClock || aheadUntilMillis < 0) return;
+  if (platformConfig.virtualClock || clockState.aheadUntilMillis < 0) return;
   const Uint64 lead = (Uint64)(leadMillis * (double)SDL_GetPerformanceFrequency() / 1000.0);
-  const Uint64 due = MillisToCounter(aheadUntilMillis);
+  const Uint64 due = MillisToCounter(clockState.aheadUntilMillis);
   SleepUntilCounter(due > lead ? due - lead : due);
 }
 

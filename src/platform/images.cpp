@@ -29,11 +29,17 @@ struct ImageEntry {
   std::string name;
   bool opaque = false;  // every pixel of the picture has alpha 255
 };
-std::map<int, ImageEntry> images;
-int handleCounter = 0;
-int drawFilter = 0;
-int blendMode = 0;
-int blendOpacity = 255;
+// The live images by handle, the handle counter (shared with sounds) and the
+// draw state every draw applies. FreeImageHandles empties the images; the
+// counter and the draw state last the whole run.
+struct ImageStore {
+  std::map<int, ImageEntry> images;
+  int handleCounter = 0;
+  int drawFilter = 0;
+  int blendMode = 0;
+  int blendOpacity = 255;
+};
+ImageStore imageStore;
 
 bool AllOpaque(const SDL_Surface* s) {
   for (int y = 0; y < s->h; y++) {
@@ -165,21 +171,21 @@ bool WriteSurfacePng(SDL_Surface* surface, const char* path) {
 }
 
 int GetImageSize(int image, int* w, int* h) {
-  auto it = images.find(image);
-  if (it == images.end()) return -1;
+  auto it = imageStore.images.find(image);
+  if (it == imageStore.images.end()) return -1;
   if (w) *w = it->second.src.w;
   if (h) *h = it->second.src.h;
   return 0;
 }
 
 int NewHandle() {
-  if (handleCounter >= 0x3FFFFFFF) handleCounter = 0;
-  return ++handleCounter;
+  if (imageStore.handleCounter >= 0x3FFFFFFF) imageStore.handleCounter = 0;
+  return ++imageStore.handleCounter;
 }
 
 bool FindImage(int handle, ImageView* view) {
-  auto it = images.find(handle);
-  if (it == images.end()) return false;
+  auto it = imageStore.images.find(handle);
+  if (it == imageStore.images.end()) return false;
   view->texture = it->second.texture.get();
   view->src = it->second.src;
   view->opaque = it->second.opaque;
@@ -189,20 +195,20 @@ bool FindImage(int handle, ImageView* view) {
 std::string HandleName(int handle) {
   if (handle == -1) return "-1";
   if (handle == 0) return "0";
-  auto it = images.find(handle);
-  if (it != images.end()) return it->second.name;
+  auto it = imageStore.images.find(handle);
+  if (it != imageStore.images.end()) return it->second.name;
   std::string sound = SoundName(handle);
   if (!sound.empty()) return sound;
   return "unknown:" + std::to_string(handle);
 }
 
 int LiveImageCount() {
-  return (int)images.size();
+  return (int)imageStore.images.size();
 }
 
 void FreeImageHandles() {
   TexturesChanging();
-  images.clear();
+  imageStore.images.clear();
 }
 
 int LoadImage(const char* path) {
@@ -212,7 +218,7 @@ int LoadImage(const char* path) {
   TraceLine("LoadImage %s %s", path ? path : "", texture ? "ok" : "fail");
   if (!texture) return -1;
   int handle = NewHandle();
-  images[handle] = ImageEntry{texture, SDL_Rect{0, 0, w, h}, path, opaque};
+  imageStore.images[handle] = ImageEntry{texture, SDL_Rect{0, 0, w, h}, path, opaque};
   return handle;
 }
 
@@ -232,7 +238,8 @@ int LoadImageDivided(const char* path, int count, int across, int down, int cell
   for (int i = 0; i < count; i++) {
     int handle = NewHandle();
     SDL_Rect src = {(i % across) * cellW, (i / across) * cellH, cellW, cellH};
-    images[handle] = ImageEntry{texture, src, std::string(path) + "#" + std::to_string(i), opaque};
+    imageStore.images[handle] =
+        ImageEntry{texture, src, std::string(path) + "#" + std::to_string(i), opaque};
     out[i] = handle;
   }
   return 0;
@@ -249,9 +256,9 @@ int CreateImage(int width, int height) {
   SDL_RenderClear(platform.renderer);
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
   int handle = NewHandle();
-  images[handle] = ImageEntry{std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture),
-                              SDL_Rect{0, 0, width, height},
-                              "created:" + std::to_string(width) + "x" + std::to_string(height)};
+  imageStore.images[handle] = ImageEntry{
+      std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), SDL_Rect{0, 0, width, height},
+      "created:" + std::to_string(width) + "x" + std::to_string(height)};
   return handle;
 }
 
@@ -308,42 +315,44 @@ int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path) {
 
 int DeleteHandle(int handle) {
   TraceLine("DeleteHandle %s", HandleName(handle).c_str());
-  auto it = images.find(handle);
-  if (it != images.end()) {
+  auto it = imageStore.images.find(handle);
+  if (it != imageStore.images.end()) {
     TexturesChanging();  // queued draws may still use the texture
-    images.erase(it);
+    imageStore.images.erase(it);
     return 0;
   }
   return DeleteSound(handle) ? 0 : -1;
 }
 
 void SetDrawFilter(int mode) {
-  drawFilter = mode;
+  imageStore.drawFilter = mode;
 }
 
 void SetBlend(int mode, int opacity) {
-  blendMode = mode != 0 ? 1 : 0;
-  blendOpacity = opacity < 0 ? 0 : opacity > 255 ? 255 : opacity;
+  imageStore.blendMode = mode != 0 ? 1 : 0;
+  imageStore.blendOpacity = opacity < 0 ? 0 : opacity > 255 ? 255 : opacity;
 }
 
 int BlendAlpha() {
-  return blendMode ? blendOpacity : 255;
+  return imageStore.blendMode ? imageStore.blendOpacity : 255;
 }
 
 const char* TraceBlend() {
   static char text[32];
-  if (!blendMode) return "blend=none";
-  snprintf(text, sizeof text, "blend=alpha:%d", blendOpacity);
+  if (!imageStore.blendMode) return "blend=none";
+  snprintf(text, sizeof text, "blend=alpha:%d", imageStore.blendOpacity);
   return text;
 }
 
 void PrepareTexture(const ImageView& view, int t) {
   SDL_Texture* texture = view.texture;
   // Blending an opaque picture at full opacity gives the picture itself.
-  bool blend = (t != 0 && !view.opaque) || (blendMode != 0 && blendOpacity < 255) ||
-               (blendMode != 0 && !view.opaque);
+  bool blend = (t != 0 && !view.opaque) ||
+               (imageStore.blendMode != 0 && imageStore.blendOpacity < 255) ||
+               (imageStore.blendMode != 0 && !view.opaque);
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(texture, (Uint8)BlendAlpha());
   SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureScaleMode(texture, drawFilter == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(texture,
+                          imageStore.drawFilter == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }

@@ -38,19 +38,11 @@ constexpr int kMaxCached = 512;  // rendered strings kept as textures
 constexpr long long kMaxCachedBytes = 4LL << 20;
 constexpr int kOutline = 1;  // outline width of edged text, pixels
 
-int fontSize = 16;
-
 struct FontSlot {
   int size = 0;
   int outline = 0;
   TTF_Font* font = nullptr;
 };
-FontSlot fonts[kMaxFonts];
-int nextFontSlot = 0;
-std::string fontFile;
-int fontIndex = 0;
-bool fontSearched = false;
-bool fontBundled = false;  // fontFile is the game folder's own font
 // The font the game folder carries (IPAex Gothic), relative to the game folder.
 constexpr const char* kBundledFont = "resource/font/ipaexg.ttf";
 
@@ -60,10 +52,22 @@ struct CachedText {
   int offset = 0;  // the texture is drawn this many pixels up and left (outline)
   unsigned long long lastUse = 0;
 };
-std::unordered_map<std::string, CachedText> textCache;
-long long cachedBytes = 0;
-unsigned long long useCounter = 0;
-int renderedCount = 0;
+
+// The fonts opened, the font file found and the cache of rendered strings.
+struct TextState {
+  int fontSize = 16;
+  FontSlot fonts[kMaxFonts];
+  int nextFontSlot = 0;
+  std::string fontFile;
+  int fontIndex = 0;
+  bool fontSearched = false;
+  bool fontBundled = false;  // fontFile is the game folder's own font
+  std::unordered_map<std::string, CachedText> textCache;
+  long long cachedBytes = 0;
+  unsigned long long useCounter = 0;
+  int renderedCount = 0;
+};
+TextState textState;
 
 // A system font for Japanese text through fontconfig, or "" when fontconfig
 // has none that covers Japanese.
@@ -129,18 +133,18 @@ std::string FullPathOf(const char* relative) {
 }
 
 void FindFontFile() {
-  if (fontSearched) return;
-  fontSearched = true;
-  fontIndex = 0;
+  if (textState.fontSearched) return;
+  textState.fontSearched = true;
+  textState.fontIndex = 0;
   // Held as a full path: the working folder may change later (tests do).
   const std::string bundled = FullPathOf(kBundledFont);
   if (!bundled.empty()) {
-    fontFile = bundled;
-    fontBundled = true;
+    textState.fontFile = bundled;
+    textState.fontBundled = true;
     return;
   }
-  fontFile = SystemJapaneseFont(&fontIndex);
-  if (fontFile.empty())
+  textState.fontFile = SystemJapaneseFont(&textState.fontIndex);
+  if (textState.fontFile.empty())
     fprintf(stderr,
             "hollowmere: no Japanese font: %s is missing and fontconfig finds none; "
             "text will not be shown\n",
@@ -148,28 +152,28 @@ void FindFontFile() {
 }
 
 TTF_Font* FontFor(int size, int outline) {
-  for (FontSlot& f : fonts)
+  for (FontSlot& f : textState.fonts)
     if (f.font && f.size == size && f.outline == outline) return f.font;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
   FindFontFile();
-  if (fontFile.empty()) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(fontFile.c_str(), size, fontIndex);
-  if (!font && fontBundled) {
-    fontBundled = false;
+  if (textState.fontFile.empty()) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndex(textState.fontFile.c_str(), size, textState.fontIndex);
+  if (!font && textState.fontBundled) {
+    textState.fontBundled = false;
     // A damaged bundled font: fall back to the system's.
     fprintf(stderr, "hollowmere: cannot open %s: %s\n", kBundledFont, TTF_GetError());
-    fontFile = SystemJapaneseFont(&fontIndex);
-    if (fontFile.empty()) {
+    textState.fontFile = SystemJapaneseFont(&textState.fontIndex);
+    if (textState.fontFile.empty()) {
       fprintf(stderr,
               "hollowmere: no Japanese font: fontconfig finds none; text will not be shown\n");
       return nullptr;
     }
-    font = TTF_OpenFontIndex(fontFile.c_str(), size, fontIndex);
+    font = TTF_OpenFontIndex(textState.fontFile.c_str(), size, textState.fontIndex);
   }
   if (!font) return nullptr;
   if (outline) TTF_SetFontOutline(font, outline);
-  FontSlot& slot = fonts[nextFontSlot];
-  nextFontSlot = (nextFontSlot + 1) % kMaxFonts;
+  FontSlot& slot = textState.fonts[textState.nextFontSlot];
+  textState.nextFontSlot = (textState.nextFontSlot + 1) % kMaxFonts;
   if (slot.font) TTF_CloseFont(slot.font);  // oldest size makes way; cache entries keep textures
   slot.font = font;
   slot.size = size;
@@ -187,7 +191,7 @@ bool RenderText(const std::string& utf8, int size, unsigned colour, unsigned edg
                 CachedText* out) {
   TTF_Font* font = FontFor(size, 0);
   if (!font) return false;
-  renderedCount++;
+  textState.renderedCount++;
   TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
   SDL_Surface* inner = TTF_RenderUTF8_Blended(font, utf8.c_str(), ToSdlColour(colour));
   TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
@@ -218,20 +222,21 @@ bool RenderText(const std::string& utf8, int size, unsigned colour, unsigned edg
 }
 
 void EvictOldest() {
-  auto oldest = textCache.end();
-  for (auto it = textCache.begin(); it != textCache.end(); ++it)
-    if (oldest == textCache.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
-  if (oldest == textCache.end()) return;
+  auto oldest = textState.textCache.end();
+  for (auto it = textState.textCache.begin(); it != textState.textCache.end(); ++it)
+    if (oldest == textState.textCache.end() || it->second.lastUse < oldest->second.lastUse)
+      oldest = it;
+  if (oldest == textState.textCache.end()) return;
   TexturesChanging();
-  cachedBytes -= (long long)oldest->second.w * oldest->second.h * 4;
+  textState.cachedBytes -= (long long)oldest->second.w * oldest->second.h * 4;
   if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
-  textCache.erase(oldest);
+  textState.textCache.erase(oldest);
 }
 
 void TraceText(int x, int y, const char* text, unsigned colour) {
   if (!TraceActive()) return;
-  TraceLine("DrawText %d %d size=%d color=%u,%u,%u %s", x, y, fontSize, (colour >> 16) & 255,
-            (colour >> 8) & 255, colour & 255, TraceQuote(text).c_str());
+  TraceLine("DrawText %d %d size=%d color=%u,%u,%u %s", x, y, textState.fontSize,
+            (colour >> 16) & 255, (colour >> 8) & 255, colour & 255, TraceQuote(text).c_str());
 }
 
 }  // namespace
@@ -279,7 +284,7 @@ int RemoveLastSjisChar(char* buffer) {
 }
 
 int RenderedTextCount() {
-  return renderedCount;
+  return textState.renderedCount;
 }
 
 unsigned MakeColor(int r, int g, int b) {
@@ -288,10 +293,10 @@ unsigned MakeColor(int r, int g, int b) {
 }
 
 void SetFontSize(int pixels) {
-  fontSize = pixels < 1 ? 1 : pixels > 200 ? 200 : pixels;
+  textState.fontSize = pixels < 1 ? 1 : pixels > 200 ? 200 : pixels;
 }
 int GetFontSize() {
-  return fontSize;
+  return textState.fontSize;
 }
 
 namespace {
@@ -300,7 +305,7 @@ namespace {
 // the text is in, then the text itself.
 std::string CacheKey(char encoding, unsigned colour, unsigned edge, bool underline,
                      const char* text, size_t length) {
-  const unsigned state[4] = {(unsigned)fontSize, colour & 0xFFFFFF, edge & 0xFFFFFF,
+  const unsigned state[4] = {(unsigned)textState.fontSize, colour & 0xFFFFFF, edge & 0xFFFFFF,
                              underline ? 1u : 0u};
   std::string key;
   key.reserve(sizeof state + 1 + length);
@@ -315,20 +320,21 @@ std::string CacheKey(char encoding, unsigned colour, unsigned edge, bool underli
 template <typename MakeUtf8>
 int DrawCached(int x, int y, const std::string& key, MakeUtf8 utf8, unsigned colour, unsigned edge,
                bool underline) {
-  auto it = textCache.find(key);
-  if (it == textCache.end()) {
+  auto it = textState.textCache.find(key);
+  if (it == textState.textCache.end()) {
     CachedText made;
-    if (!RenderText(utf8(), fontSize, colour, edge, underline, &made)) return 0;
+    if (!RenderText(utf8(), textState.fontSize, colour, edge, underline, &made)) return 0;
     const long long bytes = (long long)made.w * made.h * 4;
-    for (int i = 0; i < kMaxCached && !textCache.empty() &&
-                    ((int)textCache.size() >= kMaxCached || cachedBytes + bytes > kMaxCachedBytes);
+    for (int i = 0; i < kMaxCached && !textState.textCache.empty() &&
+                    ((int)textState.textCache.size() >= kMaxCached ||
+                     textState.cachedBytes + bytes > kMaxCachedBytes);
          i++)
       EvictOldest();
-    cachedBytes += bytes;
-    it = textCache.emplace(key, made).first;
+    textState.cachedBytes += bytes;
+    it = textState.textCache.emplace(key, made).first;
   }
   CachedText& c = it->second;
-  c.lastUse = ++useCounter;
+  c.lastUse = ++textState.useCounter;
   SDL_SetTextureAlphaMod(c.texture, (Uint8)BlendAlpha());
   SDL_Rect src = {0, 0, c.w, c.h};
   SDL_Rect dst = {x - c.offset, y - c.offset, c.w, c.h};
@@ -348,7 +354,7 @@ int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, uns
 
 int GetTextWidth(const char* text) {
   if (!text || !*text) return 0;
-  TTF_Font* font = FontFor(fontSize, 0);
+  TTF_Font* font = FontFor(textState.fontSize, 0);
   if (!font) return 0;
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, SjisToUtf8(text).c_str(), &w, &h) != 0) return 0;
@@ -399,22 +405,22 @@ int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...) {
 }
 
 int CachedTextCount() {
-  return (int)textCache.size();
+  return (int)textState.textCache.size();
 }
 
 void FreeTextCache() {
   TexturesChanging();
-  for (auto& entry : textCache)
+  for (auto& entry : textState.textCache)
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-  textCache.clear();
-  cachedBytes = 0;
+  textState.textCache.clear();
+  textState.cachedBytes = 0;
 }
 
 void FreeFonts() {
-  for (FontSlot& f : fonts) {
+  for (FontSlot& f : textState.fonts) {
     if (f.font) TTF_CloseFont(f.font);
     f = FontSlot{};
   }
-  nextFontSlot = 0;
+  textState.nextFontSlot = 0;
   if (TTF_WasInit()) TTF_Quit();
 }

@@ -8,11 +8,14 @@
 
 #include "platform/platform_internal.h"
 
-static std::string* traceSink = nullptr;
-static FILE* traceFile = nullptr;
+// Where trace lines go: a test's string, the replay program's file, or neither.
+static struct TraceOutput {
+  std::string* traceSink = nullptr;
+  FILE* traceFile = nullptr;
+} traceOut;
 
 void SetTraceSink(std::string* sink) {
-  traceSink = sink;
+  traceOut.traceSink = sink;
 }
 void SetTraceFrame(int frame) {
   platform.frame = frame;
@@ -23,17 +26,18 @@ int TraceFrame() {
 
 bool OpenTraceFile(const char* path) {
   CloseTraceFile();
-  traceFile = fopen(path, "wb");
-  return traceFile != nullptr;
+  traceOut.traceFile = fopen(path, "wb");
+  return traceOut.traceFile != nullptr;
 }
 
 void CloseTraceFile() {
-  if (traceFile) fclose(traceFile);
-  traceFile = nullptr;
+  if (traceOut.traceFile) fclose(traceOut.traceFile);
+  traceOut.traceFile = nullptr;
 }
 
 bool TraceActive() {
-  return (traceSink != nullptr || traceFile != nullptr) && platform.traceSuppressed == 0;
+  return (traceOut.traceSink != nullptr || traceOut.traceFile != nullptr) &&
+         platform.traceSuppressed == 0;
 }
 
 void TraceLine(const char* format, ...) {
@@ -57,8 +61,8 @@ void TraceLine(const char* format, ...) {
     line += body;
   }
   line += '\n';
-  if (traceSink) *traceSink += line;
-  if (traceFile) fwrite(line.data(), 1, line.size(), traceFile);
+  if (traceOut.traceSink) *traceOut.traceSink += line;
+  if (traceOut.traceFile) fwrite(line.data(), 1, line.size(), traceOut.traceFile);
 }
 
 std::string TraceQuote(const char* sjis) {
