@@ -12,26 +12,19 @@
 #include "platform/platform_internal.h"
 #include "platform/trace.h"
 #include "support/game_folder.h"
+#include "support/headless_kit.h"
 
 namespace {
 
 constexpr unsigned kRed = 0xFF0000, kGreen = 0x00FF00, kBlack = 0x000000;
 constexpr double kPi = 3.14159265358979;
 
-class PlatformDraw : public ::testing::Test {
+class PlatformDraw : public HeadlessKitTest {
  protected:
   void SetUp() override {
-    saved = platformConfig;
-    platformConfig = PlatformConfig{};
-    platformConfig.replay = true;  // software rendering, no devices
-    platformConfig.headless = true;
-    platformConfig.virtualClock = true;
-    platformConfig.liveSeed = false;
-    SetTraceFrame(0);
-    ASSERT_EQ(PlatformInit(), 0);
+    HeadlessKitTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(SetDrawTargetBack(-2), 0);
-    SetBlend(0, 0);
-    SetDrawFilter(0);
     folder.WritePng("red.png", 10, 10, 0xFF0000FF);
     folder.WritePng("halfblue.png", 10, 10, 0x0000FF80);
     folder.WritePng("sheet.png", 20, 10, 0x00FF00FF);
@@ -41,12 +34,9 @@ class PlatformDraw : public ::testing::Test {
   }
   void TearDown() override {
     SetTraceSink(nullptr);
-    SetBlend(0, 0);
-    PlatformEnd();
-    platformConfig = saved;
+    HeadlessKitTest::TearDown();
     SetTraceFrame(0);
   }
-  std::string Path(const std::string& rel) { return folder.path() + "/" + rel; }
 
   // An image whose left half is red and right half green, made by capture.
   int TwoColourImage() {
@@ -61,8 +51,6 @@ class PlatformDraw : public ::testing::Test {
     return image;
   }
 
-  PlatformConfig saved;
-  GameFolder folder;
   int red = 0;
 };
 

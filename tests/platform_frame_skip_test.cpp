@@ -12,21 +12,16 @@
 #include "platform/platform_internal.h"
 #include "platform/trace.h"
 #include "support/game_folder.h"
+#include "support/headless_kit.h"
 
 namespace {
 
-class FrameSkip : public ::testing::Test {
+class FrameSkip : public HeadlessKitTest {
  public:
+  using HeadlessKitTest::Path;  // the cases below reach it through the fixture
   void SetUp() override {
-    saved = platformConfig;
-    platformConfig = PlatformConfig{};
-    platformConfig.replay = true;
-    platformConfig.headless = true;
-    platformConfig.virtualClock = true;
-    platformConfig.liveSeed = false;
-    ASSERT_EQ(PlatformInit(), 0);
-    SetBlend(0, 0);
-    SetDrawFilter(0);
+    HeadlessKitTest::SetUp();
+    if (HasFatalFailure()) return;
     folder.WritePng("red.png", 10, 10, 0xFF0000FF);
     folder.WritePng("green.png", 10, 10, 0x00FF00FF);
     folder.WritePng("halfblue.png", 10, 10, 0x0000FF80);
@@ -37,13 +32,6 @@ class FrameSkip : public ::testing::Test {
     ASSERT_GT(green, 0);
     ASSERT_GT(halfBlue, 0);
   }
-  void TearDown() override {
-    SetBlend(0, 0);
-    SetDrawFilter(0);
-    PlatformEnd();
-    platformConfig = saved;
-  }
-  std::string Path(const std::string& rel) { return folder.path() + "/" + rel; }
 
   // Runs one frame as the frame loop does; true when it was composed.
   bool Frame(const std::function<void()>& draw) {
@@ -55,8 +43,6 @@ class FrameSkip : public ::testing::Test {
     return ComposedFrameCount() > before;
   }
 
-  PlatformConfig saved;
-  GameFolder folder;
   int red = 0, green = 0, halfBlue = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/platform_internal.h"
 #include "platform/trace.h"
 #include "support/game_folder.h"
+#include "support/headless_kit.h"
 
 namespace {
 
@@ -60,32 +61,19 @@ std::string Wav(int millis, int rate) {
   return s;
 }
 
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public HeadlessKitTest {
  protected:
   void SetUp() override {
-    saved = platformConfig;
-    platformConfig = PlatformConfig{};
-    platformConfig.replay = true;  // software rendering, no devices
-    platformConfig.headless = true;
-    platformConfig.virtualClock = true;
-    platformConfig.liveSeed = false;
-    ASSERT_EQ(PlatformInit(), 0);
+    HeadlessKitTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(SetDrawTargetBack(-2), 0);
   }
-  void TearDown() override {
-    PlatformEnd();
-    platformConfig = saved;
-  }
-  std::string Path(const std::string& rel) const { return folder.path() + "/" + rel; }
   std::string Fifo(const std::string& rel) {
     folder.WriteFile(rel, "");
     unlink(Path(rel).c_str());
     EXPECT_EQ(mkfifo(Path(rel).c_str(), 0600), 0);
     return Path(rel);
   }
-
-  PlatformConfig saved;
-  GameFolder folder;
 };
 
 TEST_F(HostileFiles, PicturesArePngsOfASaneSizeJudgedByTheirHeader) {

@@ -75,6 +75,7 @@ class RobustSaveInterrupt : public SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     std::string lines;
     for (int i = 0; i < 40; ++i) lines += "\r\n";
     WriteBytes("resource/text/text0.txt", lines);

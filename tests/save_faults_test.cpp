@@ -117,6 +117,7 @@ class SaveCorrupt : public SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     WriteRecordScript();
   }
 
@@ -303,6 +304,7 @@ class SaveFault : public SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     // A first, good save of slot 3 with its own comment.
     std::strcpy(saveData.index[3].comment, "first");
     interp.line = 11;

@@ -256,6 +256,7 @@ class SaveWrite : public SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     SetText(script.currentScriptName, 10, "text1");
   }
 };
