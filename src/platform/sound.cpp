@@ -129,8 +129,12 @@ struct StreamSlot {
   mpg123_handle* decoder = nullptr;
   int fd = -1;  // the file the decoder reads
 };
-StreamSlot streams[kMaxStreams];
-SDL_mutex* streamLock = nullptr;
+// The streamed plays now running, and the lock both threads take to change them.
+struct StreamTable {
+  StreamSlot streams[kMaxStreams];
+  SDL_mutex* streamLock = nullptr;
+};
+StreamTable streamTable;
 
 // Fills out with up to len bytes of the slot's sound; returns the bytes.
 int DecodeInto(StreamSlot& s, Uint8* out, int len) {
@@ -155,8 +159,8 @@ int DecodeInto(StreamSlot& s, Uint8* out, int len) {
 
 void MixStreams(void*, Uint8* stream, int len) {
   static Uint8 buffer[16384];
-  if (!streamLock || SDL_LockMutex(streamLock) != 0) return;
-  for (StreamSlot& s : streams) {
+  if (!streamTable.streamLock || SDL_LockMutex(streamTable.streamLock) != 0) return;
+  for (StreamSlot& s : streamTable.streams) {
     if (!s.busy || s.ended || !s.decoder) continue;
     for (int at = 0; at < len && !s.ended;) {
       int want = len - at < (int)sizeof buffer ? len - at : (int)sizeof buffer;
@@ -166,56 +170,56 @@ void MixStreams(void*, Uint8* stream, int len) {
       at += got;
     }
   }
-  SDL_UnlockMutex(streamLock);
+  SDL_UnlockMutex(streamTable.streamLock);
 }
 
 // Starts a streamed play; -1 when no slot or decoder could be had.
 int StartStream(const std::string& path, bool loop, int volume) {
   DeviceFormat f;
-  if (!streamLock || !DeviceFormatNow(&f)) return -1;
+  if (!streamTable.streamLock || !DeviceFormatNow(&f)) return -1;
   Mp3File file;
   if (!OpenMp3(path, f, &file)) return -1;
-  SDL_LockMutex(streamLock);
+  SDL_LockMutex(streamTable.streamLock);
   int slot = -1;
   for (int i = 0; i < kMaxStreams && slot < 0; i++)
-    if (!streams[i].busy) slot = i;
+    if (!streamTable.streams[i].busy) slot = i;
   if (slot >= 0) {
-    streams[slot].busy = true;
-    streams[slot].loop = loop;
-    streams[slot].ended = false;
-    streams[slot].volume = volume;
-    streams[slot].decoder = file.decoder;
-    streams[slot].fd = file.fd;
+    streamTable.streams[slot].busy = true;
+    streamTable.streams[slot].loop = loop;
+    streamTable.streams[slot].ended = false;
+    streamTable.streams[slot].volume = volume;
+    streamTable.streams[slot].decoder = file.decoder;
+    streamTable.streams[slot].fd = file.fd;
   }
-  SDL_UnlockMutex(streamLock);
+  SDL_UnlockMutex(streamTable.streamLock);
   if (slot < 0) CloseMp3(&file);
   return slot;
 }
 
 void StopStream(int slot) {
-  if (slot < 0 || slot >= kMaxStreams || !streamLock) return;
-  SDL_LockMutex(streamLock);
+  if (slot < 0 || slot >= kMaxStreams || !streamTable.streamLock) return;
+  SDL_LockMutex(streamTable.streamLock);
   Mp3File file;
-  file.decoder = streams[slot].decoder;
-  file.fd = streams[slot].fd;
-  streams[slot] = StreamSlot{};
-  SDL_UnlockMutex(streamLock);
+  file.decoder = streamTable.streams[slot].decoder;
+  file.fd = streamTable.streams[slot].fd;
+  streamTable.streams[slot] = StreamSlot{};
+  SDL_UnlockMutex(streamTable.streamLock);
   if (file.decoder) CloseMp3(&file);
 }
 
 bool StreamSounding(int slot) {
-  if (slot < 0 || slot >= kMaxStreams || !streamLock) return false;
-  SDL_LockMutex(streamLock);
-  bool on = streams[slot].busy && !streams[slot].ended;
-  SDL_UnlockMutex(streamLock);
+  if (slot < 0 || slot >= kMaxStreams || !streamTable.streamLock) return false;
+  SDL_LockMutex(streamTable.streamLock);
+  bool on = streamTable.streams[slot].busy && !streamTable.streams[slot].ended;
+  SDL_UnlockMutex(streamTable.streamLock);
   return on;
 }
 
 void SetStreamVolume(int slot, int volume) {
-  if (slot < 0 || slot >= kMaxStreams || !streamLock) return;
-  SDL_LockMutex(streamLock);
-  streams[slot].volume = volume;
-  SDL_UnlockMutex(streamLock);
+  if (slot < 0 || slot >= kMaxStreams || !streamTable.streamLock) return;
+  SDL_LockMutex(streamTable.streamLock);
+  streamTable.streams[slot].volume = volume;
+  SDL_UnlockMutex(streamTable.streamLock);
 }
 
 // --- Handles ------------------------------------------------------------------------
@@ -238,11 +242,17 @@ struct SoundEntry {
   Play plays[kPlaysPerSound];
   int nextPlay = 0;
 };
-std::map<int, SoundEntry> sounds;
+// The loaded sounds by handle, and whether the device has been tried (it is
+// opened once, at the first sound).
+struct SoundStore {
+  std::map<int, SoundEntry> sounds;
+  bool audioTried = false;
+};
+SoundStore soundStore;
 
 SoundEntry* FindSound(int handle) {
-  auto it = sounds.find(handle);
-  return it == sounds.end() ? nullptr : &it->second;
+  auto it = soundStore.sounds.find(handle);
+  return it == soundStore.sounds.end() ? nullptr : &it->second;
 }
 
 std::string NativePath(const char* path) {
@@ -279,8 +289,6 @@ void Halt(SoundEntry& s, Play& p) {
   if (p.stream >= 0) StopStream(p.stream);
   p = Play{};
 }
-
-bool audioTried = false;  // the device is opened once, at the first sound
 
 // A sound's samples at the device's format as a chunk that owns them.
 Mix_Chunk* ChunkOf(Uint8* samples, Uint32 bytes) {
@@ -476,7 +484,7 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
 }  // namespace
 
 void OpenAudio() {
-  audioTried = true;
+  soundStore.audioTried = true;
   platform.audioOpen = false;
   std::string failure;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -496,20 +504,20 @@ void OpenAudio() {
   }
   if (platform.audioOpen) {
     Mix_AllocateChannels(kMixChannels);
-    if (!streamLock) streamLock = SDL_CreateMutex();
+    if (!streamTable.streamLock) streamTable.streamLock = SDL_CreateMutex();
     Mix_HookMusic(MixStreams, nullptr);
   }
 }
 
 void CloseAudio() {
-  const bool tried = audioTried;
+  const bool tried = soundStore.audioTried;
   if (platform.audioOpen) {
     Mix_HookMusic(nullptr, nullptr);
     for (int i = 0; i < kMaxStreams; i++) StopStream(i);
     Mix_CloseAudio();
   }
   platform.audioOpen = false;
-  audioTried = false;
+  soundStore.audioTried = false;
   if (tried) Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -520,20 +528,20 @@ std::string SoundName(int handle) {
 }
 
 bool DeleteSound(int handle) {
-  auto it = sounds.find(handle);
-  if (it == sounds.end()) return false;
+  auto it = soundStore.sounds.find(handle);
+  if (it == soundStore.sounds.end()) return false;
   for (Play& p : it->second.plays) Halt(it->second, p);
   if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
-  sounds.erase(it);
+  soundStore.sounds.erase(it);
   return true;
 }
 
 int LiveSoundCount() {
-  return (int)sounds.size();
+  return (int)soundStore.sounds.size();
 }
 
 void FreeSoundHandles() {
-  while (!sounds.empty()) DeleteSound(sounds.begin()->first);
+  while (!soundStore.sounds.empty()) DeleteSound(soundStore.sounds.begin()->first);
 }
 
 int LoadSound(const char* path) {
@@ -542,14 +550,14 @@ int LoadSound(const char* path) {
   if (path && platform.initialised) {
     // The audio device is opened for the first sound, not at start-up: a
     // first screen without sound never waits for it.
-    if (!audioTried) OpenAudio();
+    if (!soundStore.audioTried) OpenAudio();
     ok = LoadSoundFile(NativePath(path), &entry);
   }
   TraceLine("LoadSound %s %s", path ? path : "", ok ? "ok" : "fail");
   if (!ok) return -1;
   entry.name = path;
   int handle = NewHandle();
-  sounds[handle] = entry;
+  soundStore.sounds[handle] = entry;
   return handle;
 }
 
