@@ -4,14 +4,15 @@
 #   game/resource/font/ipaexg-license.txt
 # and installed beside the rest of resource/. The game opens it first and asks
 # fontconfig for a system font only when it is missing.
+# The font is a file of the building machine, found there in a cross build too.
 find_file(HOLLOWMERE_FONT_FILE ipaexg.ttf
           PATHS /usr/share/fonts/opentype/ipaexfont-gothic /usr/share/fonts/truetype/ipaexfont-gothic
                 /usr/share/fonts/opentype/ipaexfont /usr/share/fonts/truetype/fonts-japanese-gothic
-          NO_DEFAULT_PATH
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
           DOC "IPAex Gothic (ipaexg.ttf), bundled with the game")
 find_file(HOLLOWMERE_FONT_LICENSE copyright
           PATHS /usr/share/doc/fonts-ipaexfont-gothic
-          NO_DEFAULT_PATH
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
           DOC "The licence of the bundled font (Debian's copyright file of fonts-ipaexfont-gothic)")
 if(NOT HOLLOWMERE_FONT_FILE OR NOT HOLLOWMERE_FONT_LICENSE)
   message(FATAL_ERROR "The game ships IPAex Gothic: install fonts-ipaexfont-gothic "

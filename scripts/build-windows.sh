@@ -156,13 +156,16 @@ build_one() {
     libsdl2)
       cmake_dep sdl2 "$src" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF ;;
     libsdl2-image)
+      # Its libraries are linked in, not loaded by name at run time.
       cmake_dep sdl2_image "$src" -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG_SHARED=OFF \
         -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
         -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
         -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
         "${zlib_flags[@]}" ;;
     libsdl2-mixer)
-      cmake_dep sdl2_mixer "$src" -DCMAKE_C_FLAGS=-D_FILE_OFFSET_BITS=64 -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF \
+      cmake_dep sdl2_mixer "$src" -DCMAKE_C_FLAGS=-D_FILE_OFFSET_BITS=64 -DBUILD_SHARED_LIBS=ON \
+        -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
         -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_MPG123=ON \
         -DSDL2MIXER_MP3_MPG123_SHARED=OFF -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_FLAC=OFF \
         -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
@@ -230,7 +233,7 @@ stage() {
   local out="$build/stage/Hollowmere"
   rm -rf "$build/stage" && mkdir -p "$out/savedata" "$out/licenses"
   cp "$build/game/hollowmere.exe" "$build/game/hollowmere-replay.exe" \
-     "$build/game/tools/hollowmere-script.exe" "$out/"
+     "$build/game/hollowmere-script.exe" "$out/"
   cp "$prefix"/bin/SDL2.dll "$prefix"/bin/SDL2_image.dll "$prefix"/bin/SDL2_mixer.dll \
      "$prefix"/bin/SDL2_ttf.dll "$prefix"/bin/libmpg123*.dll "$out/"
   ${triple}-strip "$out"/*.exe "$out"/*.dll

@@ -17,7 +17,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+
+#include "platform/windows_api.h"
 
 namespace {
 
@@ -59,13 +60,17 @@ int OpenRegularFile(const char* path, long long* size) {
 }
 
 long ReadOpenFile(int fd, unsigned char* buffer, size_t capacity) {
+  // The system's own read on the descriptor's handle: the C library's read
+  // gives nothing on some systems for a handle it did not open itself.
+  const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (h == INVALID_HANDLE_VALUE) return -1;
   size_t done = 0;
   for (int guard = 0; done < capacity && guard < 1 << 20; guard++) {
-    const size_t want = capacity - done < (1u << 30) ? capacity - done : (1u << 30);
-    const int n = _read(fd, buffer + done, (unsigned)want);
-    if (n < 0) return -1;
+    const DWORD want = capacity - done < (1u << 30) ? (DWORD)(capacity - done) : (1u << 30);
+    DWORD n = 0;
+    if (!ReadFile(h, buffer + done, want, &n, nullptr)) return -1;
     if (n == 0) break;
-    done += (size_t)n;
+    done += n;
   }
   return (long)done;
 }

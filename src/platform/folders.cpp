@@ -9,7 +9,7 @@
 
 #ifdef _WIN32
 #include <direct.h>
-#include <windows.h>
+#include "platform/windows_api.h"
 #else
 #include <unistd.h>
 #endif

@@ -26,7 +26,7 @@
 #include "platform/platform_internal.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/windows_api.h"
 #else
 #include <dirent.h>
 #include <limits.h>

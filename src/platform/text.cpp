@@ -20,7 +20,7 @@
 #include "platform/text_measure.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/windows_api.h"
 #else
 #include <unistd.h>
 #ifndef __EMSCRIPTEN__

@@ -8,8 +8,15 @@
 // With --source, diagnostics name the UTF-8 source of each compiled script.
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <direct.h>
+#include <process.h>
+
+#include "platform/windows_api.h"
+#else
+#include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -56,11 +63,19 @@ void PrintAll(const Diagnostics& all) {
   for (const Diagnostic& d : all) fprintf(stderr, "%s\n", FormatDiagnostic(d).c_str());
 }
 
+int MakeOneFolder(const std::string& path) {
+#ifdef _WIN32
+  return _mkdir(path.c_str());
+#else
+  return mkdir(path.c_str(), 0777);
+#endif
+}
+
 // Creates a folder and the folders above it; false (with errno set) when it cannot.
 bool MakeFolders(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);
-    if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (!part.empty() && MakeOneFolder(part) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
   }
   struct stat st;
@@ -188,7 +203,11 @@ int RunCheck(std::vector<std::string> args) {
   char here[4096];
   const bool haveHere = getcwd(here, sizeof here) != nullptr;
   if (!options.dataRoot.empty()) {
+#ifdef _WIN32
+    if (char* absolute = _fullpath(nullptr, options.dataRoot.c_str(), 0)) {
+#else
     if (char* absolute = realpath(options.dataRoot.c_str(), nullptr)) {
+#endif
       options.dataRoot = absolute;
       free(absolute);
     }
@@ -223,13 +242,21 @@ int RunWalk(std::vector<std::string> args) {
   return HasErrors(report.diagnostics) ? 1 : 0;
 }
 
-// The folder of this program, from /proc (empty when unknown).
+// The folder of this program (empty when unknown).
 std::string ProgramFolder() {
+#ifdef _WIN32
+  char program[4096];
+  const DWORD n = GetModuleFileNameA(nullptr, program, sizeof program);
+  if (n == 0 || n >= sizeof program) return std::string();
+  const std::string path(program, n);
+  const size_t slash = path.find_last_of("\\/");
+#else
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return std::string();
   std::string path(buffer, static_cast<size_t>(n));
   const size_t slash = path.find_last_of('/');
+#endif
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
@@ -339,9 +366,14 @@ int RunNew(const std::vector<std::string>& args) {
   return 0;
 }
 
-// Runs Graphviz's dot on a DOT file; false (with a message) when it cannot.
-bool RenderSvg(const std::string& dotPath, const std::string& svgPath) {
+// Runs Graphviz's dot on a DOT file: its exit code, 127 when it cannot be started.
+int RunDot(const std::string& dotPath, const std::string& svgPath) {
   fflush(nullptr);
+#ifdef _WIN32
+  const intptr_t code = _spawnlp(_P_WAIT, "dot", "dot", "-Tsvg", dotPath.c_str(), "-o",
+                                 svgPath.c_str(), static_cast<char*>(nullptr));
+  return code < 0 ? 127 : static_cast<int>(code);
+#else
   const pid_t pid = fork();
   if (pid == 0) {
     execlp("dot", "dot", "-Tsvg", dotPath.c_str(), "-o", svgPath.c_str(),
@@ -349,15 +381,22 @@ bool RenderSvg(const std::string& dotPath, const std::string& svgPath) {
     _exit(127);
   }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0) return false;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return 127;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+#endif
+}
+
+// Draws the map as SVG with dot; false (with a message) when it cannot.
+bool RenderSvg(const std::string& dotPath, const std::string& svgPath) {
+  const int code = RunDot(dotPath, svgPath);
+  if (code == 127) {
     fprintf(stderr,
             "hollowmere-script: Graphviz's 'dot' is not installed (Debian: apt-get install "
             "graphviz); the map is in %s\n",
             dotPath.c_str());
     return false;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (code != 0) {
     fprintf(stderr, "hollowmere-script: dot could not draw %s\n", dotPath.c_str());
     return false;
   }
