@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs the Debian package on a fresh Debian 12 system and removes it again:
+# a minimal Debian 12 is made with debootstrap in build-deb/bookworm (kept for
+# the next run), the package is installed there with apt (which brings what it
+# depends on), the game is started by its menu entry's command and by name from
+# another folder as an ordinary user, and `dpkg -r` must leave none of its
+# files behind. Needs root (debootstrap, chroot) and Debian's mirror.
+#   scripts/test-deb.sh [PACKAGE.deb]    default: build/hollowmere_*_amd64.deb
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+work="${HOLLOWMERE_DEB_TEST:-$root/build-deb}"
+system="$work/bookworm"
+package="${1:-$(ls "$root"/build/hollowmere_*_amd64.deb 2>/dev/null | tail -n 1)}"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$(id -u)" = 0 ] || fail "run as root (debootstrap and chroot need it)"
+[ -f "$package" ] || fail "no package: cmake --build build --target package"
+command -v debootstrap >/dev/null ||
+  apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends debootstrap
+
+if [ ! -x "$system/usr/bin/apt-get" ]; then
+  rm -rf "$system" && mkdir -p "$work"
+  debootstrap --variant=minbase bookworm "$system" http://deb.debian.org/debian >"$work/debootstrap.log"
+fi
+mount -t proc proc "$system/proc"
+trap 'umount "$system/proc" 2>/dev/null || true' EXIT
+in_system() {
+  chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+cp "$package" "$system/tmp/hollowmere.deb"
+in_system apt-get update -q >/dev/null
+in_system apt-get install -y -q --no-install-recommends /tmp/hollowmere.deb >"$work/install.log" ||
+  fail "apt could not install the package (see $work/install.log)"
+in_system dpkg -L hollowmere >"$work/files.txt"
+echo "installed: $(grep -c . "$work/files.txt") paths"
+
+# An ordinary player, as the menu would start the game for them.
+in_system id player >/dev/null 2>&1 || in_system useradd -m player
+command=$(sed -n 's/^Exec=//p' "$system/usr/share/applications/hollowmere.desktop" | head -n 1)
+[ -n "$command" ] || fail "the desktop entry has no Exec line"
+run_as_player() {  # FOLDER COMMAND...: runs for 5 s; 124 (stopped by timeout) means it kept running
+  local folder="$1"
+  shift
+  set +e
+  chroot "$system" setpriv --reuid=player --regid=player --init-groups env -i \
+    PATH=/usr/bin:/bin HOME=/home/player SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    sh -c "cd $folder && exec timeout 5 $*" >"$work/run.log" 2>&1
+  local rc=$?
+  set -e
+  [ "$rc" = 124 ] || { cat "$work/run.log" >&2; fail "'$*' in $folder ended with $rc"; }
+  if grep -v "no audio device" "$work/run.log" | grep -q "hollowmere:"; then
+    cat "$work/run.log" >&2
+    fail "'$*' in $folder reported a problem"
+  fi
+}
+run_as_player /home/player "$command"
+run_as_player /tmp hollowmere
+[ -d "$system/home/player/.local/share/hollowmere/savedata" ] ||
+  fail "the player's save folder was not made"
+echo "started by the menu entry ($command) and from /tmp: running after 5 s"
+
+in_system dpkg -r hollowmere >/dev/null
+left=0
+while read -r path; do
+  [ -n "$path" ] || continue
+  if [ -f "$system$path" ] || [ -L "$system$path" ]; then
+    echo "left behind: $path" >&2
+    left=1
+  fi
+done <"$work/files.txt"
+[ -d "$system/usr/share/hollowmere" ] && { echo "left behind: /usr/share/hollowmere" >&2; left=1; }
+[ "$left" = 0 ] || fail "dpkg -r left files behind"
+echo "removed: none of its files left"
+echo "PASS"
