@@ -9,7 +9,9 @@ round's betting), and tries seeds one after another until the ending is
 reached.
 
   cd build/game
-  ../../story/logs/play_tables.py ../hollowmere-replay end3 ../../story/logs/end3.log
+  ../../story/logs/play_tables.py ../hollowmere-replay end3 ../../story/logs/end3.log [SEED]
+
+(SEED: the first seed tried, 1 by default.)
 
 The game starts with Enter on the title (the morning), reads on with Enter
 while left Ctrl skips, answers every choice with its first option and names
@@ -29,7 +31,7 @@ ROUND_SOUNDS = {"SE_%02d" % n for n in range(8, 18)}  # a round's betting opens
 PLAYER_TOTAL = re.compile(r'^(\d+) DrawText 85 480 size=18 color=\S+ "カード合計：(\d+)"')
 PURSE = re.compile(r'^(\d+) DrawText (60 100|85 500) size=18 color=\S+ "￥ (\d+)"')
 STEP = 800  # frames of reading on tried at once
-LOOKAHEAD = 1500  # frames a table may take to open its next round
+LOOKAHEAD = 3000  # frames a table may take to open its next round (a reshuffle included)
 
 
 class Trace:
@@ -43,9 +45,11 @@ class Trace:
         self.staff_roll = None
         self.titles = []  # frames the title's picture is loaded
         for line in text.splitlines():
-            parts = line.split(" ")
-            if len(parts) < 3:
+            # Most lines are drawing calls that say nothing of the table.
+            if not (" Load" in line or " PlaySound " in line or "DrawText 85 480 " in line
+                    or "DrawText 60 100 " in line or "DrawText 85 500 " in line):
                 continue
+            parts = line.split(" ")
             frame = int(parts[0])
             if parts[1] == "LoadImage" and parts[2].endswith("bg/GameBG.png"):
                 self.tables.append(frame)
@@ -57,13 +61,14 @@ class Trace:
             elif parts[1] == "PlaySound":
                 if os.path.basename(parts[2]).split(".")[0] in ROUND_SOUNDS:
                     self.rounds.append(frame)
-            m = PLAYER_TOTAL.match(line)
-            if m:
-                self.totals.append((frame, int(m.group(2))))
-            m = PURSE.match(line)
-            if m:
-                entry = self.purses.setdefault(frame, [None, None])
-                entry[0 if m.group(2) == "60 100" else 1] = int(m.group(3)) // 500
+            elif parts[1] == "DrawText":
+                m = PLAYER_TOTAL.match(line)
+                if m:
+                    self.totals.append((frame, int(m.group(2))))
+                m = PURSE.match(line)
+                if m:
+                    entry = self.purses.setdefault(frame, [None, None])
+                    entry[0 if m.group(2) == "60 100" else 1] = int(m.group(3)) // 500
 
     def purse_at(self, frame):
         known = [f for f, v in self.purses.items() if f <= frame and None not in v]
@@ -113,8 +118,11 @@ def play_round(program, log, opens, stake):
         k, total = after[0][0] + 30, after[0][1]
         if total > 21:
             return k
-    log.append("%d press d" % k)
-    return k + 4
+    # Stand; pressed again a few times, as a press that comes before the
+    # player's turn has begun is not seen (and D means nothing elsewhere).
+    for extra in range(0, 240, 40):
+        log.append("%d press d" % (k + extra))
+    return k + 244
 
 
 def play(program, ending, seed):
@@ -132,6 +140,8 @@ def play(program, ending, seed):
             else:
                 stake = 1 if dealer <= 1 else dealer - 1
             at = play_round(program, log, opens, max(1, min(stake, player)))
+            print("  table %d, round at %d: dealer %d, player %d, stake %d" %
+                  (tables, opens, dealer, player, max(1, min(stake, player))), file=sys.stderr)
             continue
         # The story: read on until a table opens or the staff roll starts.
         presses = ["%d press enter" % k for k in range(at, at + STEP, 8)]
@@ -165,11 +175,12 @@ def finish(program, log, at):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in ("end3", "end4"):
+    if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("end3", "end4"):
         print(__doc__, file=sys.stderr)
         return 2
     program, ending, out = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    for seed in range(1, 41):
+    first = int(sys.argv[4]) if len(sys.argv) == 5 else 1
+    for seed in range(first, first + 40):
         log, reached = play(program, ending, seed)
         print("seed %d: %s" % (seed, "reached" if reached else "not reached"), file=sys.stderr)
         if reached:
