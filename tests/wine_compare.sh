@@ -16,13 +16,7 @@ windows=$3
 log=$4
 work=$5
 
-wine=""
-for w in wine wine64 /usr/lib/wine/wine64; do
-  if command -v "$w" >/dev/null 2>&1; then
-    wine=$(command -v "$w")
-    break
-  fi
-done
+. "$(dirname "$0")/find_wine.sh"
 if [ -z "$wine" ]; then
   echo "SKIP: Wine is not installed"
   exit 77

@@ -10,13 +10,7 @@ windows=${1:?usage: wine_window.sh WINDOWS-FOLDER WORK [SCREENSHOT.png]}
 work=$2
 shot=${3:-$work/wine-window.png}
 
-wine=""
-for w in wine wine64 /usr/lib/wine/wine64; do
-  if command -v "$w" >/dev/null 2>&1; then
-    wine=$(command -v "$w")
-    break
-  fi
-done
+. "$(dirname "$0")/find_wine.sh"
 for tool in xvfb-run xdotool import identify; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
