@@ -23,16 +23,11 @@ constexpr const char* kLoad = "1 click 700 400\n3 press enter\n60 press enter\n"
 class SaveFingerprint : public ::testing::Test {
  protected:
   void SetUp() override {
+    folder.WriteSystemResources();
     for (const char* name :
-         {"titlebg", "graydown", "test1", "test2", "system_base", "menu", "menu2", "menu3",
-          "cursor", "type_cursor", "save", "load", "end_cursor", "textwindow0", "gauge1_1",
-          "gauge1_2", "gauge2_1", "gauge2_2"}) {
+         {"end_cursor", "textwindow0", "gauge1_1", "gauge1_2", "gauge2_1", "gauge2_2"}) {
       folder.WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
     }
-    folder.WritePng("resource/img/bg/bg_black.png", 4, 4, 0x000000FF);
-    folder.WriteSound("resource/bgm/system.mp3", 3000);
-    folder.WriteSound("resource/se/system.mp3", 300);
-    folder.WriteSound("resource/se/alert.mp3", 300);
     folder.WriteScript("text0", {"#W,0,0", "あいうえお", "#w", "かきくけこ", "#w", "#m,0"});
   }
   GameFolder folder;

@@ -58,20 +58,15 @@ std::string RecordBytes(const SaveRecord& r) {
 class SaveReplay : public ::testing::Test {
  protected:
   void SetUp() override {
+    folder.WriteSystemResources();
     for (const char* name :
-         {"titlebg", "graydown", "test1", "test2", "system_base", "menu", "menu2", "menu3",
-          "cursor", "type_cursor", "save", "load", "end_cursor", "textwindow0", "gauge1_1",
-          "gauge1_2", "gauge2_1", "gauge2_2"}) {
+         {"end_cursor", "textwindow0", "gauge1_1", "gauge1_2", "gauge2_1", "gauge2_2"}) {
       folder.WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
     }
-    folder.WritePng("resource/img/bg/bg_black.png", 4, 4, 0x000000FF);
     folder.WritePng("resource/img/bg/bg01.png", 4, 4);
     folder.WritePng("resource/img/chara/ch01.png", 4, 4);
     folder.WritePng("resource/img/chara/ch01_1.png", 4, 4);
     folder.WritePng("resource/img/effect/snow.png", 4, 4);
-    folder.WriteSound("resource/bgm/system.mp3", 3000);
-    folder.WriteSound("resource/se/system.mp3", 300);
-    folder.WriteSound("resource/se/alert.mp3", 300);
     folder.WriteSound("resource/bgm/BGM01.mp3", 10000);
     folder.WriteSound("resource/se/SE_01.mp3", 10000);
     folder.WriteScript("text0", {"#b,0,01,0", "あいうえお", "#w", "かきくけこ", "#w"});
