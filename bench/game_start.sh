@@ -11,9 +11,6 @@
     [ -n "$win" ] && break
     sleep 0.02
   done
-  # An OpenGL renderer makes its window again as it starts: take the one that stays.
-  sleep 0.3
-  win=$(xdotool search --onlyvisible --name Hollowmere 2>/dev/null | tail -1)
   [ -n "$win" ] && xdotool mousemove --window "$win" 500 300 click 1 mousemove --window "$win" 5 5
 ) > /dev/null 2>&1 &
 exec "$@"

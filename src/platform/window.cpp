@@ -76,10 +76,22 @@ const char* OpenGlRendererName(SDL_Renderer* renderer) {
   return name ? (const char*)name : "";
 }
 
-// Makes platform.renderer along the path the machine calls for, and says
+// On Linux SDL's accelerated renderer draws through OpenGL; a window not made
+// for OpenGL is destroyed and made again when that renderer is created, which
+// shows as a window that flashes as the game starts. A window that may get it
+// is made for OpenGL from the first (a software renderer draws on it as well).
+Uint32 WindowFlagsForRenderer(RendererPath path) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (path == RendererPath::Probe || path == RendererPath::Accelerated) return SDL_WINDOW_OPENGL;
+#else
+  (void)path;
+#endif
+  return 0;
+}
+
+// Makes platform.renderer along the path chosen for the machine, and says
 // which it took on standard error when HOLLOWMERE_DEBUG is set.
-void CreateRenderer() {
-  const RendererChoice choice = ChooseRendererPath(ReadRendererFacts(platformConfig.replay));
+void CreateRenderer(const RendererChoice& choice) {
   const char* reason = choice.reason;
   const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
   std::string glName;
@@ -184,8 +196,11 @@ int PlatformInit() {
   if (!platformConfig.replay) OpenGamePads();
   // On a high-density display the window keeps its size in desktop points
   // and the picture is drawn at the display's own resolution.
+  const RendererChoice rendererChoice =
+      ChooseRendererPath(ReadRendererFacts(platformConfig.replay));
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                 (platformConfig.headless ? SDL_WINDOW_HIDDEN : 0);
+                 (platformConfig.headless ? SDL_WINDOW_HIDDEN : 0) |
+                 WindowFlagsForRenderer(rendererChoice.path);
   if (platform.fullScreen && !platformConfig.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int startW = kGameWidth, startH = kGameHeight;
   ChooseStartWindowSize(&startW, &startH);
@@ -195,7 +210,7 @@ int PlatformInit() {
     SDL_Quit();
     return -1;
   }
-  CreateRenderer();
+  CreateRenderer(rendererChoice);
   if (platform.renderer)
     platform.drawTarget = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_RGB888,
                                             SDL_TEXTUREACCESS_TARGET, kGameWidth, kGameHeight);
