@@ -11,8 +11,8 @@
 //
 // Under the virtual clock a sound plays for its decoded length measured on
 // that clock (looped sounds until stopped), so IsSoundPlaying is the same on
-// every run whatever the audio device does. An MP3's length is counted from
-// its frames without decoding it; headless, nothing is decoded at all.
+// every run whatever the audio device does. An MP3's length is then counted
+// from its frames without decoding it; headless, nothing is decoded at all.
 #include <SDL2/SDL_mixer.h>
 #include <mpg123.h>
 #include <stdio.h>
@@ -106,13 +106,17 @@ bool OpenMp3(const std::string& path, const DeviceFormat& f, Mp3File* out) {
   return true;
 }
 
-// The length of an open MP3 in milliseconds of the device's rate, counted
-// from its frames (and its encoder's gapless trim), the same as the length of
-// the whole decoded file; -1 when it cannot be counted. Leaves the decoder at
-// the start.
-int Mp3Millis(Mp3File* m, const DeviceFormat& f) {
+// The length of an open MP3 in milliseconds of the device's rate; -1 when it
+// cannot be told. Exact, it is counted from every frame (and the encoder's
+// gapless trim), the same as the length of the whole decoded file: the virtual
+// clock plays a sound for that long. Otherwise it is the decoder's estimate
+// from the file's first frames and size, which is enough to tell music from a
+// short sound and spares reading a whole track of music as the game starts.
+// Leaves the decoder at the start.
+int Mp3Millis(Mp3File* m, const DeviceFormat& f, bool exact) {
   long long samples = -1;
-  if (mpg123_scan(m->decoder) == MPG123_OK) samples = (long long)mpg123_length(m->decoder);
+  if (!exact || mpg123_scan(m->decoder) == MPG123_OK)
+    samples = (long long)mpg123_length(m->decoder);
   mpg123_seek(m->decoder, 0, SEEK_SET);
   if (samples <= 0) return -1;
   return (int)(samples * 1000 / f.rate);
@@ -306,14 +310,20 @@ long long MaxDecodedBytes(const DeviceFormat& f) {
 }
 
 // A short MP3 decoded whole, at most the bound.
-Mix_Chunk* DecodeMp3(Mp3File* m, const DeviceFormat& f) {
+// Decodes an open MP3 whole, up to the bound; *bounded says whether the bound
+// cut it short.
+Mix_Chunk* DecodeMp3(Mp3File* m, const DeviceFormat& f, bool* bounded) {
+  *bounded = false;
   const long long most = MaxDecodedBytes(f);
   long long capacity = 1 << 16;
   Uint8* samples = (Uint8*)SDL_malloc((size_t)capacity);
   long long filled = 0;
   for (int guard = 0; samples && guard < 1 << 20; guard++) {
     if (filled == capacity) {
-      if (capacity >= most) break;  // the bound: the rest is not decoded
+      if (capacity >= most) {  // the bound: the rest is not decoded
+        *bounded = true;
+        break;
+      }
       capacity = capacity * 2 < most ? capacity * 2 : most;
       Uint8* grown = (Uint8*)SDL_realloc(samples, (size_t)capacity);
       if (!grown) break;
@@ -461,12 +471,13 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
               native.c_str(), kMaxSoundFileBytes);
     return false;
   }
-  const int millis = Mp3Millis(&file, format);
+  const bool exact = platformConfig.virtualClock || platformConfig.headless;
+  const int millis = Mp3Millis(&file, format, exact);
   if (millis <= 0) {
     CloseMp3(&file);
     return false;
   }
-  if (platformConfig.headless || millis > kStreamMillis) {
+  const auto stream = [&] {
     // Headless nobody listens: the length is all a play needs. A long sound
     // is decoded as it plays.
     CloseMp3(&file);
@@ -474,8 +485,17 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
     entry->streamed = !platformConfig.headless;
     entry->file = native;
     return true;
+  };
+  if (platformConfig.headless || millis > kStreamMillis) return stream();
+  bool bounded = false;
+  entry->chunk = DecodeMp3(&file, format, &bounded);
+  if (bounded && !exact) {
+    // An estimate far too short (a variable bit rate that starts high): the
+    // sound is music after all, and plays whole as a stream.
+    Mix_FreeChunk(entry->chunk);
+    entry->chunk = nullptr;
+    return stream();
   }
-  entry->chunk = DecodeMp3(&file, format);
   CloseMp3(&file);
   entry->lengthMillis = DecodedMillis(entry->chunk);
   return entry->chunk != nullptr;
