@@ -36,7 +36,7 @@ export LANG=C.UTF-8
 
 # ---- what the measurements need -------------------------------------------------------
 need=(onscripter renpy xvfb x11-utils xdotool imagemagick procps time fonts-ipafont-gothic gcc
-      libx11-dev libxext-dev)
+      libx11-dev libxext-dev libxtst-dev libxdamage-dev)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
