@@ -14,9 +14,11 @@
 #include <string.h>
 #include <time.h>
 
+#include <new>
 #include <string>
 
 #include "platform/frame_list.h"
+#include "platform/picture_scale.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/renderer_choice.h"
@@ -147,6 +149,71 @@ void SetWindowIcon() {
   SDL_FreeSurface(icon);
 }
 
+// The software renderer's smoothed picture: scaled by the game itself into
+// the window's own pixels, a band of the draw target at a time, redoing only
+// what changed since the last picture. SDL's own smooth stretch redoes the
+// whole picture, a few milliseconds a frame at full screen.
+constexpr int kBandRows = PictureScaler::kTile;
+constexpr int kMaxWindowRects = 64;  // beyond this the picture's rectangle goes whole
+
+struct SoftScale {
+  PictureScaler scaler;
+  Uint32 band[kGameWidth * kBandRows];
+  SDL_Rect rects[kMaxWindowRects];
+  ScaleRect scaled[kMaxWindowRects];
+};
+SoftScale* softScale = nullptr;
+
+// True when it showed the picture; false leaves it to SDL (a window whose
+// pixels are not 32-bit XRGB or ARGB, or no memory).
+bool ShowScaledBySelf(SDL_Surface* surface, const SDL_Rect& dst, bool stale) {
+  if (!surface || !surface->pixels || surface->pitch % 4 != 0) return false;
+  Uint32 orMask = 0;
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+    orMask = 0xFF000000u;
+  else if (surface->format->format != SDL_PIXELFORMAT_RGB888)
+    return false;
+  if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > surface->w || dst.y + dst.h > surface->h)
+    return false;
+  if (!softScale) softScale = new (std::nothrow) SoftScale;
+  if (!softScale || !softScale->scaler.Resize(kGameWidth, kGameHeight, dst.w, dst.h)) return false;
+  PictureScaler& scaler = softScale->scaler;
+  SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
+  for (int y = 0; y < kGameHeight; y += kBandRows) {
+    SDL_Rect band = {0, y, kGameWidth, SDL_min(kBandRows, kGameHeight - y)};
+    if (SDL_RenderReadPixels(platform.renderer, &band, SDL_PIXELFORMAT_RGB888, softScale->band,
+                             kGameWidth * 4) != 0)
+      return false;
+    scaler.TakeRows(y, band.h, softScale->band, kGameWidth);
+  }
+  if (stale) scaler.RewriteAll();
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    scaler.RewriteAll();
+    return false;
+  }
+  const int pitch = surface->pitch / 4;
+  Uint32* origin = (Uint32*)surface->pixels + (size_t)dst.y * pitch + dst.x;
+  const int n = scaler.Update(origin, pitch, orMask, softScale->scaled, kMaxWindowRects);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (stale) {
+    // The bars too: the whole window.
+    SDL_Rect bars[4] = {{0, 0, surface->w, dst.y},
+                        {0, dst.y, dst.x, dst.h},
+                        {dst.x + dst.w, dst.y, surface->w - dst.x - dst.w, dst.h},
+                        {0, dst.y + dst.h, surface->w, surface->h - dst.y - dst.h}};
+    for (const SDL_Rect& r : bars)
+      if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(platform.window);
+    return true;
+  }
+  for (int i = 0; i < n; i++) {
+    const ScaleRect& r = softScale->scaled[i];
+    softScale->rects[i] = SDL_Rect{dst.x + r.x, dst.y + r.y, r.w, r.h};
+  }
+  if (n > 0) SDL_UpdateWindowSurfaceRects(platform.window, softScale->rects, n);
+  return true;
+}
+
 }  // namespace
 
 int UseWindowedMode(int windowed) {
@@ -250,6 +317,8 @@ void PlatformEnd() {
   FreeTextCache();
   FreeFonts();
   CloseGamePads();
+  delete softScale;
+  softScale = nullptr;
   SDL_DestroyTexture(platform.drawTarget);
   SDL_DestroyRenderer(platform.renderer);
   SDL_DestroyWindow(platform.window);
@@ -359,6 +428,22 @@ int ClearScreen() {
 void ShowDrawTarget() {
   if (!platform.initialised) return;
   FlushDrawList();
+  if (platform.softwareRenderer) {
+    // Whole multiples stay sharp (SDL's copy below); any other size is
+    // smoothed here.
+    SDL_Surface* surface = SDL_GetWindowSurface(platform.window);
+    if (surface) {
+      const SDL_Rect dst = FitPicture(surface->w, surface->h);
+      const bool sharp = dst.w % kGameWidth == 0 && dst.h % kGameHeight == 0 &&
+                         dst.w / kGameWidth == dst.h / kGameHeight;
+      if (!sharp && ShowScaledBySelf(surface, dst, WindowIsStale())) {
+        MarkWindowShown();
+        return;
+      }
+    }
+    // Whatever SDL draws next, the scaler's picture is not on show.
+    if (softScale) softScale->scaler.RewriteAll();
+  }
   SDL_SetRenderTarget(platform.renderer, nullptr);
   int w = kGameWidth, h = kGameHeight;
   SDL_GetRendererOutputSize(platform.renderer, &w, &h);
