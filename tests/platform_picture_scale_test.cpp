@@ -74,9 +74,9 @@ void Take(PictureScaler* s, const Picture& p) {
   for (int y = 0; y < p.h; y += 7) s->TakeRows(y, 7, p.px.data() + (size_t)y * p.w, p.w);
 }
 
-Dest FullScale(const Picture& p, int dw, int dh) {
+Dest FullScale(const Picture& p, int dw, int dh, bool smooth = true) {
   PictureScaler s;
-  EXPECT_TRUE(s.Resize(p.w, p.h, dw, dh));
+  EXPECT_TRUE(s.Resize(p.w, p.h, dw, dh, smooth));
   Take(&s, p);
   Dest d(dw, dh);
   ScaleRect rects[4];
@@ -86,6 +86,7 @@ Dest FullScale(const Picture& p, int dw, int dh) {
 
 struct SizeCase {
   int sw, sh, dw, dh;
+  bool smooth = true;
 };
 
 TEST(PlatformPictureScale, MatchesBilinearReference) {
@@ -114,10 +115,28 @@ TEST(PlatformPictureScale, MatchesBilinearReference) {
   }
 }
 
+TEST(PlatformPictureScale, SharpMakesSquaresOfSourcePixels) {
+  const SizeCase cases[] = {
+      {800, 600, 800, 600, false},    // the window at the picture's size: a copy
+      {800, 600, 1600, 1200, false},  // twice
+      {40, 30, 120, 90, false},       // three times
+  };
+  for (const SizeCase& c : cases) {
+    Picture p = MakePicture(c.sw, c.sh, 5);
+    const Dest d = FullScale(p, c.dw, c.dh, false);
+    const int k = c.dw / c.sw;
+    bool same = true;
+    for (int y = 0; y < c.dh; y++)
+      for (int x = 0; x < c.dw; x++) same = same && d.at(x, y) == p.at(x / k, y / k);
+    EXPECT_TRUE(same) << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh;
+    EXPECT_TRUE(d.SparesIntact());
+  }
+}
+
 TEST(PlatformPictureScale, OrMaskSetsTheTopByte) {
   const Picture p = MakePicture(20, 10, 3);
   PictureScaler s;
-  ASSERT_TRUE(s.Resize(20, 10, 36, 18));
+  ASSERT_TRUE(s.Resize(20, 10, 36, 18, true));
   Take(&s, p);
   Dest d(36, 18);
   ScaleRect r;
@@ -136,10 +155,12 @@ struct Change {
 TEST(PlatformPictureScale, PartialRewriteEqualsFullRescale) {
   // Sources of whole and partial tiles (the tile is 16 pixels).
   const SizeCase sizes[] = {
-      {83, 50, 149, 90},   // 1.8 with partial tiles at the right and bottom
-      {64, 48, 96, 72},    // 1.5
-      {64, 48, 154, 115},  // 2.4
-      {83, 50, 50, 30},    // a smaller window
+      {83, 50, 149, 90},          // 1.8 with partial tiles at the right and bottom
+      {64, 48, 96, 72},           // 1.5
+      {64, 48, 154, 115},         // 2.4
+      {83, 50, 50, 30},           // a smaller window
+      {83, 50, 166, 100, false},  // sharp, twice
+      {64, 48, 64, 48, false},    // sharp, the same size
   };
   for (const SizeCase& c : sizes) {
     const std::vector<std::vector<Change>> steps = {
@@ -155,7 +176,7 @@ TEST(PlatformPictureScale, PartialRewriteEqualsFullRescale) {
     };
     Picture p = MakePicture(c.sw, c.sh, 7);
     PictureScaler s;
-    ASSERT_TRUE(s.Resize(c.sw, c.sh, c.dw, c.dh));
+    ASSERT_TRUE(s.Resize(c.sw, c.sh, c.dw, c.dh, c.smooth));
     Take(&s, p);
     Dest d(c.dw, c.dh);
     ScaleRect rects[64];
@@ -167,7 +188,7 @@ TEST(PlatformPictureScale, PartialRewriteEqualsFullRescale) {
       const Dest before = d;
       Take(&s, p);
       const int n = s.Update(d.px.data(), d.pitch, 0, rects, 64);
-      const Dest want = FullScale(p, c.dw, c.dh);
+      const Dest want = FullScale(p, c.dw, c.dh, c.smooth);
       bool covered = true, equal = true;
       for (int y = 0; y < c.dh; y++)
         for (int x = 0; x < c.dw; x++) {
@@ -191,7 +212,7 @@ TEST(PlatformPictureScale, PartialRewriteEqualsFullRescale) {
 TEST(PlatformPictureScale, ReportsWhatItRewrote) {
   Picture p = MakePicture(64, 64, 11);
   PictureScaler s;
-  ASSERT_TRUE(s.Resize(64, 64, 115, 115));
+  ASSERT_TRUE(s.Resize(64, 64, 115, 115, true));
   Take(&s, p);
   Dest d(115, 115);
   ScaleRect rects[2];
@@ -229,7 +250,7 @@ TEST(PlatformPictureScale, RefusesSizesOutOfBounds) {
                           {800, 600, PictureScaler::kMaxSide + 1, 10},
                           {-4, 3, 10, 10}};
   for (const SizeCase& c : bad) {
-    EXPECT_FALSE(s.Resize(c.sw, c.sh, c.dw, c.dh));
+    EXPECT_FALSE(s.Resize(c.sw, c.sh, c.dw, c.dh, true));
     EXPECT_FALSE(s.Ready());
     uint32_t px[4] = {};
     s.TakeRows(0, 1, px, 4);  // ignored, not read past

@@ -38,6 +38,12 @@ void PictureScaler::BuildAxis(int src, int dst, std::vector<int>* lo, std::vecto
   hi->assign((size_t)dst, 0);
   weight->assign((size_t)dst, 0);
   for (int d = 0; d < dst; d++) {
+    if (!smooth_) {
+      // The source pixel under destination pixel d's centre.
+      const int under = (int)((2LL * d + 1) * src / (2LL * dst));
+      (*lo)[(size_t)d] = (*hi)[(size_t)d] = under < src ? under : src - 1;
+      continue;
+    }
     // The centre of destination pixel d, in source pixels (16.16), less half
     // a pixel: the position between the two source pixels' centres.
     long long pos = ((2LL * d + 1) * src * 65536) / (2LL * dst) - 32768;
@@ -65,13 +71,14 @@ void PictureScaler::BuildAxis(int src, int dst, std::vector<int>* lo, std::vecto
   }
 }
 
-bool PictureScaler::Resize(int srcW, int srcH, int dstW, int dstH) {
+bool PictureScaler::Resize(int srcW, int srcH, int dstW, int dstH, bool smooth) {
   if (srcW < 1 || srcH < 1 || dstW < 1 || dstH < 1 || srcW > kMaxSide || srcH > kMaxSide ||
       dstW > kMaxSide || dstH > kMaxSide) {
     srcW_ = srcH_ = dstW_ = dstH_ = 0;
     return false;
   }
-  if (srcW == srcW_ && srcH == srcH_ && dstW == dstW_ && dstH == dstH_) return true;
+  if (srcW == srcW_ && srcH == srcH_ && dstW == dstW_ && dstH == dstH_ && smooth == smooth_)
+    return true;
   if (srcW != srcW_ || srcH != srcH_) {
     shown_.assign((size_t)srcW * srcH, 0);
     tilesX_ = (srcW + kTile - 1) / kTile;
@@ -87,6 +94,7 @@ bool PictureScaler::Resize(int srcW, int srcH, int dstW, int dstH) {
   srcH_ = srcH;
   dstW_ = dstW;
   dstH_ = dstH;
+  smooth_ = smooth;
   BuildAxis(srcW, dstW, &colLo_, &colHi_, &colWeight_, &colBlock_);
   BuildAxis(srcH, dstH, &rowLo_, &rowHi_, &rowWeight_, &rowBlock_);
   for (std::vector<uint32_t>& row : across_) row.assign((size_t)dstW, 0);
@@ -135,13 +143,21 @@ const uint32_t* PictureScaler::SourceRow(int sy, int keep, int x, int w) {
   if (acrossRow_[1] == sy) return across_[1].data();
   const int slot = acrossRow_[0] == keep ? 1 : 0;
   uint32_t* out = across_[slot].data();
-  const uint32_t* in = shown_.data() + (size_t)sy * srcW_;
+  ScaleAcross(shown_.data() + (size_t)sy * srcW_, out, x, w);
+  acrossRow_[slot] = sy;
+  return out;
+}
+
+// One source row scaled across the destination columns [x, x + w).
+void PictureScaler::ScaleAcross(const uint32_t* in, uint32_t* out, int x, int w) const {
   const int* lo = colLo_.data() + x;
+  if (!smooth_) {
+    for (int i = 0; i < w; i++) out[i] = in[lo[i]];
+    return;
+  }
   const int* hi = colHi_.data() + x;
   const int* weight = colWeight_.data() + x;
   for (int i = 0; i < w; i++) out[i] = Mix(in[lo[i]], in[hi[i]], (uint32_t)weight[i]);
-  acrossRow_[slot] = sy;
-  return out;
 }
 
 void PictureScaler::ScaleRect(const ::ScaleRect& r, uint32_t* dst, int pitch, uint32_t orMask) {

@@ -1,11 +1,13 @@
-// Smooth (bilinear) scaling of the game's picture to the window's size, for
-// the software renderer, redoing only what the last picture changed.
+// Scaling of the game's picture to the window's size, for the software
+// renderer, redoing only what the last picture changed.
 //
 // Pixels are 32 bits, four 8-bit channels, each channel interpolated on its
 // own (XRGB and ARGB alike). A destination pixel's centre is mapped to the
-// source and interpolated between the two nearest source columns and rows,
-// with 8-bit weights worked out once per column and per row; a position before
-// the first pixel's centre or past the last one's takes that pixel.
+// source. Smooth scaling interpolates between the two nearest source columns
+// and rows (bilinear), with 8-bit weights worked out once per column and per
+// row; a position before the first pixel's centre or past the last one's
+// takes that pixel. Sharp scaling takes the source pixel under the centre
+// (at a whole multiple, each source pixel becomes a square of them).
 //
 // The scaler keeps the last source picture it was given. Each new picture is
 // compared with it in tiles of kTile x kTile pixels, and Update rewrites only
@@ -29,10 +31,11 @@ class PictureScaler {
   // Sides beyond this are refused (SDL's own surfaces stop there too).
   static constexpr int kMaxSide = 16384;
 
-  // Prepares for a source of srcW x srcH scaled to dstW x dstH. False when a
-  // side is outside 1..kMaxSide, and the scaler is then unusable until a
-  // Resize succeeds. A change of size makes the next Update rewrite all.
-  bool Resize(int srcW, int srcH, int dstW, int dstH);
+  // Prepares for a source of srcW x srcH scaled to dstW x dstH, smooth or
+  // sharp. False when a side is outside 1..kMaxSide, and the scaler is then
+  // unusable until a Resize succeeds. A change of size or of smoothness makes
+  // the next Update rewrite all.
+  bool Resize(int srcW, int srcH, int dstW, int dstH, bool smooth);
   bool Ready() const { return srcW_ > 0; }
   int DestWidth() const { return dstW_; }
   int DestHeight() const { return dstH_; }
@@ -54,15 +57,17 @@ class PictureScaler {
  private:
   void BuildAxis(int src, int dst, std::vector<int>* lo, std::vector<int>* hi,
                  std::vector<int>* weight, std::vector<int>* blockStart) const;
+  void ScaleAcross(const uint32_t* in, uint32_t* out, int x, int w) const;
   void Mark(int tx, int ty) { dirty_[(size_t)ty * tilesX_ + tx] = 1; }
   const uint32_t* SourceRow(int sy, int keep, int x, int w);
   void ScaleRect(const ::ScaleRect& r, uint32_t* dst, int pitch, uint32_t orMask);
 
   int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
   int tilesX_ = 0, tilesY_ = 0;
+  bool smooth_ = true;
   bool all_ = true;
   // Per destination column and row: the two source pixels and the weight of
-  // the second (0..255, out of 256).
+  // the second (0..255, out of 256; always 0 when sharp).
   std::vector<int> colLo_, colHi_, colWeight_;
   std::vector<int> rowLo_, rowHi_, rowWeight_;
   // Tile column t covers the destination columns [colBlock_[t], colBlock_[t+1]):

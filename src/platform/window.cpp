@@ -149,10 +149,17 @@ void SetWindowIcon() {
   SDL_FreeSurface(icon);
 }
 
-// The software renderer's smoothed picture: scaled by the game itself into
-// the window's own pixels, a band of the draw target at a time, redoing only
-// what changed since the last picture. SDL's own smooth stretch redoes the
-// whole picture, a few milliseconds a frame at full screen.
+// Whole multiples of the picture stay sharp; any other size is smoothed.
+bool ShowsSharp(const SDL_Rect& dst) {
+  return dst.w % kGameWidth == 0 && dst.h % kGameHeight == 0 &&
+         dst.w / kGameWidth == dst.h / kGameHeight;
+}
+
+// The software renderer's scaled picture: scaled by the game itself into the
+// window's own pixels, a band of the draw target at a time, redoing only what
+// changed since the last picture. SDL's own stretch redoes the whole picture
+// every frame: a few milliseconds at full screen when smoothed, about one
+// when twice the size.
 constexpr int kBandRows = PictureScaler::kTile;
 constexpr int kMaxWindowRects = 64;  // beyond this the picture's rectangle goes whole
 
@@ -176,7 +183,9 @@ bool ShowScaledBySelf(SDL_Surface* surface, const SDL_Rect& dst, bool stale) {
   if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > surface->w || dst.y + dst.h > surface->h)
     return false;
   if (!softScale) softScale = new (std::nothrow) SoftScale;
-  if (!softScale || !softScale->scaler.Resize(kGameWidth, kGameHeight, dst.w, dst.h)) return false;
+  if (!softScale ||
+      !softScale->scaler.Resize(kGameWidth, kGameHeight, dst.w, dst.h, !ShowsSharp(dst)))
+    return false;
   PictureScaler& scaler = softScale->scaler;
   SDL_SetRenderTarget(platform.renderer, platform.drawTarget);
   for (int y = 0; y < kGameHeight; y += kBandRows) {
@@ -429,14 +438,13 @@ void ShowDrawTarget() {
   if (!platform.initialised) return;
   FlushDrawList();
   if (platform.softwareRenderer) {
-    // Whole multiples stay sharp (SDL's copy below); any other size is
-    // smoothed here.
     SDL_Surface* surface = SDL_GetWindowSurface(platform.window);
     if (surface) {
       const SDL_Rect dst = FitPicture(surface->w, surface->h);
-      const bool sharp = dst.w % kGameWidth == 0 && dst.h % kGameHeight == 0 &&
-                         dst.w / kGameWidth == dst.h / kGameHeight;
-      if (!sharp && ShowScaledBySelf(surface, dst, WindowIsStale())) {
+      // At the picture's own size SDL's plain copy costs less than finding
+      // what changed.
+      const bool scaled = dst.w != kGameWidth || dst.h != kGameHeight;
+      if (scaled && ShowScaledBySelf(surface, dst, WindowIsStale())) {
         MarkWindowShown();
         return;
       }
@@ -460,10 +468,8 @@ void ShowDrawTarget() {
   }
   SDL_SetTextureBlendMode(platform.drawTarget, SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(platform.drawTarget, 255);
-  // Whole multiples stay sharp; any other size is smoothed.
-  bool sharp = dst.w % kGameWidth == 0 && dst.h % kGameHeight == 0 &&
-               dst.w / kGameWidth == dst.h / kGameHeight;
-  SDL_SetTextureScaleMode(platform.drawTarget, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(platform.drawTarget,
+                          ShowsSharp(dst) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(platform.renderer, platform.drawTarget, nullptr, &dst);
   if (whole) {
     SDL_RenderPresent(platform.renderer);
