@@ -134,7 +134,10 @@ build_deps() {
   cmake_dep libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" \
     -DZLIB_INCLUDE_DIR="$PREFIX/include" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON
-  cmake_dep freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # FreeType's gzip support uses the zlib built above (its own copy would
+  # clash with it when the game links both).
+  cmake_dep freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$PREFIX/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$PREFIX/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
   # mpg123 builds with its configure script: the decoder library only, plain C.
@@ -180,6 +183,8 @@ build_deps
 [ "$DEPS_ONLY" = 1 ] && exit 0
 
 # --- The demo story's data, made by a native build (its tools run here) -------
+# (The native build finds this machine's libraries, not the ones built above.)
+unset PKG_CONFIG_LIBDIR PKG_CONFIG_PATH EM_PKG_CONFIG_LIBDIR
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
 launcher=()
 if command -v ccache >/dev/null; then
@@ -193,6 +198,9 @@ data_targets=(story_data)
 cmake --build "$NATIVE" -j"$JOBS" --target "${data_targets[@]}"
 
 # --- The game and the replay program for the web ------------------------------
+# Emscripten's JavaScript tools need Debian's node-acorn; a Node.js not from
+# Debian does not look in Debian's module folder by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 GAME="$BUILD_WEB/game"
 emcmake cmake -S "$ROOT" -B "$GAME" -DCMAKE_BUILD_TYPE=Release \
   -DHOLLOWMERE_WEB_PREFIX="$PREFIX" >/dev/null
@@ -209,7 +217,7 @@ mkdir -p "$STAGE/game"
 cp -a "$NATIVE/game/resource" "$STAGE/game/"
 rm -f "$STAGE"/game/resource/img/save/*
 python3 /usr/share/emscripten/tools/file_packager.py "$DIST/game.data" \
-  --preload "$STAGE/game@/game" --js-output="$DIST/game-data.js" --no-heap-copy >/dev/null
+  --preload "$STAGE/game@/game" --js-output="$DIST/game-data.js" >/dev/null
 for f in hollowmere.js hollowmere.wasm hollowmere-replay.js hollowmere-replay.wasm; do
   cp "$GAME/$f" "$DIST/"
 done
