@@ -370,9 +370,11 @@ void TrimWavChunks(std::string* bytes) {
 
 namespace {
 
-// A WAV decoded whole and converted to the device's format. One longer than
-// the bound is refused before it is converted.
-Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, std::string bytes) {
+// A WAV's samples decoded whole and converted to the format f; *converted is
+// their size in bytes. Null when the file cannot be read; one longer than the
+// bound is refused before it is converted.
+Uint8* ConvertWav(const std::string& path, const DeviceFormat& f, std::string bytes,
+                  Uint32* converted) {
   SDL_AudioSpec wavFormat;
   Uint8* data = nullptr;
   Uint32 length = 0;
@@ -411,12 +413,19 @@ Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, std::string
     SDL_free(samples);
     return nullptr;
   }
-  const Uint32 converted = built > 0 ? (Uint32)cvt.len_cvt : (Uint32)cvt.len;
-  if (converted == 0 || (long long)converted > MaxDecodedBytes(f) + 4096) {
+  *converted = built > 0 ? (Uint32)cvt.len_cvt : (Uint32)cvt.len;
+  if (*converted == 0 || (long long)*converted > MaxDecodedBytes(f) + 4096) {
     SDL_free(samples);
     return nullptr;
   }
-  return ChunkOf(samples, converted);
+  return samples;
+}
+
+// A WAV decoded whole as a chunk of the device's format.
+Mix_Chunk* DecodeWav(const std::string& path, const DeviceFormat& f, std::string bytes) {
+  Uint32 converted = 0;
+  Uint8* samples = ConvertWav(path, f, std::move(bytes), &converted);
+  return samples ? ChunkOf(samples, converted) : nullptr;
 }
 
 }  // namespace
@@ -449,8 +458,14 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
     fprintf(stderr, "hollowmere: %s: not an MP3 or WAV sound; not loaded\n", native.c_str());
     return false;
   }
+  // Without an audio device nothing is decoded and sounds are silent; under
+  // the virtual clock they are still measured, at the format a device is
+  // opened with, so that a replay plays them for the same lengths whether or
+  // not this machine has a device to open (a browser page has none that runs
+  // without a click).
   DeviceFormat format;
-  if (!platform.audioOpen || !DeviceFormatNow(&format)) return true;  // silent: nothing decoded
+  const bool device = platform.audioOpen && DeviceFormatNow(&format);
+  if (!device && !platformConfig.virtualClock) return true;
   if (kind == SoundFormatWav) {
     std::string bytes;
     bool tooLong = false;
@@ -459,6 +474,15 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
       fprintf(stderr, "hollowmere: %s: WAV file larger than %zu bytes; not loaded\n",
               native.c_str(), kMaxWavFileBytes);
       return false;
+    }
+    if (!device) {
+      Uint32 converted = 0;
+      Uint8* samples = ConvertWav(native, format, std::move(bytes), &converted);
+      const bool ok = samples != nullptr;
+      SDL_free(samples);
+      entry->lengthMillis =
+          (int)((long long)converted / (format.channels * 2) * 1000 / format.rate);
+      return ok;
     }
     entry->chunk = DecodeWav(native, format, std::move(bytes));
     entry->lengthMillis = DecodedMillis(entry->chunk);
@@ -482,11 +506,11 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
     // is decoded as it plays.
     CloseMp3(&file);
     entry->lengthMillis = millis;
-    entry->streamed = !platformConfig.headless;
+    entry->streamed = device && !platformConfig.headless;
     entry->file = native;
     return true;
   };
-  if (platformConfig.headless || millis > kStreamMillis) return stream();
+  if (platformConfig.headless || !device || millis > kStreamMillis) return stream();
   bool bounded = false;
   entry->chunk = DecodeMp3(&file, format, &bounded);
   if (bounded && !exact) {
