@@ -33,6 +33,9 @@ set(WEB_LINK_OPTIONS
     -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+    # What SDL's browser audio calls from its JavaScript (library.js).
+    --js-library ${WEB_DIR}/library.js
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[hollowmere_sdl_script_needs]
     -lidbfs.js
     --pre-js ${WEB_DIR}/pre.js)
 
@@ -44,5 +47,6 @@ foreach(_program hollowmere hollowmere-replay)
   endif()
   target_link_libraries(${_program} PRIVATE hollowmere_core)
   target_link_options(${_program} PRIVATE ${WEB_LINK_OPTIONS})
-  set_target_properties(${_program} PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_DIR}/pre.js)
+  set_target_properties(${_program} PROPERTIES SUFFIX ".js" LINK_DEPENDS
+                                                 "${WEB_DIR}/pre.js;${WEB_DIR}/library.js")
 endforeach()

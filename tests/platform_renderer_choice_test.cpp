@@ -35,6 +35,13 @@ TEST(PlatformRendererChoice, FollowsTheMachineAndThePlayersChoice) {
       {"forced accelerated without a GPU", Facts(false, "Accelerated", nullptr, false, true),
        RendererPath::Accelerated},
       {"forced gpu", Facts(false, "gpu", nullptr, false, true), RendererPath::Accelerated},
+      {"a web page with a GPU",
+       [] {
+         RendererFacts f = Facts(false, nullptr, nullptr, false, false);
+         f.browser = true;
+         return f;
+       }(),
+       RendererPath::Software},
       {"player's choice wins over SDL's", Facts(false, "software", "opengl", false, false),
        RendererPath::Software},
       {"SDL_RENDER_DRIVER obeyed", Facts(false, nullptr, "opengl", false, true),

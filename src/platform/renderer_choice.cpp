@@ -62,6 +62,10 @@ RendererChoice ChooseRendererPath(const RendererFacts& facts) {
     // Anything else ("auto", a slip) chooses as if it were not set.
   }
   if (facts.sdlDriver && *facts.sdlDriver) return {RendererPath::SdlDriver, "SDL_RENDER_DRIVER"};
+  // A page draws the 800x600 picture into a canvas the browser scales: WebGL
+  // would only copy it there (and a canvas that once gave WebGL can never be
+  // drawn in two dimensions, should its WebGL turn out to be a rasteriser).
+  if (facts.browser) return {RendererPath::Software, "the browser scales the page's canvas"};
   if (facts.softwareGlForced)
     return {RendererPath::Software, "LIBGL_ALWAYS_SOFTWARE: OpenGL is a software rasteriser"};
   if (facts.gpuDeviceKnownAbsent)
@@ -86,5 +90,8 @@ RendererFacts ReadRendererFacts(bool replay) {
   facts.sdlDriver = getenv("SDL_RENDER_DRIVER");
   facts.softwareGlForced = EnvironmentFlag("LIBGL_ALWAYS_SOFTWARE");
   facts.gpuDeviceKnownAbsent = !replay && GpuDeviceKnownAbsent();
+#ifdef __EMSCRIPTEN__
+  facts.browser = true;
+#endif
   return facts;
 }

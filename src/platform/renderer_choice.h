@@ -25,6 +25,7 @@ struct RendererFacts {
   const char* sdlDriver = nullptr;    // SDL_RENDER_DRIVER
   bool softwareGlForced = false;      // LIBGL_ALWAYS_SOFTWARE asks Mesa for its rasteriser
   bool gpuDeviceKnownAbsent = false;  // no GPU device node (Linux: no /dev/dri/renderD*)
+  bool browser = false;               // a web page: its canvas shows the picture
 };
 
 struct RendererChoice {

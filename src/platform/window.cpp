@@ -274,7 +274,13 @@ int PlatformInit() {
   // and the picture is drawn at the display's own resolution.
   const RendererChoice rendererChoice =
       ChooseRendererPath(ReadRendererFacts(platformConfig.replay));
+#ifdef __EMSCRIPTEN__
+  // The page's style sizes and scales the canvas (page.css): the window keeps
+  // the picture's own size, and SDL does not follow the canvas's shown size.
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI |
+#else
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+#endif
                  (platformConfig.headless ? SDL_WINDOW_HIDDEN : 0) |
                  WindowFlagsForRenderer(rendererChoice.path);
   if (platform.fullScreen && !platformConfig.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -24,9 +24,14 @@ int StartWindowScale(int usableW, int usableH) {
 void ChooseStartWindowSize(int* w, int* h) {
   int scale = 1;
   SDL_Rect usable;
+#ifdef __EMSCRIPTEN__
+  // A page's canvas holds the picture at its own size; the page scales it.
+  (void)usable;
+#else
   if (!platformConfig.replay && !platformConfig.headless &&
       SDL_GetDisplayUsableBounds(0, &usable) == 0)
     scale = StartWindowScale(usable.w, usable.h);
+#endif
   *w = kGameWidth * scale;
   *h = kGameHeight * scale;
 }

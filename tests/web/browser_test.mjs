@@ -177,7 +177,7 @@ try {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { x: r.left, y: r.top, width: r.width, height: r.height };
     });
-    canvasShot = await page.screenshot({ clip: rect, type: 'png' });
+    canvasShot = Buffer.from(await page.screenshot({ clip: rect, type: 'png' }));
     const bright = await page.evaluate(async (b64) => {
       const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
       const bitmap = await createImageBitmap(blob);
@@ -199,7 +199,7 @@ try {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
-  canvasShot = await page.screenshot({ clip: rect, type: 'png' });
+  canvasShot = Buffer.from(await page.screenshot({ clip: rect, type: 'png' }));
   fs.writeFileSync(path.join(work, 'page-title.png'), canvasShot);
   const title = await comparePng(canvasShot, fs.readFileSync(path.join(nativeShots, 'screenshot-title.png')));
   check(title.share <= kPageShare + kTextShare,
