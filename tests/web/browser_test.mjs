@@ -7,7 +7,8 @@
 //   3. the game page itself (its own renderer, drawing to the canvas) shows
 //      the title as the native replay draws it, and the time to its first
 //      non-black frame is reported;
-//   4. a save made in the page is still there after a reload: the load screen
+//   4. a name is typed into the page's own text field;
+//   5. a save made in the page is still there after a reload: the load screen
 //      draws its comment.
 //
 //   node browser_test.mjs --dist DIR --replay NATIVE_REPLAY --game GAME_DIR --logs DIR
@@ -144,7 +145,9 @@ try {
   }
 
   // 1. The demo path's trace.
+  const replayStarted = Date.now();
   const demo = await webReplay('log=logs/demo_path.log&trace=1', 600000);
+  console.log(`web replay of demo_path.log: ${Date.now() - replayStarted} ms (page load included)`);
   const webTrace = demo.files['/replay/trace.txt'];
   const nativeTrace = fs.readFileSync(path.join(nativeDemo, 'trace.txt'));
   check(demo.code === 0, `web replay of demo_path.log exits with 0 (got ${demo.code})`);
@@ -205,7 +208,34 @@ try {
   check(title.share <= kPageShare + kTextShare,
     `the game page's title matches the native one: ${(title.share * 100).toFixed(3)}% of pixels differ by more than ${kPixelTolerance} (largest ${title.max})`);
 
-  // 4. A save made in the page, the page reloaded, the load screen shows it.
+  // 4. A name typed into the page's own text field: Enter on the title starts
+  // the next morning, where the game asks for the player's name; the field
+  // opens over the name box, takes what is typed (as an input method would
+  // insert it) and closes with Enter, giving the keyboard back to the picture.
+  await page.focus('#canvas');
+  let fieldShown = false;
+  for (let i = 0; i < 40 && !fieldShown; i++) {
+    await page.keyboard.press('Enter');
+    await new Promise((r) => setTimeout(r, 400));
+    fieldShown = await page.evaluate(() => {
+      const f = document.getElementById('entry');
+      return !!f && f.style.display === 'block' && document.activeElement === f;
+    });
+  }
+  check(fieldShown, 'the name entry opens the page\'s text field, focused');
+  if (fieldShown) {
+    await page.keyboard.sendCharacter('ソラ');
+    await new Promise((r) => setTimeout(r, 300));
+    const held = await page.evaluate(() => document.getElementById('entry').value);
+    await page.keyboard.press('Enter');
+    await new Promise((r) => setTimeout(r, 1500));
+    const closed = await page.evaluate(() => document.getElementById('entry').style.display === 'none');
+    check(held === 'ソラ' && closed, `the field takes ソラ (held "${held}") and closes with Enter`);
+    const named = await page.evaluate(() => document.activeElement === document.getElementById('canvas'));
+    check(named, 'the picture has the keyboard again after the name is given');
+  }
+
+  // 5. A save made in the page, the page reloaded, the load screen shows it.
   const saved = await webReplay('log=logs/screenshots.log&frames=985&persist=1', 300000);
   check(saved.code === 0, 'the replay page saves into slot 0 with a comment');
   await page.goto(`${base}/index.html`);  // another page in between: nothing is kept in memory
