@@ -212,6 +212,11 @@ try {
   // the next morning, where the game asks for the player's name; the field
   // opens over the name box, takes what is typed (as an input method would
   // insert it) and closes with Enter, giving the keyboard back to the picture.
+  const audioState = () => page.evaluate(() => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    return context ? context.state : 'no audio context';
+  });
+  const audioBefore = await audioState();
   await page.focus('#canvas');
   let fieldShown = false;
   for (let i = 0; i < 40 && !fieldShown; i++) {
@@ -234,6 +239,11 @@ try {
     const named = await page.evaluate(() => document.activeElement === document.getElementById('canvas'));
     check(named, 'the picture has the keyboard again after the name is given');
   }
+  // The page's sound runs once keys have been pressed (page.js resumes a
+  // context the browser holds back until a gesture; headless Chromium may
+  // let it run from the start, which the message shows).
+  const audio = await audioState();
+  check(audio === 'running', `the page's sound runs after the first key (before: ${audioBefore}; after: ${audio})`);
 
   // 5. A save made in the page, the page reloaded, the load screen shows it.
   const saved = await webReplay('log=logs/screenshots.log&frames=985&persist=1', 300000);
