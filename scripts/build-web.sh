@@ -76,7 +76,7 @@ fetch_source() {
   for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV | uniq | head -n 8); do
     # A missing upstream signature (.asc) fails the download but not the unpacking.
     (cd "$DEPS/download/$pkg" && apt-get source --download-only "$pkg=$v" >/dev/null 2>&1) || true
-    dsc="$(ls "$DEPS/download/$pkg"/*_"${v#*:}".dsc 2>/dev/null | head -n 1)"
+    dsc="$(ls "$DEPS/download/$pkg"/*_"${v#*:}".dsc 2>/dev/null | head -n 1 || true)"
     if [ -n "$dsc" ] && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null 2>&1; then
       break
     fi
