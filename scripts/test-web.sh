@@ -22,6 +22,7 @@ cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$modules/
 (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
 build="${HOLLOWMERE_BUILD:-$root/build}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target hollowmere-replay story_data
+# The native pictures the browser is compared with need the font the game carries.
+cmake --build "$build" -j2 --target hollowmere-replay story_data bundled_font
 cd "$build"
 ctest --output-on-failure -L web

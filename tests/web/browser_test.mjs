@@ -72,6 +72,14 @@ const server = http.createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
+// The web build draws with the font the game carries; a native game folder
+// without it would draw with a system font and compare as a different picture.
+const nativeFont = path.join(path.resolve(args.game), 'resource/font/ipaexg.ttf');
+if (!fs.existsSync(nativeFont)) {
+  console.log(`FAIL the native game folder has no bundled font (${nativeFont}): build the bundled_font target`);
+  process.exit(1);
+}
+
 // --- The native replay, in a copy of the game folder (its saves change) -----
 function nativeRun(log, name, extra = []) {
   const folder = path.join(work, name);
