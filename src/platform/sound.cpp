@@ -266,13 +266,15 @@ std::string NativePath(const char* path) {
   return p;
 }
 
+// How long bytes of 16-bit samples last at the format f.
+int SampleMillis(long long bytes, const DeviceFormat& f) {
+  return (int)(bytes / (f.channels * 2) * 1000 / f.rate);
+}
+
 int DecodedMillis(const Mix_Chunk* chunk) {
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (!chunk || !Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
-  long long bytesPerFrame = (long long)channels * (SDL_AUDIO_BITSIZE(format) / 8);
-  if (bytesPerFrame <= 0) return 0;
-  return (int)((long long)chunk->alen / bytesPerFrame * 1000 / freq);
+  DeviceFormat f;
+  if (!chunk || !platform.audioOpen || !DeviceFormatNow(&f)) return 0;
+  return SampleMillis(chunk->alen, f);
 }
 
 // True while the play is still sounding on the device.
@@ -309,9 +311,8 @@ long long MaxDecodedBytes(const DeviceFormat& f) {
   return (long long)kMaxDecodedMillis * f.rate / 1000 * f.channels * 2;
 }
 
-// A short MP3 decoded whole, at most the bound.
-// Decodes an open MP3 whole, up to the bound; *bounded says whether the bound
-// cut it short.
+// A short MP3 decoded whole, at most the bound; *bounded says whether the
+// bound cut it short.
 Mix_Chunk* DecodeMp3(Mp3File* m, const DeviceFormat& f, bool* bounded) {
   *bounded = false;
   const long long most = MaxDecodedBytes(f);
@@ -480,8 +481,7 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
       Uint8* samples = ConvertWav(native, format, std::move(bytes), &converted);
       const bool ok = samples != nullptr;
       SDL_free(samples);
-      entry->lengthMillis =
-          (int)((long long)converted / (format.channels * 2) * 1000 / format.rate);
+      entry->lengthMillis = SampleMillis(converted, format);
       return ok;
     }
     entry->chunk = DecodeWav(native, format, std::move(bytes));
@@ -502,8 +502,8 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
     return false;
   }
   const auto stream = [&] {
-    // Headless nobody listens: the length is all a play needs. A long sound
-    // is decoded as it plays.
+    // Headless or without a device nobody listens: the length is all a play
+    // needs. A long sound is decoded as it plays.
     CloseMp3(&file);
     entry->lengthMillis = millis;
     entry->streamed = device && !platformConfig.headless;
