@@ -7,6 +7,7 @@
 #include "core/menu_state.h"
 #include "core/preferences.h"
 #include "core/scene.h"
+#include "core/story_settings.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "save/rollback.h"
@@ -37,6 +38,7 @@ void ResetGameState() {
   gauges = StoryGauges{};
   menu = MenuState{};
   media = SystemMedia{};
+  storySettings = StorySettings{};  // then read from the game folder at start-up
   // The stage.
   imageCache = ImageCache{};
   backgrounds = Backgrounds{};

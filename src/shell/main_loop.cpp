@@ -6,6 +6,7 @@
 #include "blackjack/table.h"
 #include "core/input.h"
 #include "core/preferences.h"
+#include "core/story_settings.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/dev_reload.h"
@@ -146,6 +147,7 @@ void SetFrameObserver(FrameObserver observer) {
 
 int RunGame() {
   ResetGameState();
+  LoadStorySettings();
   if (UseWindowedMode(1) != 0) return 0;
   if (SetScreenMode(800, 600, 16, 60) != 0) return 0;
   LoadPreferences();

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/story_settings.h"
 #include "script/check.h"
 #include "script/compile.h"
 #include "script/diagnostics.h"
@@ -170,6 +171,26 @@ std::string TakeSourceOption(std::vector<std::string>& args) {
   return dir;
 }
 
+// Reads the story settings file of a game folder (defaults without one), reporting each of
+// its notes against the file.
+StorySettings ReadStorySettings(const std::string& dataRoot, Diagnostics& all) {
+  StorySettings settings;
+  std::string text;
+  const std::string path =
+      (dataRoot.empty() ? std::string(".") : dataRoot) + "/" + kStorySettingsFile;
+  if (dataRoot.empty() || !ReadWholeFile(path, text)) return settings;
+  std::vector<SettingsNote> notes;
+  ParseStorySettings(text, &settings, &notes);
+  for (const SettingsNote& n : notes) {
+    const int line = n.line > 0 ? n.line : 1;
+    if (n.kind == SettingsError)
+      AddError(all, path, line, 1, n.message);
+    else
+      AddWarning(all, path, line, 1, n.message);
+  }
+  return settings;
+}
+
 int RunCheck(std::vector<std::string> args) {
   const std::string sourceDir = TakeSourceOption(args);
   std::vector<std::string> targets;
@@ -212,6 +233,7 @@ int RunCheck(std::vector<std::string> args) {
       free(absolute);
     }
   }
+  ReadStorySettings(options.dataRoot, all);
   UseGameText(options);
   const bool moved = haveHere && !options.dataRoot.empty() && chdir(options.dataRoot.c_str()) == 0;
   for (const ScriptFile& file : files) CheckScript(file, options, all);
