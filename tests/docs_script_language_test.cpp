@@ -1,6 +1,7 @@
-// The script language reference (docs/script-language.md) against the interpreter and the
-// story template: every command the interpreter knows has its section, no section names a
-// command that does not exist, and every example marked as the template's is in it.
+// The script language reference (docs/script-language.md) against the command table and the
+// story template: every command the table holds has its section under its heading, no
+// section names a command that does not exist, the list of commands is the table's, and
+// every example marked as the template's is in it.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "scenario/commands.h"
+#include "scenario/command_table.h"
+#include "script/command_list.h"
 
 namespace {
 
@@ -41,18 +43,35 @@ TEST(DocsScriptLanguage, EveryCommandHasItsSectionAndNoOther) {
   for (const std::string& line : doc) {
     if (line.compare(0, 6, "### `#") != 0 || line.size() < 7) continue;
     const unsigned char c = static_cast<unsigned char>(line[6]);
-    EXPECT_TRUE(IsScriptCommand(c))
-        << "the reference has a section for '#" << c << "', which the interpreter does not know";
+    const CommandSpec* spec = FindCommand(c);
+    if (spec == nullptr) {
+      ADD_FAILURE() << "the reference has a section for '#" << c
+                    << "', which the command table does not hold";
+      continue;
+    }
+    EXPECT_EQ(line, std::string("### `#") + spec->character + "` — " + spec->heading);
     documented.insert(c);
   }
-  int known = 0;
-  for (int c = 0; c < 256; ++c) {
-    if (!IsScriptCommand(static_cast<unsigned char>(c))) continue;
-    ++known;
-    EXPECT_TRUE(documented.count(static_cast<unsigned char>(c)))
-        << "command '#" << static_cast<char>(c) << "' has no section in " << kDoc;
+  for (const CommandSpec* c = CommandTableBegin(); c != CommandTableEnd(); ++c) {
+    EXPECT_TRUE(documented.count(static_cast<unsigned char>(c->character)))
+        << "command '#" << c->character << "' has no section in " << kDoc;
   }
-  EXPECT_GT(known, 0);
+}
+
+TEST(DocsScriptLanguage, CommandListIsTheTable) {
+  const std::vector<std::string> doc = Lines(ReadText(kDoc));
+  const std::vector<std::string> want = Lines(CommandListMarkdown());
+  ASSERT_FALSE(want.empty());
+  size_t at = 0;
+  while (at < doc.size() && doc[at] != want[0]) ++at;
+  ASSERT_LT(at, doc.size()) << "no command list (" << want[0] << ") in " << kDoc;
+  std::string found;
+  for (size_t k = at; k < doc.size() && !doc[k].empty() && doc[k][0] == '|'; ++k) {
+    found += doc[k] + "\n";
+  }
+  EXPECT_EQ(found, CommandListMarkdown())
+      << "the command list in " << kDoc
+      << " differs from the command table; `hollowmere-script commands` prints it";
 }
 
 TEST(DocsScriptLanguage, TemplateExamplesAreInTheTemplate) {

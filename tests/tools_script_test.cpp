@@ -2,6 +2,11 @@
 // walking every path of a story.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -363,6 +368,85 @@ TEST(ToolsScriptGraph, MapShowsBranchesTablesEndingsAndProblems) {
   // Scripts are clusters; the choice's block is one node with two answers out of it.
   EXPECT_NE(dot.find("subgraph \"cluster_text0\""), std::string::npos);
   EXPECT_EQ(dot.find("text0:1-4\\n雪の町。"), dot.find("text0:1-4"));
+}
+
+// The map's nodes (id -> label) and edges (from, to, label), read back from its DOT.
+struct Map {
+  std::map<std::string, std::string> nodes;
+  std::vector<std::array<std::string, 3>> edges;
+  // The script a node's block belongs to: its label up to the ':'.
+  std::string ScriptOf(const std::string& id) const {
+    auto it = nodes.find(id);
+    return it == nodes.end() ? "?" + id : it->second.substr(0, it->second.find(':'));
+  }
+  // The node whose label starts with `label`.
+  std::string NodeLabelled(const std::string& label) const {
+    for (const auto& n : nodes) {
+      if (n.second.compare(0, label.size(), label) == 0) return n.first;
+    }
+    return "";
+  }
+};
+
+Map ReadMap(const std::string& dot) {
+  Map map;
+  const std::regex node(R"re(^\s*(\w+) \[label="((?:[^"\\]|\\.)*)")re");
+  const std::regex edge(R"re(^\s*(\w+) -> (\w+)(?: \[label="([^"]*)")?)re");
+  std::istringstream in(dot);
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, edge)) {
+      map.edges.push_back({m[1], m[2], m[3]});
+    } else if (std::regex_search(line, m, node)) {
+      map.nodes[m[1]] = m[2];
+    }
+  }
+  return map;
+}
+
+TEST(ToolsScriptGraph, TablesLeadWhereTheGameGoesOnAfterThem) {
+  GameFolder game;
+  game.WriteScript("text0", {"序。#w", "#m,2"});
+  game.WriteScript("text1", {"翌朝。#w", "#m,2"});
+  game.WriteScript("text2", {"最後。#w", "#m,2"});
+  for (const char* end : {"end2", "end3", "end4"}) game.WriteScript(end, {"終。#w", "#m,3"});
+  Diagnostics out;
+  const Map map = ReadMap(StoryGraphDot(game.path(), out));
+  std::set<std::string> got;
+  for (const auto& e : map.edges) {
+    auto table = map.nodes.find(e[0]);
+    if (table == map.nodes.end() || table->second.rfind("Blackjack: ", 0) != 0) continue;
+    if (map.nodes.count(e[1]) == 0 || e[2].empty()) continue;
+    got.insert(table->second.substr(11) + ", " + e[2] + " -> " + map.ScriptOf(e[1]));
+  }
+  const std::set<std::string> want = {
+      "practice table, practice round -> text1",    "second table, seven rounds played -> text2",
+      "second table, player's purse empty -> end2", "second table, dealer's purse empty -> end3",
+      "last table, dealer's purse empty -> end4",   "last table, player's purse empty -> end2",
+  };
+  EXPECT_EQ(got, want);
+}
+
+TEST(ToolsScriptGraph, StepsBackLeadBackUpTheScript) {
+  GameFolder game;
+  game.WriteScript("text0", {"#L,lake"});
+  game.WriteScript("text1", {"#m,0"});
+  // Store lines: 0 text, 1-3 a label line, text and a step back of 2 (to line 2),
+  // 4-5 a label line and the scene switch that goes on with line 1.
+  game.WriteScript("lake", {"一。#w", "#s,1", "二。#w", "#R,2", "#s,2", "#m,1"});
+  Diagnostics out;
+  const Map map = ReadMap(StoryGraphDot(game.path(), out));
+  const std::string second = map.NodeLabelled("lake:2-4");
+  const std::string third = map.NodeLabelled("lake:5-6");
+  ASSERT_FALSE(second.empty());
+  ASSERT_FALSE(third.empty());
+  std::set<std::pair<std::string, std::string>> from;
+  for (const auto& e : map.edges) {
+    if (e[0] == second || e[0] == third) from.insert({e[0], e[1]});
+  }
+  const std::set<std::pair<std::string, std::string>> want = {{second, second}, {third, second}};
+  EXPECT_EQ(from, want);
 }
 
 // --- walk ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "blackjack/cards.h"
 #include "blackjack/table_displays.h"
 #include "blackjack/table_draw.h"
+#include "blackjack/table_outcomes.h"
 #include "blackjack/table_results.h"
 #include "core/input.h"
 #include "core/preferences.h"
@@ -173,17 +174,16 @@ void RunCloseCountdown() {
     --interp.timedWait;
     return;
   }
-  int code;
-  if (purses.blackjackRounds == 0) {
-    code = 0;
+  const TableStage stage = TableStageOf(purses.blackjackRounds);
+  TableEnding ending = EndingRoundsPlayed;
+  if (stage == TablePractice) {
+    ending = EndingPracticeOver;
   } else if (purses.dealerChips <= 0) {
-    code = purses.blackjackRounds < 8 ? 3 : 4;
+    ending = EndingDealerBroke;
   } else if (purses.playerChips <= 0) {
-    code = 2;
-  } else {
-    code = 10;  // the second table's seventh round is over
+    ending = EndingPlayerBroke;
   }
-  interp.resultCode = code;
+  interp.resultCode = TableOutcomeFor(stage, ending).resultCode;
   CloseTable();
   table.tableSubstate = 0;
 }
@@ -387,23 +387,6 @@ void FinishTurnUp() {
   } else {
     table.tablePhase = PhasePlayerTurn;
     table.tableSubstate = 0;
-  }
-}
-
-const char* ResultScriptName(int resultCode) {
-  switch (resultCode) {
-    case 0:
-      return "text1";
-    case 2:
-      return "end2";
-    case 3:
-      return "end3";
-    case 4:
-      return "end4";
-    case 10:
-      return "text2";
-    default:
-      return nullptr;
   }
 }
 

@@ -42,6 +42,3 @@ void FinishTutorialTable();
 // Called when the turn-up flips have ended: a natural goes straight to the
 // showdown, any other hand starts the player's turn.
 void FinishTurnUp();
-// The script the story continues with after a table closed with this
-// outcome code, or nullptr for a code the table never sets.
-const char* ResultScriptName(int resultCode);

@@ -1,12 +1,14 @@
-// The script command table: one free function per command character, looked
-// up by the character the parser left in field 0. Fields are numbered from 1
-// as in the script; Number(k) reads field k as a decimal number.
+// The script commands: one free function per command character, and the table
+// (scenario/command_table.h) that names each one's fields and flow. Fields are
+// numbered from 1 as in the script; Number(k) reads field k as a decimal
+// number.
 #include "scenario/commands.h"
 
 #include "blackjack/table.h"
 #include "core/scene.h"
 #include "platform/platform.h"
 #include "scenario/choice.h"
+#include "scenario/command_table.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
@@ -234,42 +236,208 @@ void CommandEffect() {
   EffectCommand(Number(1), Number(2), Field(3), Number(4));
 }
 
-struct CommandEntry {
-  char character;
-  void (*run)();
-};
+// Field constructors for the rows below.
+constexpr CommandField AnyNumber(const char* name, const char* role) {
+  return {name, role, FieldKind::Number, false, 1, 0, 1, 0};
+}
+constexpr CommandField NumberIn(const char* name, const char* role, int min, int max, int min2 = 1,
+                                int max2 = 0) {
+  return {name, role, FieldKind::Number, false, min, max, min2, max2};
+}
+constexpr CommandField Needed(const char* name, const char* role, FieldKind kind) {
+  return {name, role, kind, true, 1, 0, 1, 0};
+}
+constexpr CommandField Optional(const char* name, const char* role, FieldKind kind) {
+  return {name, role, kind, false, 1, 0, 1, 0};
+}
+constexpr FlowCase WhenNumber(int field, int value, Flow flow, int target = 0) {
+  return {FlowMatch::Number, field, value, flow, target};
+}
+constexpr FlowCase WhenFirst(int field, char value, Flow flow, int target = 0) {
+  return {FlowMatch::FirstCharacter, field, value, flow, target};
+}
 
-constexpr CommandEntry kCommands[] = {
-    {'w', CommandWait},         {'e', CommandNewPage},
-    {'R', CommandBackUp},       {'N', CommandSpeakerName},
-    {'W', CommandWindowRecord}, {'L', CommandLoadScript},
-    {'J', CommandJump},         {'j', CommandConditionalJump},
-    {'s', CommandLabel},        {'i', CommandCompare},
-    {'p', CommandRandom},       {'t', CommandSleep},
-    {'m', CommandScene},        {';', CommandQuit},
-    {'S', CommandChoice},       {'I', CommandNameEntry},
-    {'P', CommandSetName},      {'M', CommandSound},
-    {'V', CommandVolume},       {'b', CommandBackground},
-    {'c', CommandCharacter},    {'f', CommandOverlay},
-    {'E', CommandEffect},
+// The command table. How to add a command: scenario/command_table.h.
+constexpr CommandSpec kCommandTable[] = {
+    {'w', "wait for a click", 0, {}, Flow::Waits, 0, {}, CommandWait},
+    {'e', "new page", 0, {}, Flow::FallsThrough, 0, {}, CommandNewPage},
+    {'R',
+     "empty the page and go back",
+     1,
+     {NumberIn("N", "line count", 2, kNoLimit)},
+     Flow::GoesBack,
+     1,
+     {},
+     CommandBackUp},
+    {'N',
+     "speaker name",
+     2,
+     {AnyNumber("HIDE", "name box flag"), Optional("NAME", "speaker's name", FieldKind::Text)},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandSpeakerName},
+    {'W',
+     "show or hide a window",
+     2,
+     {NumberIn("RECORD", "window record", 0, 2), AnyNumber("HIDE", "hide flag")},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandWindowRecord},
+    {'L',
+     "load a script",
+     1,
+     {Needed("NAME", "a script name", FieldKind::Script)},
+     Flow::LoadsScript,
+     1,
+     {},
+     CommandLoadScript},
+    {'J', "jump", 1, {Needed("X", "a label", FieldKind::Label)}, Flow::Jumps, 1, {}, CommandJump},
+    {'j',
+     "label line, or jump unless the register holds the label",
+     1,
+     {Needed("X", "a label", FieldKind::Label)},
+     Flow::LabelLine,
+     1,
+     {},
+     CommandConditionalJump},
+    {'s',
+     "label line, or set the register and jump",
+     2,
+     {Needed("X", "a label", FieldKind::Label), Optional("SET", "set flag", FieldKind::Text)},
+     Flow::LabelLine,
+     1,
+     {WhenFirst(2, '0', Flow::Jumps, 1)},
+     CommandLabel},
+    {'i',
+     "compare, or read the table's result",
+     4,
+     {Optional("-", "ignored field", FieldKind::Ignored), AnyNumber("A", "first value"),
+      AnyNumber("B", "second value"), NumberIn("MODE", "compare mode", 0, 2)},
+     Flow::Jumps,
+     0,
+     {},
+     CommandCompare},
+    {'p',
+     "random",
+     1,
+     {NumberIn("MODE", "random mode", 0, 2)},
+     Flow::FallsThrough,
+     0,
+     {WhenNumber(1, 1, Flow::Jumps)},
+     CommandRandom},
+    {'t',
+     "wait, with a fade",
+     2,
+     {NumberIn("FRAMES", "frame count", 0, 1000000), NumberIn("FADE", "fade", 0, 2)},
+     Flow::Waits,
+     0,
+     {},
+     CommandSleep},
+    {'m',
+     "change scene",
+     1,
+     {NumberIn("SCENE", "scene", 0, 3)},
+     Flow::EndsStory,
+     0,
+     {WhenNumber(1, 1, Flow::GoesBack), WhenNumber(1, 2, Flow::LoadsScript)},
+     CommandScene},
+    {';', "quit", 0, {}, Flow::EndsStory, 0, {}, CommandQuit},
+    {'S',
+     "a choice",
+     1,
+     {NumberIn("COUNT", "option count", 1, 5)},
+     Flow::Jumps,
+     0,
+     {},
+     CommandChoice},
+    {'I',
+     "the player types a name",
+     1,
+     {NumberIn("SLOT", "name slot", 0, 9)},
+     Flow::Waits,
+     0,
+     {},
+     CommandNameEntry},
+    {'P',
+     "set a name",
+     2,
+     {AnyNumber("FLAG", "flag"), Optional("NAME", "name", FieldKind::Text)},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandSetName},
+    {'M',
+     "sound",
+     2,
+     {Needed("NAME", "a sound name", FieldKind::File),
+      NumberIn("KIND", "sound kind", 0, 4, 30, kNoLimit)},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandSound},
+    {'V',
+     "sound at a volume",
+     3,
+     {Needed("NAME", "a sound name", FieldKind::File), NumberIn("KIND", "sound kind", 0, 1),
+      NumberIn("PERCENT", "percent", 0, 100)},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandVolume},
+    {'b',
+     "background",
+     3,
+     {AnyNumber("MODE", "background mode"), Needed("NAME", "a picture name", FieldKind::File),
+      NumberIn("FRAMES", "fade length", 0, 255)},
+     Flow::Waits,
+     0,
+     {},
+     CommandBackground},
+    {'c',
+     "character",
+     4,
+     {Needed("NAME", "a picture name", FieldKind::File), AnyNumber("POSITION", "position code"),
+      AnyNumber("MODE", "mode number"), AnyNumber("NOWAIT", "no-wait flag")},
+     Flow::Waits,
+     0,
+     {},
+     CommandCharacter},
+    {'f',
+     "expression overlay",
+     3,
+     {Needed("NAME", "a picture name", FieldKind::File), NumberIn("SLOT", "character slot", 0, 2),
+      NumberIn("MODE", "overlay mode", 0, 2)},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandOverlay},
+    {'E',
+     "screen effect",
+     4,
+     {NumberIn("KIND", "effect kind", 3, 8, 0, 0), NumberIn("POSITION", "layer position", 0, 6),
+      Optional("NAME", "a picture name", FieldKind::File), AnyNumber("NOWAIT", "no-wait flag")},
+     Flow::Waits,
+     0,
+     {},
+     CommandEffect},
 };
 
 }  // namespace
 
+const CommandSpec* CommandTableBegin() {
+  return kCommandTable;
+}
+const CommandSpec* CommandTableEnd() {
+  return kCommandTable + sizeof kCommandTable / sizeof kCommandTable[0];
+}
+
 void ExecuteCommand(unsigned char commandChar) {
-  // Command characters lie between '!' and 'w'; anything else does nothing.
-  if (commandChar < '!' || commandChar > 'w') return;
-  for (const CommandEntry& entry : kCommands) {
-    if (static_cast<unsigned char>(entry.character) == commandChar) {
-      entry.run();
-      return;
-    }
-  }
+  // Characters that name no command do nothing.
+  if (const CommandSpec* spec = FindCommand(commandChar)) spec->run();
 }
 
 bool IsScriptCommand(unsigned char commandChar) {
-  for (const CommandEntry& entry : kCommands) {
-    if (static_cast<unsigned char>(entry.character) == commandChar) return true;
-  }
-  return false;
+  return FindCommand(commandChar) != nullptr;
 }

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/text_measure.h"
+#include "scenario/command_table.h"
 #include "script/compile.h"
 
 namespace {
@@ -216,11 +218,9 @@ class ScriptChecker {
       const std::string& above = file_.lines[k].bytes;
       if (optionLines_.count(k)) return false;  // the choice jumps over its options
       if (above.size() < 2 || above[0] != '#') return true;
-      const char c = above[1];
-      const bool alwaysJumps = c == 'J' || c == 'i' ||
-                               (c == 'p' && above.compare(2, 2, ",1") == 0) ||
-                               (c == 's' && above.size() > 5 && above[4] == ',' && above[5] == '0');
-      return !(alwaysJumps || c == 'L' || c == 'm' || c == ';');
+      const Command c = ParseCommand(above, 0);
+      const CommandSpec* spec = FindCommand(c.character);
+      return spec == nullptr || !LeavesLineOrder(FlowOfCommand(*spec, c).flow);
     }
     return false;
   }
@@ -333,194 +333,179 @@ class ScriptChecker {
     }
   }
 
+  // Field k's value as a number (0 when absent), and field k itself when present.
+  struct FieldValues {
+    long number[kMaxCommandFields + 1] = {};
+    const Field* text[kMaxCommandFields + 1] = {};
+  };
+
   void CheckCommandAt(int index, int hash) {
     const std::string& line = file_.lines[index].bytes;
     const Command c = ParseCommand(line, hash);
     lastCommand_ = c.character;
+    const CommandSpec* spec = FindCommand(c.character);
+    if (spec == nullptr) {
+      Error(index, c.fields[0].offset,
+            c.character == 0 ? std::string("'#' with no command character")
+                             : "'" + Show(std::string(1, static_cast<char>(c.character))) +
+                                   "' names no command");
+      return;
+    }
+    CheckFields(index, c, static_cast<size_t>(spec->fieldCount));
+    FieldValues v;
+    for (int k = 1; k <= spec->fieldCount && k <= kMaxCommandFields; ++k) {
+      const CommandField& field = spec->fields[k - 1];
+      const size_t at = static_cast<size_t>(k);
+      if (field.kind == FieldKind::Ignored) continue;
+      if (field.kind == FieldKind::Number) {
+        v.number[k] = Number(index, c, at, field.role);
+        if (!RangeHasItsOwnMessage(c.character)) CheckRange(index, c, at, v.number[k], field);
+        continue;
+      }
+      if (field.required) {
+        v.text[k] = Required(index, c, at, field.role);
+      } else if (at < c.fields.size() && !c.fields[at].text.empty()) {
+        v.text[k] = &c.fields[at];
+      }
+      if (field.kind == FieldKind::Script && v.text[k] != nullptr)
+        CheckScriptName(index, *v.text[k]);
+    }
+    CheckLabelTarget(index, c, *spec, v);
+    CheckCommandDetails(index, c, v);
+  }
+
+  // A line count below 2 and a choice of no options or too many have messages of their own.
+  static bool RangeHasItsOwnMessage(unsigned char command) {
+    return command == 'R' || command == 'S';
+  }
+
+  void CheckRange(int index, const Command& c, size_t k, long v, const CommandField& field) {
+    if (field.min > field.max) return;
+    if (field.min2 <= field.max2 && v >= field.min2 && v <= field.max2) return;
+    Range(index, c, k, v, field.min, field.max, field.role);
+  }
+
+  void CheckScriptName(int index, const Field& f) {
+    if (f.text.size() > 9) {
+      Error(index, f.offset, "script name '" + Show(f.text) + "' is longer than 9 bytes");
+    }
+    CheckScriptExists(index, f);
+  }
+
+  static CommandFlow FlowOfCommand(const CommandSpec& spec, const Command& c) {
+    const char* fields[kMaxCommandFields + 1] = {};
+    const int count = static_cast<int>(std::min(c.fields.size(), std::size(fields)));
+    for (int k = 0; k < count; ++k) fields[k] = c.fields[k].text.c_str();
+    return FlowOf(spec, fields, count);
+  }
+
+  // A jump to a label named in a field needs a label line for it further down. A label
+  // line without one is fine when nothing runs into it in order: it is only reached by jumps.
+  void CheckLabelTarget(int index, const Command& c, const CommandSpec& spec,
+                        const FieldValues& v) {
+    const CommandFlow flow = FlowOfCommand(spec, c);
+    if (flow.target < 1 || flow.target > kMaxCommandFields) return;
+    if (spec.fields[flow.target - 1].kind != FieldKind::Label) return;
+    const Field* f = v.text[flow.target];
+    if (f == nullptr) return;
+    const unsigned char label = static_cast<unsigned char>(f->text[0]);
+    // #j is mostly written as a conditional jump, so a missing label line after it is an
+    // error wherever it stands.
+    if (flow.flow == Flow::Jumps || c.character == 'j') {
+      RequireLabel(index, *f, label, "jump to label");
+    } else if (flow.flow == Flow::LabelLine && CanFallInto(index) && !HasLabelAfter(index, label)) {
+      Warning(index, f->offset,
+              "the line above runs into this label line; unless the register holds '" +
+                  Show(f->text.substr(0, 1)) +
+                  "' it jumps on, and no later label line for it exists (end the branch "
+                  "above with #J)");
+    }
+  }
+
+  // What the table's fields and ranges do not say: files, labels picked as the command
+  // runs, the text it shows, and fields that pack several values.
+  void CheckCommandDetails(int index, const Command& c, const FieldValues& v) {
     switch (c.character) {
-      case 'w':
-      case 'e':
-      case ';':
-        CheckFields(index, c, 0);
-        break;
-      case 'R': {
-        CheckFields(index, c, 1);
-        long n = Number(index, c, 1, "line count");
-        if (n < 2)
+      case 'R':
+        if (v.number[1] < 2)
           Error(index, c.fields.size() > 1 ? c.fields[1].offset : c.endOffset,
                 "R needs a line count of at least 2");
         break;
-      }
-      case 'N': {
-        CheckFields(index, c, 2);
-        const long off = Number(index, c, 1, "name box flag");
+      case 'N':
         if (c.fields.size() > 2) {
           CheckNameReferences(index, c.fields[2].text, c.fields[2].offset);
-          if (off == 0) {
+          if (v.number[1] == 0) {
             CheckFits(index, c.fields[2].offset, c.fields[2].text, kNameFont,
                       kNamePlateRight - kNameX, "the speaker's name");
           }
         }
         break;
-      }
-      case 'W': {
-        CheckFields(index, c, 2);
-        Range(index, c, 1, Number(index, c, 1, "window record"), 0, 2, "window record");
-        Number(index, c, 2, "hide flag");
-        break;
-      }
-      case 'L': {
-        CheckFields(index, c, 1);
-        const Field* f = Required(index, c, 1, "a script name");
-        if (!f) break;
-        if (f->text.size() > 9) {
-          Error(index, f->offset, "script name '" + Show(f->text) + "' is longer than 9 bytes");
-        }
-        CheckScriptExists(index, *f);
-        break;
-      }
-      case 'J':
-      case 'j': {
-        CheckFields(index, c, 1);
-        const Field* f = Required(index, c, 1, "a label");
-        if (f) RequireLabel(index, *f, static_cast<unsigned char>(f->text[0]), "jump to label");
-        break;
-      }
-      case 's': {
-        CheckFields(index, c, 2);
-        const Field* f = Required(index, c, 1, "a label");
-        if (!f) break;
-        const bool sets =
-            c.fields.size() > 2 && !c.fields[2].text.empty() && c.fields[2].text[0] == '0';
-        // Without '0' in field 2 this is a label line: reached by a jump it is stepped over,
-        // but reached line by line with another label in the register it jumps on to the
-        // next label line for its own label. With '0' it always jumps.
-        if (sets) {
-          RequireLabel(index, *f, static_cast<unsigned char>(f->text[0]), "jump to label");
-        } else if (CanFallInto(index) &&
-                   !HasLabelAfter(index, static_cast<unsigned char>(f->text[0]))) {
-          Warning(index, f->offset,
-                  "the line above runs into this label line; unless the register holds '" +
-                      Show(f->text.substr(0, 1)) +
-                      "' it jumps on, and no later label line for it exists (end the branch "
-                      "above with #J)");
-        }
-        break;
-      }
       case 'i': {
-        CheckFields(index, c, 4);
-        long a = Number(index, c, 2, "first value");
-        long b = Number(index, c, 3, "second value");
-        long mode = Number(index, c, 4, "compare mode");
-        Range(index, c, 4, mode, 0, 2, "compare mode");
+        const long mode = v.number[4];
         const Field& at = c.fields.size() > 4 ? c.fields[4] : c.fields[0];
         if (mode == 0) {
           RequireLabel(index, at, '0', "compare outcome");
           RequireLabel(index, at, '1', "compare outcome");
         } else if (mode == 1 || mode == 2) {
-          const bool one = mode == 1 ? a >= b : a <= b;
+          const bool one = mode == 1 ? v.number[2] >= v.number[3] : v.number[2] <= v.number[3];
           RequireLabel(index, at, one ? '1' : '0', "compare outcome");
         }
         break;
       }
-      case 'p': {
-        CheckFields(index, c, 1);
-        long mode = Number(index, c, 1, "random mode");
-        Range(index, c, 1, mode, 0, 2, "random mode");
-        if (mode == 1) {
+      case 'p':
+        if (v.number[1] == 1) {
           for (unsigned char label : {'3', '4', '5'}) {
             RequireLabel(index, c.fields[1], label, "random outcome");
           }
         }
         break;
-      }
-      case 't': {
-        CheckFields(index, c, 2);
-        long frames = Number(index, c, 1, "frame count");
-        long fade = Number(index, c, 2, "fade");
-        Range(index, c, 1, frames, 0, 1000000, "frame count");
-        Range(index, c, 2, fade, 0, 2, "fade");
-        if ((fade == 1 || fade == 2) && frames < 1) {
+      case 't':
+        if ((v.number[2] == 1 || v.number[2] == 2) && v.number[1] < 1) {
           Error(index, c.fields.size() > 1 ? c.fields[1].offset : c.endOffset,
                 "a fade needs a length of at least 1 frame");
         }
         break;
-      }
-      case 'm': {
-        CheckFields(index, c, 1);
-        Range(index, c, 1, Number(index, c, 1, "scene"), 0, 3, "scene");
-        break;
-      }
       case 'S':
-        CheckFields(index, c, 1);
-        CheckChoice(index, c);
+        CheckChoice(index, c, v.number[1]);
         break;
-      case 'I': {
-        CheckFields(index, c, 1);
-        Range(index, c, 1, Number(index, c, 1, "name slot"), 0, 9, "name slot");
-        break;
-      }
-      case 'P': {
-        CheckFields(index, c, 2);
-        long flag = Number(index, c, 1, "flag");
-        if (flag == 0 && c.fields.size() > 2 && c.fields[2].text.size() > 9) {
+      case 'P':
+        if (v.number[1] == 0 && c.fields.size() > 2 && c.fields[2].text.size() > 9) {
           Warning(index, c.fields[2].offset, "a name holds at most 9 bytes; the rest is cut");
         }
         break;
-      }
       case 'M': {
-        CheckFields(index, c, 2);
-        const Field* f = Required(index, c, 1, "a sound name");
-        long kind = Number(index, c, 2, "sound kind");
-        if (kind < 0 || (kind > 4 && kind < 30)) {
-          Range(index, c, 2, kind, 0, 4, "sound kind");
-        } else if (f) {
+        const long kind = v.number[2];
+        if (v.text[1] != nullptr && kind >= 0 && kind <= 4) {
           static const char* const kPrefix[5] = {"resource/se/SE", "resource/bgm/BGM",
                                                  "resource/se/SE", "resource/bgm/BGM",
                                                  "resource/vo/VO"};
-          if (kind <= 4) RequireFile(index, *f, kPrefix[kind] + f->text);
+          RequireFile(index, *v.text[1], kPrefix[kind] + v.text[1]->text);
         }
         break;
       }
       case 'V': {
-        CheckFields(index, c, 3);
-        const Field* f = Required(index, c, 1, "a sound name");
-        long kind = Number(index, c, 2, "sound kind");
-        Range(index, c, 2, kind, 0, 1, "sound kind");
-        Range(index, c, 3, Number(index, c, 3, "percent"), 0, 100, "percent");
-        if (f && (kind == 0 || kind == 1)) {
-          RequireFile(index, *f, (kind == 0 ? "resource/se/SE" : "resource/bgm/BGM") + f->text);
+        const long kind = v.number[2];
+        if (v.text[1] != nullptr && (kind == 0 || kind == 1)) {
+          RequireFile(index, *v.text[1],
+                      (kind == 0 ? "resource/se/SE" : "resource/bgm/BGM") + v.text[1]->text);
         }
         break;
       }
-      case 'b': {
-        CheckFields(index, c, 3);
-        Number(index, c, 1, "background mode");
-        const Field* f = Required(index, c, 2, "a picture name");
-        long frames = Number(index, c, 3, "fade length");
-        Range(index, c, 3, frames, 0, 255, "fade length");
-        if (f) RequireFile(index, *f, "resource/img/bg/bg" + f->text + ".png");
+      case 'b':
+        if (v.text[2] != nullptr) {
+          RequireFile(index, *v.text[2], "resource/img/bg/bg" + v.text[2]->text + ".png");
+        }
         break;
-      }
       case 'c':
-        CheckFields(index, c, 4);
-        CheckCharacter(index, c);
+        CheckCharacter(index, c, v);
         break;
-      case 'f': {
-        CheckFields(index, c, 3);
-        const Field* f = Required(index, c, 1, "a picture name");
-        Range(index, c, 2, Number(index, c, 2, "character slot"), 0, 2, "character slot");
-        long mode = Number(index, c, 3, "overlay mode");
-        Range(index, c, 3, mode, 0, 2, "overlay mode");
-        if (f) RequireFile(index, *f, "resource/img/chara2/ch" + f->text + ".png");
+      case 'f':
+        if (v.text[1] != nullptr) {
+          RequireFile(index, *v.text[1], "resource/img/chara2/ch" + v.text[1]->text + ".png");
+        }
         break;
-      }
       case 'E': {
-        CheckFields(index, c, 4);
-        long kind = Number(index, c, 1, "effect kind");
-        if (kind != 0 && (kind < 3 || kind > 8)) Range(index, c, 1, kind, 3, 8, "effect kind");
-        Range(index, c, 2, Number(index, c, 2, "layer position"), 0, 6, "layer position");
-        Number(index, c, 4, "no-wait flag");
+        const long kind = v.number[1];
         if (kind == 3 || kind == 5) {
           const Field* f = Required(index, c, 3, "a picture name");
           if (f) RequireFile(index, *f, "resource/img/bg/" + f->text + ".png");
@@ -530,10 +515,6 @@ class ScriptChecker {
         break;
       }
       default:
-        Error(index, c.fields[0].offset,
-              c.character == 0 ? std::string("'#' with no command character")
-                               : "'" + Show(std::string(1, static_cast<char>(c.character))) +
-                                     "' names no command");
         break;
     }
   }
@@ -550,11 +531,10 @@ class ScriptChecker {
     }
   }
 
-  void CheckCharacter(int index, const Command& c) {
-    const Field* f = Required(index, c, 1, "a picture name");
-    long code = Number(index, c, 2, "position code");
-    long number = Number(index, c, 3, "mode number");
-    Number(index, c, 4, "no-wait flag");
+  void CheckCharacter(int index, const Command& c, const FieldValues& v) {
+    const Field* f = v.text[1];
+    const long code = v.number[2];
+    const long number = v.number[3];
     const int codeOffset = c.fields.size() > 2 ? c.fields[2].offset : c.endOffset;
     const int modeOffset = c.fields.size() > 3 ? c.fields[3].offset : c.endOffset;
     if (code < 0) {
@@ -596,8 +576,7 @@ class ScriptChecker {
     if (f && mode <= 2) RequireFile(index, *f, "resource/img/chara/ch" + f->text + ".png");
   }
 
-  void CheckChoice(int index, const Command& c) {
-    long n = Number(index, c, 1, "option count");
+  void CheckChoice(int index, const Command& c, long n) {
     const int countOffset = c.fields.size() > 1 ? c.fields[1].offset : c.endOffset;
     if (n < 1 || n > 5) {
       Error(index, countOffset, "S needs 1..5 options, not " + std::to_string(n));

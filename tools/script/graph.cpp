@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "blackjack/table_outcomes.h"
+#include "scenario/command_table.h"
 #include "script/compile.h"
 #include "script/script_file.h"
 
@@ -24,7 +27,7 @@
 namespace {
 
 constexpr int kMaxBlocks = 20000;
-constexpr int kStages = 3;
+constexpr int kStages = kTableStages;
 
 struct Command {
   char c = 0;
@@ -82,6 +85,22 @@ bool CommandOf(const std::string& line, Command* out) {
 int Num(const Command& c, size_t k) {
   if (k >= c.fields.size()) return 0;
   return std::atoi(c.fields[k].c_str());
+}
+
+// The command's flow as the command table gives it; unknown commands fall through.
+CommandFlow FlowOfCommand(const Command& c) {
+  const CommandSpec* spec = FindCommand(static_cast<unsigned char>(c.c));
+  if (spec == nullptr) return {Flow::FallsThrough, 0};
+  const char* fields[kMaxCommandFields + 1] = {};
+  const int count = static_cast<int>(std::min(c.fields.size(), std::size(fields)));
+  for (int k = 0; k < count; ++k) fields[k] = c.fields[k].c_str();
+  return FlowOf(*spec, fields, count);
+}
+
+// The first character of field k, or 0.
+char FirstOf(const Command& c, int k) {
+  return k > 0 && static_cast<size_t>(k) < c.fields.size() && !c.fields[k].empty() ? c.fields[k][0]
+                                                                                   : 0;
 }
 
 bool IsLabelLine(const std::string& line, char label) {
@@ -146,11 +165,7 @@ class GraphBuilder {
           end = std::min(count - 1, end + used);
           break;
         }
-        const bool leaves =
-            command &&
-            (c.c == 'J' || c.c == 'i' || c.c == 'L' || c.c == 'm' || c.c == ';' ||
-             (c.c == 's' && c.fields.size() > 2 && !c.fields[2].empty() && c.fields[2][0] == '0') ||
-             (c.c == 'p' && Num(c, 1) == 1));
+        const bool leaves = command && LeavesLineOrder(FlowOfCommand(c).flow);
         if (leaves || end + 1 >= count) break;
         const std::string& next = file.lines[end + 1].bytes;
         if (next.size() > 3 && next[0] == '#' && (next[1] == 's' || next[1] == 'j')) break;
@@ -243,19 +258,45 @@ class GraphBuilder {
       fallThrough();
       return;
     }
-    switch (c.c) {
-      case 'J':
-        edges.push_back(
-            {JumpTarget(block, c.fields.size() > 1 && !c.fields[1].empty() ? c.fields[1][0] : 0),
-             "", ""});
-        break;
-      case 's':
-        if (c.fields.size() > 2 && !c.fields[2].empty() && c.fields[2][0] == '0') {
-          edges.push_back({JumpTarget(block, c.fields[1].empty() ? 0 : c.fields[1][0]), "", ""});
-        } else {
-          fallThrough();
+    const CommandFlow flow = FlowOfCommand(c);
+    switch (flow.flow) {
+      case Flow::FallsThrough:
+      case Flow::Waits:
+      case Flow::LabelLine:
+        fallThrough();
+        return;
+      case Flow::Jumps:
+        if (flow.target > 0) {
+          edges.push_back({JumpTarget(block, FirstOf(c, flow.target)), "", ""});
+          return;
         }
         break;
+      case Flow::GoesBack: {
+        // Back by the count in the target field (the interpreter then steps one line on),
+        // or without one to the script's second line.
+        const int back = flow.target > 0 ? Num(c, static_cast<size_t>(flow.target)) : 0;
+        if (flow.target > 0 && back < 2) {
+          fallThrough();
+          return;
+        }
+        const int line = flow.target > 0 ? std::max(0, at - back + 1) : 1;
+        const int to = line > LastLine(block.script) ? -1 : BlockAt(block.script, line);
+        edges.push_back(
+            {to < 0 ? DeadEnd("runs off the end of " + block.script) : BlockId(to), "", ""});
+        return;
+      }
+      case Flow::LoadsScript:
+        if (flow.target > 0) {
+          const size_t k = static_cast<size_t>(flow.target);
+          edges.push_back({ScriptStart(k < c.fields.size() ? c.fields[k] : ""), "", "dashed"});
+          return;
+        }
+        break;
+      case Flow::EndsStory:
+        break;
+    }
+    // Flows whose targets the command picks as it runs, and the story's endings.
+    switch (c.c) {
       case 'i': {
         const bool table = Num(c, 4) == 0;
         edges.push_back({JumpTarget(block, '1'), table ? "hit" : "yes", ""});
@@ -263,11 +304,7 @@ class GraphBuilder {
         break;
       }
       case 'p':
-        if (Num(c, 1) == 1) {
-          for (char label : {'3', '4', '5'}) edges.push_back({JumpTarget(block, label), "1/3", ""});
-        } else {
-          fallThrough();
-        }
+        for (char label : {'3', '4', '5'}) edges.push_back({JumpTarget(block, label), "1/3", ""});
         break;
       case 'S': {
         const int n = std::max(1, std::min(5, Num(c, 1)));
@@ -287,23 +324,15 @@ class GraphBuilder {
         }
         break;
       }
-      case 'L':
-        edges.push_back({ScriptStart(c.fields.size() > 1 ? c.fields[1] : ""), "", "dashed"});
-        break;
       case 'm':
-        switch (Num(c, 1)) {
-          case 0:
-            edges.push_back({"title", "", ""});
-            break;
-          case 2:
-            block.endsWithTable = true;
-            break;
-          case 3:
-            edges.push_back({"staffroll", "", ""});
-            break;
-          default:
-            fallThrough();
-            break;
+        if (Num(c, 1) == 0) {
+          edges.push_back({"title", "", ""});
+        } else if (Num(c, 1) == 2) {
+          block.endsWithTable = true;
+        } else if (Num(c, 1) == 3) {
+          edges.push_back({"staffroll", "", ""});
+        } else {
+          fallThrough();
         }
         break;
       case ';':
@@ -315,20 +344,18 @@ class GraphBuilder {
     }
   }
 
-  struct Outcome {
-    const char* script;
-    int stage;
-    const char* label;
-  };
+  int LastLine(const std::string& script) const {
+    auto it = files_.find(script);
+    return it == files_.end() ? 0 : static_cast<int>(it->second.lines.size()) - 1;
+  }
 
-  static std::vector<Outcome> TableOutcomes(int stage) {
-    if (stage == 0) return {{"text1", 1, "practice round"}};
-    if (stage == 1) {
-      return {{"text2", 2, "seven rounds played"},
-              {"end2", 1, "player's purse empty"},
-              {"end3", 1, "dealer's purse empty"}};
+  // The outcomes of the table at a stage, in the order the map lists them.
+  static std::vector<const TableOutcome*> TableOutcomes(int stage) {
+    std::vector<const TableOutcome*> outcomes;
+    for (const TableOutcome* o = TableOutcomesBegin(); o != TableOutcomesEnd(); ++o) {
+      if (o->stage == stage) outcomes.push_back(o);
     }
-    return {{"end4", 2, "dealer's purse empty"}, {"end2", 2, "player's purse empty"}};
+    return outcomes;
   }
 
   // Follows every edge from the two starts, with the table stage.
@@ -352,7 +379,7 @@ class GraphBuilder {
         if (e.to.size() > 1 && e.to[0] == 'b') visit(std::atoi(e.to.c_str() + 1), stage);
       }
       if (blocks_[b].endsWithTable) {
-        for (const Outcome& o : TableOutcomes(stage)) visit(startOf(o.script), o.stage);
+        for (const TableOutcome* o : TableOutcomes(stage)) visit(startOf(o->script), o->nextStage);
       }
     }
   }
@@ -418,13 +445,13 @@ class GraphBuilder {
       for (int stage = 0; stage < kStages; ++stage) {
         if (!block.reached[stage]) continue;
         any = true;
-        static const char* const kNames[kStages] = {"practice table", "second table", "last table"};
         const std::string id = "table" + std::to_string(tables++);
-        dot += "  " + id + " [label=" + Quote(std::string("Blackjack: ") + kNames[stage]) +
+        dot += "  " + id + " [label=" +
+               Quote(std::string("Blackjack: ") + TableStageName(static_cast<TableStage>(stage))) +
                ", shape=hexagon, fillcolor=\"#1b5a47\", fontcolor=\"#ffffff\"];\n";
         dot += "  " + BlockId(static_cast<int>(b)) + " -> " + id + ";\n";
-        for (const Outcome& o : TableOutcomes(stage)) {
-          dot += "  " + id + " -> " + ScriptStart(o.script) + " [label=" + Quote(o.label) +
+        for (const TableOutcome* o : TableOutcomes(stage)) {
+          dot += "  " + id + " -> " + ScriptStart(o->script) + " [label=" + Quote(o->what) +
                  ", style=dashed];\n";
         }
       }

@@ -5,6 +5,7 @@
 //   walk [--source SRC_DIR] DIR    play every path of the story from "text0", headless
 //   graph DIR [-o FILE]            the story's map as Graphviz DOT, and SVG through dot
 //   new DIR                        make a small playable story to start from
+//   commands                       the list of script commands, as Markdown
 // With --source, diagnostics name the UTF-8 source of each compiled script.
 #include <dirent.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 
 #include "core/story_settings.h"
 #include "script/check.h"
+#include "script/command_list.h"
 #include "script/compile.h"
 #include "script/diagnostics.h"
 #include "script/graph.h"
@@ -43,7 +45,8 @@ void PrintUsage() {
           "       hollowmere-script check [--data GAME_DIR] [--source SRC_DIR] DIR_OR_FILE...\n"
           "       hollowmere-script walk [--source SRC_DIR] GAME_DIR\n"
           "       hollowmere-script graph GAME_DIR [-o MAP.svg|MAP.dot]\n"
-          "       hollowmere-script new DIR\n");
+          "       hollowmere-script new DIR\n"
+          "       hollowmere-script commands\n");
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -481,6 +484,10 @@ int main(int argc, char** argv) {
   if (strcmp(argv[1], "walk") == 0) return RunWalk(args);
   if (strcmp(argv[1], "new") == 0) return RunNew(args);
   if (strcmp(argv[1], "graph") == 0) return RunGraph(args);
+  if (strcmp(argv[1], "commands") == 0 && args.empty()) {
+    fputs(CommandListMarkdown().c_str(), stdout);
+    return 0;
+  }
   PrintUsage();
   return 2;
 }

@@ -10,11 +10,13 @@
 
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
+#include "blackjack/table_outcomes.h"
 #include "core/input.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/backlog.h"
 #include "scenario/choice.h"
+#include "scenario/command_table.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
@@ -173,18 +175,39 @@ int Branch(int n, const std::string& where) {
   return 0;
 }
 
-bool IsJumpCommand(unsigned char c) {
-  return c == 'J' || c == 'j' || c == 's' || c == 'i' || c == 'p';
-}
+// The command at the cursor: its character, field 1 as a number, and whether it can go on
+// after a label line (a jump, a label line).
+struct PeekedCommand {
+  unsigned char character = 0;
+  int field1 = 0;
+  bool toLabel = false;
+};
 
-// The command character and field 1 of the command at the cursor.
-unsigned char PeekCommand(int* field1Number) {
+PeekedCommand PeekCommand() {
   const char* line = script.lines[interp.line];
-  int col = interp.column;
-  unsigned char c = static_cast<unsigned char>(line[col + 1]);
-  *field1Number = 0;
-  if (col + 2 < kLineBytes && line[col + 2] == ',') *field1Number = FieldNumber(line + col + 3);
-  return c;
+  // Fields as the interpreter splits them: at commas, up to a '/' or the line's end.
+  char fields[kMaxCommandFields + 1][kLineBytes + 1] = {};
+  int count = 1;
+  int length = 0;
+  for (int col = interp.column + 1; col < kLineBytes && line[col] != 0 && line[col] != '/'; ++col) {
+    if (line[col] == ',') {
+      if (count == kMaxCommandFields + 1) break;
+      ++count;
+      length = 0;
+      continue;
+    }
+    if (length < kLineBytes) fields[count - 1][length++] = line[col];
+  }
+  PeekedCommand peeked;
+  peeked.character = static_cast<unsigned char>(fields[0][0]);
+  peeked.field1 = FieldNumber(fields[1]);
+  if (const CommandSpec* spec = FindCommand(peeked.character)) {
+    const char* texts[kMaxCommandFields + 1];
+    for (int k = 0; k <= kMaxCommandFields; ++k) texts[k] = fields[k];
+    const Flow flow = FlowOf(*spec, texts, count).flow;
+    peeked.toLabel = flow == Flow::Jumps || flow == Flow::LabelLine;
+  }
+  return peeked;
 }
 
 // What the interpreter does after a command that did not place the cursor itself.
@@ -224,21 +247,29 @@ void RandomBranch(int mode) {
 
 void TableBranch() {
   const std::string where = "table(rounds " + std::to_string(purses.blackjackRounds) + ")";
-  std::vector<int> outcomes;
-  if (purses.blackjackRounds == 0) {
-    outcomes = {0};
-  } else if (purses.blackjackRounds < 8) {
-    outcomes = {10, 2, 3};
-  } else {
-    outcomes = {4, 2};
+  const TableStage stage = TableStageOf(purses.blackjackRounds);
+  std::vector<const TableOutcome*> outcomes;
+  for (const TableOutcome* o = TableOutcomesBegin(); o != TableOutcomesEnd(); ++o) {
+    if (o->stage == stage) outcomes.push_back(o);
   }
   const int k = outcomes.size() == 1 ? 0 : Branch(static_cast<int>(outcomes.size()), where);
   if (k < 0) return;
-  const int code = outcomes[k];
-  if (code == 10) purses.blackjackRounds = 7;
-  if (code == 2) purses.playerChips = 0;
-  if (code == 3 || code == 4) purses.dealerChips = 0;
-  interp.resultCode = code;
+  // The table's state as it ends that way, then the table closes as the game closes it.
+  const TableOutcome& outcome = *outcomes[k];
+  switch (outcome.ending) {
+    case EndingPracticeOver:
+      break;
+    case EndingRoundsPlayed:
+      purses.blackjackRounds = 7;
+      break;
+    case EndingPlayerBroke:
+      purses.playerChips = 0;
+      break;
+    case EndingDealerBroke:
+      purses.dealerChips = 0;
+      break;
+  }
+  interp.resultCode = outcome.resultCode;
   CloseTable();
   walker.route += std::string(" ") + where + "->" + CurrentScript();
 }
@@ -274,6 +305,7 @@ int StoreCount() {
 void WalkFromHere() {
   long steps = 0;
   unsigned char lastCommand = 0;
+  bool lastToLabel = false;
   int lastCommandLine = -1;
   while (!walker.ended) {
     if (++steps > walker.limits.maxStepsPerPath) {
@@ -314,7 +346,7 @@ void WalkFromHere() {
 
     const int count = StoreCount();
     if (interp.line >= count && page.nameRefSlot == 0) {
-      const bool jumped = IsJumpCommand(lastCommand) && lastCommandLine >= 0;
+      const bool jumped = lastToLabel && lastCommandLine >= 0;
       if (jumped) {
         interp.line = lastCommandLine;
         return EndPath(std::string("jump '") + static_cast<char>(lastCommand) +
@@ -330,22 +362,24 @@ void WalkFromHere() {
                           !interp.waitFlags[WaitFlagChoice];
     if (willStep) Reach(interp.line);
     if (willStep && ScriptByte(interp.line, interp.column) == '#') {
-      int field1 = 0;
-      const unsigned char c = PeekCommand(&field1);
+      const PeekedCommand peeked = PeekCommand();
+      const unsigned char c = peeked.character;
       lastCommand = c;
+      lastToLabel = peeked.toLabel;
       lastCommandLine = interp.line;
-      if (c == 'p' && (field1 == 0 || field1 == 1)) {
-        RandomBranch(field1);
+      if (c == 'p' && (peeked.field1 == 0 || peeked.field1 == 1)) {
+        RandomBranch(peeked.field1);
         continue;
       }
       if (c == 'I') walker.clicks += 1;  // the name typed and confirmed
     } else if (willStep) {
       lastCommand = 0;
+      lastToLabel = false;
     }
     const int before = interp.line;
     interp.tick = interp.framesPerChar - 1;
     StepScript();
-    if (interp.line > before + 1 && interp.line < kScriptLines && IsJumpCommand(lastCommand)) {
+    if (interp.line > before + 1 && interp.line < kScriptLines && lastToLabel) {
       Reach(interp.line - 1);  // the label line a jump lands after
     }
   }
@@ -378,10 +412,7 @@ void StartStory(const char* name) {
   LoadScript(name);
   ResetInterpreter();
   if (std::strcmp(name, "text1") == 0) {
-    purses.blackjackRounds = 1;
-    gauges.gauge1 = 4;
-    gauges.gauge2 = 0;
-    gauges.gaugesVisible = 1;
+    FinishTutorialTable();
     walker.route = " (Enter start)";
   }
 }
