@@ -39,7 +39,7 @@ def _lamp(x, base, h):
 GLOW = radial("glow", [(0, AMBER, 0.9), (0.4, AMBER, 0.25), (1, AMBER, 0)])
 
 
-def station():
+def station(lang="ja"):
     defs = (linear("sky", [(0, "#0b1026"), (0.6, "#26355f"), (1, "#4a5a86")]) + GLOW
             + linear("ground", [(0, "#cfdcee"), (1, "#8fa3c4")]))
     b = [rect(0, 0, W, H, "url(#sky)"), stars(11, W, 300, 90),
@@ -56,11 +56,17 @@ def station():
     # bus stop: sign, shelter roof
     b.append(rect(575, 300, 8, 190, "#2a2e44"))
     b.append(f'<circle cx="579" cy="292" r="30" fill="{SCARF}" stroke="{SNOW}" stroke-width="4"/>')
-    b.append(text(579, 300, "バス", 20, SNOW, anchor="middle", weight="bold"))
+    if lang == "en":
+        b.append(text(579, 299, "BUS", 19, SNOW, SANS, anchor="middle", weight="bold"))
+    else:
+        b.append(text(579, 300, "バス", 20, SNOW, anchor="middle", weight="bold"))
     b.append(rect(600, 360, 180, 14, "#2a2e44") + rect(596, 352, 188, 10, SNOW, 'rx="4"'))
     b.append(rect(612, 374, 8, 120, "#2a2e44") + rect(760, 374, 8, 120, "#2a2e44"))
     b.append(rect(630, 440, 120, 12, WOOD) + rect(630, 434, 120, 6, SNOW, 'rx="3"'))
-    b.append(text(690, 412, "ホロウミア", 18, FROST, anchor="middle"))
+    if lang == "en":
+        b.append(text(690, 411, "HOLLOWMERE", 15, FROST, SANS, anchor="middle", extra='letter-spacing="2"'))
+    else:
+        b.append(text(690, 412, "ホロウミア", 18, FROST, anchor="middle"))
     b.append(_lamp(200, 500, 230))
     b.append(snowfall(21, W, H, 260))
     return W, H, document(W, H, "".join(b), defs)
@@ -292,4 +298,9 @@ PICTURES = {
     "img/bg/bg_black.png": black,
     "img/bg/white.png": flash_white,
     "img/bg/memory.png": memory,
+}
+
+# The pictures that carry words, drawn again in English.
+PICTURES_EN = {
+    "img/bg/bgstation.png": lambda: station("en"),
 }

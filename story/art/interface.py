@@ -11,7 +11,7 @@ def _card_frame(w, h, fill, border, r=10, sw=3):
             f'fill="{fill}" stroke="{border}" stroke-width="{sw}"/>')
 
 
-def title():
+def title(lang="ja"):
     defs = (linear("sky", [(0, "#060a1c"), (0.6, "#1d2a55"), (1, "#3b4d82")]) + backgrounds.GLOW
             + linear("ice", [(0, "#5a71a2"), (1, "#cfdcef")])
             + radial("moon", [(0, "#ffffff", 0.8), (0.35, FROST, 0.3), (1, FROST, 0)])
@@ -26,22 +26,35 @@ def title():
     # the title, with a soft glow behind it
     b.append(text(60, 150, "Hollowmere", 72, ICE, SERIF, weight="bold", extra='filter="url(#soft)" opacity="0.8"'))
     b.append(text(60, 150, "Hollowmere", 72, SNOW, SERIF, weight="bold"))
-    b.append(text(64, 198, "ホロウミア　〜雪湖の賭け〜", 28, FROST))
-    b.append(rect(64, 214, 330, 2, GOLD))
-    b.append(snowflake(405, 214, 12, GOLD, 2))
-    b.append(text(64, 580, "クリック：はじめから（プロローグ）　Enter：翌朝から", 15, DEEP))
+    if lang == "en":
+        # the subtitle in italics, the rule under it as long as the longer of the two
+        sub = "A Wager on the Snowbound Lake"
+        sub_w = text_width(sub, 28, SERIF)
+        rule = max(330, round(sub_w) + 10)
+        b.append(text(64, 198, sub, 28, FROST, SERIF, extra='font-style="italic"'))
+        b.append(rect(64, 214, rule, 2, GOLD))
+        b.append(snowflake(64 + rule + 11, 214, 12, GOLD, 2))
+        click = "Click: from the beginning (prologue)"
+        b.append(text(64, 580, click, 15, DEEP, SANS))
+        b.append(text(f"{64 + text_width(click, 15, SANS) + 32:.1f}", 580, "Enter: from the next morning",
+                      15, DEEP, SANS))
+    else:
+        b.append(text(64, 198, "ホロウミア　〜雪湖の賭け〜", 28, FROST))
+        b.append(rect(64, 214, 330, 2, GOLD))
+        b.append(snowflake(405, 214, 12, GOLD, 2))
+        b.append(text(64, 580, "クリック：はじめから（プロローグ）　Enter：翌朝から", 15, DEEP))
     return 800, 600, document(800, 600, "".join(b), defs)
 
 
-def _button(label, sub, mark):
+def _button(label, sub, mark, face=JP_FONT):
     w, h = 130, 175
     defs = linear("paper", [(0, "#fbfdff"), (1, "#dbe7f5")])
     b = [_card_frame(w, h, "url(#paper)", GOLD, 12, 4),
          f'<rect x="9" y="9" width="112" height="157" rx="7" fill="none" stroke="{SLATE}" stroke-width="1.5"/>',
          snowflake(65, 62, 30, SLATE, 3),
          f'<circle cx="65" cy="62" r="7" fill="{mark}"/>',
-         text(65, 124, label, 19, DEEP, anchor="middle", weight="bold"),
-         text(65, 148, sub, 12, SLATE, SANS, anchor="middle")]
+         text(65, 124, label, 19, DEEP, face, anchor="middle", weight="bold"),
+         text(65, 148, _fits(sub, 12, SANS, 104), 12, SLATE, SANS, anchor="middle")]
     return w, h, document(w, h, "".join(b), defs)
 
 
@@ -68,10 +81,11 @@ def name_plate():
     return w, h, document(w, h, "".join(b))
 
 
-NAME_PROMPT = "なまえ（全角で4文字まで）　Enterで決定"
+NAME_PROMPT = {"ja": ("なまえ（全角で4文字まで）　Enterで決定", JP_FONT),
+               "en": ("Your name, then Enter", SANS)}
 
 
-def name_field():
+def name_field(lang="ja"):
     """Where the player types a name: a box around the entry (at most four
     full-width characters of 18-pixel text, 72 px) and the prompt after it.
     Drawn with its top-left 8 px left of and 5 px above the entry's origin."""
@@ -79,13 +93,14 @@ def name_field():
     box_w = 104
     gap = 14
     prompt_size = 15
-    prompt_w = text_width(NAME_PROMPT, prompt_size, JP_FONT)
+    prompt, face = NAME_PROMPT[lang]
+    prompt_w = text_width(prompt, prompt_size, face)
     if box_w + gap + prompt_w > w:
         raise ValueError("the name prompt does not fit beside its box")
     defs = linear("nf", [(0, "#0a1030", 0.92), (1, "#18224a", 0.92)])
     b = [f'<rect x="1" y="1" width="{box_w}" height="30" rx="5" fill="url(#nf)" stroke="{AMBER}" stroke-width="2"/>',
          rect(8, 25, box_w - 14, 1, ICE, 'opacity="0.6"'),
-         text(box_w + gap, 22, NAME_PROMPT, prompt_size, FROST)]
+         text(box_w + gap, 22, prompt, prompt_size, FROST, face)]
     return w, h, document(w, h, "".join(b), defs)
 
 
@@ -104,40 +119,65 @@ def system_base(save_screen=True):
     return 800, 600, document(800, 600, "".join(b), defs)
 
 
-def _banner(en, ja):
-    """A heading: the English word, then its Japanese name after a measured gap."""
+def _banner(en, ja=None):
+    """A heading: the English word, then its Japanese name (if any) after a measured gap."""
     w, h = 320, 60
     gap = 14
-    ja_x = 4 + text_width(en, 40, SERIF, "bold") + gap
-    if ja_x + text_width(ja, 22, JP_FONT) > w:
-        raise ValueError(f"banner {en} {ja} is wider than {w}")
-    b = [text(4, 44, en, 40, SNOW, SERIF, weight="bold"),
-         text(f"{ja_x:.1f}", 44, ja, 22, ICE),
-         rect(4, 54, 300, 2, GOLD)]
+    b = [text(4, 44, en, 40, SNOW, SERIF, weight="bold")]
+    if ja is not None:
+        ja_x = 4 + text_width(en, 40, SERIF, "bold") + gap
+        if ja_x + text_width(ja, 22, JP_FONT) > w:
+            raise ValueError(f"banner {en} {ja} is wider than {w}")
+        b.append(text(f"{ja_x:.1f}", 44, ja, 22, ICE))
+    b.append(rect(4, 54, 300, 2, GOLD))
     return w, h, document(w, h, "".join(b))
 
 
-def menu2():
+MENU_WORDS = {
+    "ja": {"save_load": "セーブ／ロード", "title": "タイトルへ", "save": "セーブ", "load": "ロード"},
+    "en": {"save_load": "Save / Load", "title": "Back to Title", "save": "Save", "load": "Load"},
+}
+FACE = {"ja": JP_FONT, "en": SANS}
+
+
+def _fits(label, size, face, room):
+    if text_width(label, size, face) > room:
+        raise ValueError(f"{label!r} is wider than {room} pixels")
+    return label
+
+
+def menu2(lang="ja"):
     w, h = 160, 80
-    b = [text(8, 28, "セーブ／ロード", 20, SNOW), text(8, 68, "タイトルへ", 20, SNOW),
+    words, face = MENU_WORDS[lang], FACE[lang]
+    b = [text(8, 28, _fits(words["save_load"], 20, face, 144), 20, SNOW, face),
+         text(8, 68, _fits(words["title"], 20, face, 144), 20, SNOW, face),
          rect(8, 39, 144, 1, SLATE)]
     return w, h, document(w, h, "".join(b))
 
 
-def menu3():
+def menu3(lang="ja"):
     w, h = 240, 40
-    b = [text(40, 28, "セーブ", 20, SNOW, anchor="middle"), text(130, 28, "ロード", 20, SNOW, anchor="middle"),
+    words, face = MENU_WORDS[lang], FACE[lang]
+    b = [text(40, 28, _fits(words["save"], 20, face, 80), 20, SNOW, face, anchor="middle"),
+         text(130, 28, _fits(words["load"], 20, face, 80), 20, SNOW, face, anchor="middle"),
          rect(84, 8, 2, 24, SLATE)]
     return w, h, document(w, h, "".join(b))
 
 
-def config_items():
+CONFIG_LABELS = {
+    "ja": ["音楽の音量", "効果音の音量", "声の音量", "文字の速さ", "オートの待ち時間", "スキップ", "フルスクリーン"],
+    "en": ["Music volume", "Effects volume", "Voice volume", "Text speed", "Auto-read wait", "Skip",
+           "Full screen"],
+}
+
+
+def config_items(lang="ja"):
     """The preferences screen's labels, one row of 44 pixels each."""
-    labels = ["音楽の音量", "効果音の音量", "声の音量", "文字の速さ", "オートの待ち時間", "スキップ", "フルスクリーン"]
+    labels, face = CONFIG_LABELS[lang], FACE[lang]
     w, h = 260, 44 * len(labels)
     b = []
     for i, label in enumerate(labels):
-        b.append(text(8, 44 * i + 29, label, 20, SNOW))
+        b.append(text(8, 44 * i + 29, _fits(label, 20, face, 244), 20, SNOW, face))
         if i:
             b.append(rect(8, 44 * i, 240, 1, SLATE, 'opacity="0.6"'))
     return w, h, document(w, h, "".join(b))
@@ -232,7 +272,7 @@ def snow_flake():
                                    + snowflake(16, 16, 11, "#ffffff", 1.6, 0.9), defs)
 
 
-CREDITS = [
+CREDITS = {"ja": [
     ("ホロウミア ― 雪湖の賭け", None),
     ("", None),
     ("原作・シナリオ", "ホロウミア制作チーム"),
@@ -242,28 +282,49 @@ CREDITS = [
     ("ボイス", "eSpeak NG ＋ LAME"),
     ("エンジン", "Hollowmere（C++17 ／ SDL2）"),
     ("フォント", "VL ゴシック"),
-]
+], "en": [
+    ("Hollowmere", None),
+    ("A Wager on the Snowbound Lake", None),
+    ("Story and Scenario", "The Hollowmere Team"),
+    ("Characters", "Mio  /  Karasu  /  Old Gen"),
+    ("Graphics", "Drawn in SVG, rendered by rsvg-convert"),
+    ("Music and Sound", "Synthesised with SoX"),
+    ("Voices", "eSpeak NG + LAME"),
+    ("Engine", "Hollowmere (C++17 / SDL2)"),
+    ("Fonts", "VL Gothic  /  DejaVu"),
+]}
 
 
-def roll1():
+def roll1(lang="ja"):
     w, h = 680, 600
+    face = FACE[lang]
     b = [snowflake(340, 30, 18, ICE, 2)]
     y = 84
-    for head, name in CREDITS:
+    for i, (head, name) in enumerate(CREDITS[lang]):
         if name is None:
-            b.append(text(340, y, head, 30, SNOW, anchor="middle", weight="bold") if head else "")
+            if head and i == 0:
+                title_face = SERIF if lang == "en" else face
+                b.append(text(340, y, _fits(head, 30, title_face, w - 20), 30, SNOW, title_face,
+                              anchor="middle", weight="bold"))
+            elif head:  # a subtitle under the title
+                b.append(text(340, y - 4, _fits(head, 22, SERIF, w - 20), 22, FROST, SERIF,
+                              anchor="middle", extra='font-style="italic"'))
             y += 36
             continue
-        b.append(text(340, y, head, 17, ICE, anchor="middle"))
-        b.append(text(340, y + 28, name, 23, SNOW, anchor="middle"))
+        b.append(text(340, y, head, 17, ICE, face, anchor="middle"))
+        b.append(text(340, y + 28, _fits(name, 23, face, w - 20), 23, SNOW, face, anchor="middle"))
         y += 62
     return w, h, document(w, h, "".join(b))
 
 
-def roll2():
+def roll2(lang="ja"):
     w, h = 680, 420
+    # the English picture's second line is a farewell of its own, not the first line again
+    line2 = {"ja": ("あそんでくれて、ありがとう。", JP_FONT),
+             "en": ("…and for spending a winter in Hollowmere.", SERIF)}[lang]
     b = [text(340, 120, "Thank you for playing", 34, SNOW, SERIF, anchor="middle", weight="bold"),
-         text(340, 180, "あそんでくれて、ありがとう。", 24, FROST, anchor="middle"),
+         text(340, 180, line2[0], 24, FROST, line2[1], anchor="middle",
+              extra='font-style="italic"' if lang == "en" else ""),
          snowflake(340, 260, 34, GOLD, 3),
          text(340, 350, "Hollowmere", 22, ICE, SERIF, anchor="middle")]
     return w, h, document(w, h, "".join(b))
@@ -310,4 +371,21 @@ PICTURES = {
     "img/system/roll1.png": roll1,
     "img/system/roll2.png": roll2,
     "img/system/icon.png": icon,
+}
+
+# The pictures that carry words, drawn again in English.
+PICTURES_EN = {
+    "img/system/titlebg.png": lambda: title("en"),
+    "img/system/test1.png": lambda: _button("New Game", "from the start", SCARF, SERIF),
+    "img/system/test2.png": lambda: _button("Continue", "from a save", AMBER, SERIF),
+    "img/system/namefield.png": lambda: name_field("en"),
+    "img/system/menu.png": lambda: _banner("MENU"),
+    "img/system/save.png": lambda: _banner("SAVE"),
+    "img/system/load.png": lambda: _banner("LOAD"),
+    "img/system/menu2.png": lambda: menu2("en"),
+    "img/system/config.png": lambda: _banner("SETTINGS"),
+    "img/system/config_items.png": lambda: config_items("en"),
+    "img/system/menu3.png": lambda: menu3("en"),
+    "img/system/roll1.png": lambda: roll1("en"),
+    "img/system/roll2.png": lambda: roll2("en"),
 }

@@ -102,7 +102,13 @@ def moji():
     return w, h, document(w, h, "".join(out), defs)
 
 
-def game_bg():
+HELP = {
+    "ja": [("W / S", "賭け金"), ("Enter", "勝負"), ("Q", "すり替え"), ("A", "ヒット"), ("D", "スタンド")],
+    "en": [("W / S", "Stake"), ("Enter", "Deal"), ("Q", "Switch"), ("A", "Hit"), ("D", "Stand")],
+}
+
+
+def game_bg(lang="ja"):
     defs = (radial("felt", [(0, "#2b8a6c"), (0.7, FELT), (1, FELT_DARK)], 0.5, 0.45, 0.75)
             + linear("wood", [(0, "#7a4c2c"), (1, WOOD_DARK)]))
     b = [rect(0, 0, 800, 600, "url(#felt)")]
@@ -111,7 +117,11 @@ def game_bg():
     b.append(f'<path id="arc" d="M170,330 Q400,445 630,330" fill="none"/>')
     b.append(f'<text font-family="{SERIF}" font-size="17" fill="{GOLD}" opacity="0.75" letter-spacing="3">'
              f'<textPath href="#arc" startOffset="50%" text-anchor="middle">DEALER STANDS ON 17 · ACE COUNTS 1 OR 10</textPath></text>')
-    b.append(text(400, 300, "氷灯館", 26, GOLD, anchor="middle", extra='opacity="0.35"'))
+    if lang == "en":
+        b.append(text(400, 300, "ICELIGHT HALL", 22, GOLD, SERIF, anchor="middle",
+                      extra='opacity="0.35" letter-spacing="3"'))
+    else:
+        b.append(text(400, 300, "氷灯館", 26, GOLD, anchor="middle", extra='opacity="0.35"'))
     # the two hands' places: one soft band each, wide enough for a spread
     # hand, so no outline runs along the edges of the cards laid on it
     for y in (52, 332):
@@ -121,14 +131,20 @@ def game_bg():
     b.append(text(105, 405, "SHOE", 13, GOLD, SANS, anchor="middle", extra='opacity="0.7"'))
     # name plates behind the purse and total lines
     b.append(f'<rect x="50" y="56" width="190" height="66" rx="8" fill="#06201a" opacity="0.65"/>')
-    b.append(text(56, 50, "DEALER ・ カラス", 14, GOLD))
+    b.append(text(56, 50, "DEALER · KARASU", 14, GOLD, SANS) if lang == "en"
+             else text(56, 50, "DEALER ・ カラス", 14, GOLD))
     b.append(f'<rect x="75" y="462" width="200" height="84" rx="8" fill="#06201a" opacity="0.65"/>')
     b.append(text(80, 458, "YOU", 14, GOLD, SANS))
     # key help along the right edge
-    help_ = ["W / S　賭け金", "Enter　勝負", "Q　すり替え", "A　ヒット", "D　スタンド"]
+    help_ = HELP[lang]
     b.append(f'<rect x="636" y="420" width="150" height="150" rx="8" fill="#06201a" opacity="0.55"/>')
-    for i, s in enumerate(help_):
-        b.append(text(650, 448 + i * 27, s, 15, FROST))
+    for i, (key, what) in enumerate(help_):
+        if lang == "en":
+            # the keys in one column, what they do in a second
+            b.append(text(650, 448 + i * 27, key, 15, FROST, SANS, weight="bold"))
+            b.append(text(708, 448 + i * 27, what, 15, FROST, SANS))
+        else:
+            b.append(text(650, 448 + i * 27, f"{key}　{what}", 15, FROST))
     # wooden rail at the top edge
     b.append(rect(0, 0, 800, 14, "url(#wood)"))
     return 800, 600, document(800, 600, "".join(b), defs)
@@ -139,4 +155,9 @@ PICTURES = {
     "img/system/card2.png": back,
     "img/system/moji.png": moji,
     "img/bg/GameBG.png": game_bg,
+}
+
+# The pictures that carry words, drawn again in English.
+PICTURES_EN = {
+    "img/bg/GameBG.png": lambda: game_bg("en"),
 }
