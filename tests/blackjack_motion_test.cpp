@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "blackjack_table_fixture.h"
+#include "core/story_state.h"
 
 namespace bjtest {
 namespace {

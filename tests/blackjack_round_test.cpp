@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "blackjack_table_fixture.h"
+#include "core/story_state.h"
 #include "support/game_folder.h"
 
 namespace bjtest {

@@ -18,6 +18,7 @@
 #include "blackjack/table_draw.h"
 #include "blackjack/table_results.h"
 #include "core/input.h"
+#include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"

@@ -14,6 +14,7 @@
 
 #include "blackjack/table.h"
 #include "core/input.h"
+#include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"

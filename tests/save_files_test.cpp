@@ -8,6 +8,7 @@
 #include <string>
 
 #include "blackjack/table.h"
+#include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/trace.h"
 #include "save_test_folder.h"

@@ -19,7 +19,6 @@
 #include "platform/platform.h"
 #include "scenario/script_store.h"
 
-Purses purses;
 TableState table;
 
 namespace {

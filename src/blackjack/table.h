@@ -1,17 +1,6 @@
 // The blackjack table scene: rounds, betting, hand-back to the story.
 #pragma once
 
-// Shared with the story and kept in a save.
-struct Purses {
-  int playerChips = 0;
-  int dealerChips = 0;
-  int blackjackRounds = 0;
-};
-// The round count stops here: the second table plays until a purse is empty,
-// which takes far fewer rounds, so only a forged save comes near it.
-constexpr int kMaxBlackjackRounds = 1000;
-extern Purses purses;
-
 // The running table. Reset field by field when a table opens; the reaction
 // sound deliberately outlives a closed table until the next new round.
 struct TableState {

@@ -9,6 +9,7 @@
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
 #include "core/preferences.h"
+#include "core/story_state.h"
 #include "platform/platform.h"
 
 namespace {

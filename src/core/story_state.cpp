@@ -2,6 +2,7 @@
 
 Interpreter interp;
 StoryGauges gauges;
+Purses purses;
 
 bool AnyWaitFlag() {
   for (int i = 0; i < WaitFlagCount; ++i)

@@ -48,3 +48,15 @@ struct StoryGauges {
   int gaugesVisible = 0;
 };
 extern StoryGauges gauges;
+
+// The blackjack table's purses and round count: story state the table plays
+// with and the story branches on, kept in a save.
+struct Purses {
+  int playerChips = 0;
+  int dealerChips = 0;
+  int blackjackRounds = 0;
+};
+// The round count stops here: the second table plays until a purse is empty,
+// which takes far fewer rounds, so only a forged save comes near it.
+constexpr int kMaxBlackjackRounds = 1000;
+extern Purses purses;

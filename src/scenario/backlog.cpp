@@ -19,6 +19,7 @@
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "scenario/rollback.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"

@@ -48,14 +48,6 @@ void AutoAdvanceClickWait();
 // Frames an auto-advanced page stays after its voice: grows with its length.
 int AutoAdvanceDelay(const char (&rows)[kPageRows][100]);
 
-// Rollback points beside the pages, by ring index (implemented with the save
-// subsystem, save/rollback.cpp). A page that waits for a click takes one;
-// Backspace in the backlog, or a click on a page's mark, returns to it.
-void TakeRollbackPoint(int ring);
-bool RollbackAvailable(int ring);
-void ForgetRollbackPoint(int ring);
-void RestoreRollbackPoint(int ring);
-// A script load: earlier pages can no longer be returned to.
-void NoteRollbackBarrier();
-// Returns the game to the oldest-first entry i and forgets the pages after it.
+// Returns the game to the oldest-first entry i (its rollback point,
+// scenario/rollback.h) and forgets the pages after it.
 void RollBackToEntry(int i);

@@ -8,8 +8,8 @@
 
 #include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/backlog.h"
 #include "scenario/read_lines.h"
+#include "scenario/rollback.h"
 #include "scenario/text_window.h"
 
 ScriptStore script;

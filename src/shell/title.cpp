@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"
+#include "core/story_state.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"

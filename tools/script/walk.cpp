@@ -12,6 +12,7 @@
 #include "blackjack/table.h"
 #include "blackjack/table_outcomes.h"
 #include "core/input.h"
+#include "core/story_state.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/backlog.h"

@@ -6,7 +6,7 @@
 // released, so the stage comes back exactly as it was drawn, positions,
 // opacities and fades included. The music is brought back to the tracks
 // that played then, and the page's voice speaks again.
-#include "save/rollback.h"
+#include "scenario/rollback.h"
 
 #include <cstdio>
 #include <cstring>

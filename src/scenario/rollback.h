@@ -1,14 +1,13 @@
 // Rollback: the game as it stood at each page's click wait, kept beside the
 // backlog's pages, so that the player can return to an earlier page from the
-// backlog. Points are taken by the backlog (scenario/backlog.h declares the
-// calls) and belong to one stretch of story: a script load (a new game, a
-// loaded one, the way back from the blackjack table) starts a new stretch,
-// and pages of an earlier stretch cannot be returned to.
+// backlog. Points are taken by the backlog and belong to one stretch of
+// story: a script load (a new game, a loaded one, the way back from the
+// blackjack table) starts a new stretch, and pages of an earlier stretch
+// cannot be returned to.
 #pragma once
 
-#include "blackjack/table.h"
+#include "core/story_state.h"
 #include "scenario/backlog.h"
-#include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/text_window.h"
 #include "stage/background.h"
@@ -44,5 +43,13 @@ struct Rollback {
 };
 extern Rollback rollback;
 
+// Points by backlog ring index. A page that waits for a click takes one;
+// Backspace in the backlog, or a click on a page's mark, returns to it.
+void TakeRollbackPoint(int ring);
+bool RollbackAvailable(int ring);
+void ForgetRollbackPoint(int ring);
+void RestoreRollbackPoint(int ring);
+// A script load: earlier pages can no longer be returned to.
+void NoteRollbackBarrier();
 // Forgets every point (point by point: the record is large).
 void ResetRollback();
