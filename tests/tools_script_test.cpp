@@ -154,6 +154,15 @@ TEST(ToolsScriptCheck, BrokenScriptsGiveTheirDiagnostic) {
        "clears the page"},
       {"full-width number sign starts a line", Sjis({"＃w"}), 1, 1, Severity::Warning,
        "full-width"},
+      {"command between two texts: the second overwrites the row",
+       Sjis({"The bell rings.", "#M,bell.mp3,0", "You look up.#w"}), 3, 1, Severity::Warning,
+       "overwrites the row that line 1 wrote"},
+      {"text ending in an inline command, then text",
+       Sjis({"#e", "a", "b#N,0,x", "c#w"}), 4, 1, Severity::Warning,
+       "overwrites the row that line 3 wrote"},
+      {"several command lines between the texts",
+       Sjis({"a", "#b,0,x", "#c,y,1,1,0", "b#w"}), 4, 1, Severity::Warning,
+       "put #w (wait for a click) or #e"},
       {"branch runs into a later label",
        Sjis({"#S,2", "@1a", "@1b", "#s,0", "x", "#w", "#s,1", "y", "#w", "#s,9"}), 7, 4,
        Severity::Warning, "runs into this label"},
@@ -204,6 +213,9 @@ TEST(ToolsScriptCheck, CleanScriptsGiveNothing) {
       {"#c,a,0,2,0", "#c,a,10,3,0", "#c,a,11,4,1", "#c,b,2,2007,0", "#f,x,1,1", "#E,4,6,y,0",
        "#t,30,1", "#t,0,0", "#R,2", "#I,9", "#P,0,ユキ", "#M,x.mp3,30", "#V,x.mp3,0,50", "a", "b",
        "c", "#w", "d", "#;"},
+      // The safe forms: a click wait or a new page between a text, a command and a text.
+      {"The bell rings.#w", "#M,bell.mp3,0", "You look up.#w", "#e", "#M,bell.mp3,0", "Then.",
+       "#w", "#M,bell.mp3,0", "Again.#w", "#;"},
   };
   for (const auto& s : scripts) {
     const Diagnostics out = CheckBytes(Sjis(s));
@@ -219,6 +231,11 @@ TEST(ToolsScriptCheck, UncompiledSourceGivesOneClearError) {
   EXPECT_NE(out[0].message.find("hollowmere-script build"), std::string::npos);
   // Compiled Shift-JIS of the same text is not mistaken for a source.
   EXPECT_TRUE(CheckBytes(Sjis({"#W,0,0", "雪の町。", "#w", "#m,0"})).empty());
+  // An English source is plain ASCII: its LF line ends give it away.
+  const Diagnostics ascii = CheckBytes("#W,0,0\nThe snow falls.\n#w\n" + std::string(120, 'a') +
+                                       "\n#m,0\n");
+  ASSERT_EQ(ascii.size(), 1u) << All(ascii);
+  EXPECT_TRUE(Has(ascii, 1, 1, Severity::Error, "UTF-8 source")) << All(ascii);
 }
 
 TEST(ToolsScriptCheck, EachMissingStartScriptIsAnError) {

@@ -642,6 +642,7 @@ class ScriptChecker {
     // The answers continue after their label lines; reading resumes on a fresh page state.
     pendingNewRow_ = true;
     unread_ = false;
+    rowWrittenBy_ = -1;
   }
 
   // Text-flow model for the missing-click-wait warning: rows are counted as the typewriter
@@ -661,6 +662,7 @@ class ScriptChecker {
                         (fitRows_ == 1 ? " row" : " rows"));
       unread_ = false;
     }
+    rowWrittenBy_ = -1;
     if (next >= kPageRows) {
       row_ = 0;
       unread_ = false;
@@ -673,7 +675,16 @@ class ScriptChecker {
     if (pendingNewRow_) {
       NewRow(index);
       pendingNewRow_ = false;
+    } else if (rowWrittenBy_ >= 0 && rowWrittenBy_ != index) {
+      // A command line between two texts keeps the typewriter on the row the first one
+      // wrote: the second starts again at its beginning and overwrites it.
+      Warning(index, 0,
+              "this text overwrites the row that line " +
+                  std::to_string(file_.lines[rowWrittenBy_].fileLine) +
+                  " wrote (a command line between two texts keeps them on one row): put #w "
+                  "(wait for a click) or #e (a new page) between them");
     }
+    rowWrittenBy_ = index;
     unread_ = true;
   }
 
@@ -725,6 +736,20 @@ class ScriptChecker {
   void AfterCommand() {
     switch (lastCommand_) {
       case 'w':
+      case 'I':
+      case 'e':
+      case 'L':
+      case 'R':
+      case 'J':
+      case 'm':
+      case ';':
+        rowWrittenBy_ = -1;  // the next text starts a row or a page of its own
+        break;
+      default:
+        break;
+    }
+    switch (lastCommand_) {
+      case 'w':
         unread_ = false;
         pendingNewRow_ = true;
         break;
@@ -761,6 +786,7 @@ class ScriptChecker {
   unsigned char lastCommand_ = 0;
   int fitRows_ = 0;  // rows the window shows, measured once
   int row_ = 0;
+  int rowWrittenBy_ = -1;  // store line whose text the current row holds, -1 when none
   bool pendingNewRow_ = false;
   bool unread_ = false;
 };

@@ -51,7 +51,9 @@ bool LooksLikeUtf8Source(const std::string& bytes) {
     multiByte = multiByte || len > 1;
     i += len;
   }
-  return multiByte;
+  // Plain ASCII is a source too when its lines end in LF alone: the compiler writes CR LF.
+  const bool lfOnly = bytes.find('\n') != std::string::npos && bytes.find('\r') == std::string::npos;
+  return multiByte || lfOnly;
 }
 
 ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Diagnostics& out) {

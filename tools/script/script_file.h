@@ -23,8 +23,9 @@ struct ScriptFile {
   int Column(int index, int offset) const;
 };
 
-// True for bytes that read as UTF-8 text with at least one non-ASCII character (or that
-// start with a UTF-8 byte-order mark): a story source that was never compiled.
+// True for bytes that read as UTF-8 text with at least one non-ASCII character, or that
+// start with a UTF-8 byte-order mark, or that break lines with LF and never CR: a story
+// source that was never compiled.
 bool LooksLikeUtf8Source(const std::string& bytes);
 // Splits raw file bytes into store lines, reporting cut lines, dropped lines and lone LFs.
 ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Diagnostics& out);
