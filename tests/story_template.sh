@@ -17,7 +17,8 @@ fi
 # The folder holds what the reference promises: both start scripts, sources and data.
 for f in scripts/text0.txt scripts/text1.txt game/resource/text/text0.txt \
   game/resource/text/text1.txt game/resource/img/system/textwindow0.png \
-  game/resource/img/bg/bgpath.png game/resource/vo/VOguide01.mp3 game/savedata; do
+  game/resource/img/bg/bgpath.png game/resource/vo/VOguide01.mp3 game/savedata \
+  game/resource/font/ipaexg.ttf game/resource/font/ipaexg-license.txt; do
   if [ ! -e "$work/mine/$f" ]; then
     echo "FAIL: new made no $f"
     fail=1

@@ -157,12 +157,10 @@ TEST(ToolsScriptCheck, BrokenScriptsGiveTheirDiagnostic) {
       {"command between two texts: the second overwrites the row",
        Sjis({"The bell rings.", "#M,bell.mp3,0", "You look up.#w"}), 3, 1, Severity::Warning,
        "overwrites the row that line 1 wrote"},
-      {"text ending in an inline command, then text",
-       Sjis({"#e", "a", "b#N,0,x", "c#w"}), 4, 1, Severity::Warning,
-       "overwrites the row that line 3 wrote"},
-      {"several command lines between the texts",
-       Sjis({"a", "#b,0,x", "#c,y,1,1,0", "b#w"}), 4, 1, Severity::Warning,
-       "put #w (wait for a click) or #e"},
+      {"text ending in an inline command, then text", Sjis({"#e", "a", "b#N,0,x", "c#w"}), 4, 1,
+       Severity::Warning, "overwrites the row that line 3 wrote"},
+      {"several command lines between the texts", Sjis({"a", "#b,0,x", "#c,y,1,1,0", "b#w"}), 4, 1,
+       Severity::Warning, "put #w (wait for a click) or #e"},
       {"branch runs into a later label",
        Sjis({"#S,2", "@1a", "@1b", "#s,0", "x", "#w", "#s,1", "y", "#w", "#s,9"}), 7, 4,
        Severity::Warning, "runs into this label"},
@@ -176,7 +174,7 @@ TEST(ToolsScriptCheck, BrokenScriptsGiveTheirDiagnostic) {
 TEST(ToolsScriptCheck, MissingDataFilesAndScripts) {
   GameFolder game;
   game.WriteScript("text0", {"#m,0"});
-  game.WritePng("resource/img/bg/bg01.png", 4, 4);
+  game.WritePng("resource/img/bg/bg01.png", 820, 640);
   game.WriteFile("resource/se/SE_01.mp3", "x");
   struct Case {
     const char* name;
@@ -202,6 +200,45 @@ TEST(ToolsScriptCheck, MissingDataFilesAndScripts) {
   EXPECT_TRUE(present.empty()) << All(present);
 }
 
+TEST(ToolsScriptCheck, PicturesTheGameRefusesOrShowsWithBars) {
+  GameFolder game;
+  game.WritePng("resource/img/bg/bgsmall.png", 800, 600);
+  game.WritePng("resource/img/bg/bgwide.png", 820, 639);
+  game.WritePng("resource/img/bg/bgfull.png", 820, 640);
+  game.WritePng("resource/img/bg/bg_black.png", 800, 600);
+  game.WritePng("resource/img/chara/chhuge.png", 4097, 8);
+  game.WritePng("resource/img/chara/chok.png", 260, 560);
+  game.WriteFile("resource/img/chara2/chjpeg.png", std::string("\xFF\xD8\xFF\xE0", 4) + "JFIF");
+  game.WritePng("resource/img/bg/tall.png", 16, 4100);
+  struct Case {
+    const char* name;
+    std::string line;
+    Severity severity;
+    std::string message;  // empty: no diagnostic
+  } cases[] = {
+      {"background of the screen's size", "#b,0,small", Severity::Warning,
+       "is 800x600; it is drawn from (-10, -20)"},
+      {"background a row short", "#b,1,wide,30", Severity::Warning, "at least 820x640"},
+      {"background that covers the screen", "#b,0,full", Severity::Warning, ""},
+      {"the game's black picture", "#b,0,_black", Severity::Warning, ""},
+      {"portrait wider than the game loads", "#c,huge,1,1,0", Severity::Error,
+       "is 4097x8; the game loads none wider or taller than 4096"},
+      {"portrait the game loads", "#c,ok,1,1,0", Severity::Error, ""},
+      {"overlay that is no PNG", "#f,jpeg,0,0", Severity::Error, "is not a PNG"},
+      {"screen picture taller than the game loads", "#E,3,1,tall,0", Severity::Error, "is 16x4100"},
+  };
+  for (const Case& c : cases) {
+    const Diagnostics out = CheckBytes(Sjis({c.line}), game.path());
+    if (c.message.empty()) {
+      EXPECT_TRUE(out.empty()) << c.name << ": got\n" << All(out);
+    } else {
+      ASSERT_EQ(out.size(), 1u) << c.name << ": got\n" << All(out);
+      EXPECT_EQ(out[0].severity, c.severity) << c.name;
+      EXPECT_NE(out[0].message.find(c.message), std::string::npos) << c.name << ": " << All(out);
+    }
+  }
+}
+
 TEST(ToolsScriptCheck, CleanScriptsGiveNothing) {
   const std::vector<std::vector<std::string>> scripts = {
       {"#W,0,0", "#N,0,%0", "雪の町。/ not a comment in text", "#w", "#e", "#m,0"},
@@ -214,8 +251,8 @@ TEST(ToolsScriptCheck, CleanScriptsGiveNothing) {
        "#t,30,1", "#t,0,0", "#R,2", "#I,9", "#P,0,ユキ", "#M,x.mp3,30", "#V,x.mp3,0,50", "a", "b",
        "c", "#w", "d", "#;"},
       // The safe forms: a click wait or a new page between a text, a command and a text.
-      {"The bell rings.#w", "#M,bell.mp3,0", "You look up.#w", "#e", "#M,bell.mp3,0", "Then.",
-       "#w", "#M,bell.mp3,0", "Again.#w", "#;"},
+      {"The bell rings.#w", "#M,bell.mp3,0", "You look up.#w", "#e", "#M,bell.mp3,0", "Then.", "#w",
+       "#M,bell.mp3,0", "Again.#w", "#;"},
   };
   for (const auto& s : scripts) {
     const Diagnostics out = CheckBytes(Sjis(s));
@@ -232,8 +269,8 @@ TEST(ToolsScriptCheck, UncompiledSourceGivesOneClearError) {
   // Compiled Shift-JIS of the same text is not mistaken for a source.
   EXPECT_TRUE(CheckBytes(Sjis({"#W,0,0", "雪の町。", "#w", "#m,0"})).empty());
   // An English source is plain ASCII: its LF line ends give it away.
-  const Diagnostics ascii = CheckBytes("#W,0,0\nThe snow falls.\n#w\n" + std::string(120, 'a') +
-                                       "\n#m,0\n");
+  const Diagnostics ascii =
+      CheckBytes("#W,0,0\nThe snow falls.\n#w\n" + std::string(120, 'a') + "\n#m,0\n");
   ASSERT_EQ(ascii.size(), 1u) << All(ascii);
   EXPECT_TRUE(Has(ascii, 1, 1, Severity::Error, "UTF-8 source")) << All(ascii);
 }
@@ -266,6 +303,19 @@ TEST(ToolsScriptCheck, EachMissingStartScriptIsAnError) {
       << All(r.diagnostics);
   ASSERT_EQ(r.paths.size(), 1u);
   EXPECT_EQ(r.paths[0].end, "returns to the title");
+}
+
+TEST(ToolsScriptCheck, AGameFolderWithoutItsFontIsAnError) {
+  GameFolder game;
+  Diagnostics out;
+  CheckStoryFont(game.path(), out);
+  ASSERT_EQ(out.size(), 1u) << All(out);
+  EXPECT_EQ(out[0].file, game.path() + "/resource/font/ipaexg.ttf");
+  EXPECT_TRUE(Has(out, 1, 1, Severity::Error, "carries no font")) << All(out);
+  game.WriteFile("resource/font/ipaexg.ttf", "font");
+  Diagnostics none;
+  CheckStoryFont(game.path(), none);
+  EXPECT_TRUE(none.empty()) << All(none);
 }
 
 // Checks with the game's own font and text drawing, in a game folder when given.

@@ -11,17 +11,14 @@
 #include <string>
 
 #include "platform/frame_list.h"
+#include "platform/picture_check.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
 namespace {
 
 constexpr int kMaxCells = 4096;
-// Pictures are PNG only, loaded as PNG (no guessing of the format from the
-// content) after their header's size is checked: a picture larger than this
-// is refused before any pixel is decoded. The demo's largest is 1690x700.
-constexpr int kMaxPictureSide = 4096;
-constexpr size_t kMaxPictureFileBytes = 32u * 1024 * 1024;
+// The picture limits (picture_check.h): the demo's largest is 1690x700.
 
 struct ImageEntry {
   std::shared_ptr<SDL_Texture> texture;  // shared by the cells of one sheet

@@ -97,10 +97,7 @@ void CloseOpenFile(int fd);
 bool ReadRegularFile(const char* path, size_t maxBytes, std::string* out, bool* tooLong);
 
 // --- Pictures (images.cpp) --------------------------------------------------------
-enum PictureCheck { PictureOk, PictureNotPng, PictureTooLarge };
-// Reads a PNG's declared size from its header (w and h receive it, when the
-// header is a PNG's) and judges it against the largest picture the game loads.
-PictureCheck CheckPngHeader(const unsigned char* bytes, size_t size, int* w, int* h);
+// CheckPngHeader and the picture limits are in picture_check.h.
 // A picture file as a surface (PNG only, size checked first); null on failure.
 SDL_Surface* LoadPngSurface(const char* path);
 // Encodes the surface as PNG in memory and writes it with WriteNewFile.

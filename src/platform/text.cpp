@@ -43,8 +43,6 @@ struct FontSlot {
   int outline = 0;
   TTF_Font* font = nullptr;
 };
-// The font the game folder carries (IPAex Gothic), relative to the game folder.
-constexpr const char* kBundledFont = "resource/font/ipaexg.ttf";
 
 struct CachedText {
   SDL_Texture* texture = nullptr;

@@ -20,7 +20,9 @@ from svgkit import (AMBER, DEEP, FROST, NIGHT, SCARF, SKIN, SKIN_SHADE, SLATE, S
                     document, linear, radial, rect, ridge, snowfall, stars)
 import make_sound  # noqa: E402
 
-W, H = 800, 600
+# Backgrounds are drawn from (-10, -20) and cover the 800x600 screen at 820x640; the
+# screen shows x 10..810 and y 20..620 of them.
+W, H = 820, 640
 CW, CH = 260, 560
 
 
@@ -38,21 +40,21 @@ def path_at_night():
     defs = (linear("sky", [(0, "#0a0f24"), (1, "#34426e")])
             + linear("ground", [(0, "#c6d4ea"), (1, "#7f93b6")])
             + radial("glow", [(0, AMBER, 0.7), (1, AMBER, 0)]))
-    b = [rect(0, 0, W, H, "url(#sky)"), stars(7, W, 320, 70),
-         ridge(4, W, 380, 60, 40, "#26345c"), rect(0, 420, W, 180, "url(#ground)"),
-         '<path d="M300,600 L500,600 L420,420 L390,420 Z" fill="#aebed8"/>',
-         rect(560, 250, 10, 200, "#2a2e44"), _lantern(565, 240, "glow"),
-         snowfall(5, W, H, 160)]
+    b = [rect(0, 0, W, H, "url(#sky)"), stars(7, W, 340, 70),
+         ridge(4, W, 400, 60, 40, "#26345c"), rect(0, 440, W, H - 440, "url(#ground)"),
+         f'<path d="M310,{H} L510,{H} L430,440 L400,440 Z" fill="#aebed8"/>',
+         rect(570, 270, 10, 200, "#2a2e44"), _lantern(575, 260, "glow"),
+         snowfall(5, W, H, 170)]
     return W, H, document(W, H, "".join(b), defs)
 
 
 def dawn():
     defs = (linear("sky", [(0, "#3c4f86"), (0.55, "#e8a98a"), (1, "#f7dcb0")])
             + linear("ground", [(0, "#f1f4fa"), (1, "#c8d2e6")]))
-    b = [rect(0, 0, W, H, "url(#sky)"), ridge(9, W, 390, 50, 40, "#6f7fae"),
-         rect(0, 420, W, 180, "url(#ground)"),
-         '<path d="M300,600 L500,600 L420,420 L390,420 Z" fill="#e2e8f2"/>',
-         f'<circle cx="640" cy="400" r="46" fill="{SNOW}" opacity="0.8"/>']
+    b = [rect(0, 0, W, H, "url(#sky)"), ridge(9, W, 410, 50, 40, "#6f7fae"),
+         rect(0, 440, W, H - 440, "url(#ground)"),
+         f'<path d="M310,{H} L510,{H} L430,440 L400,440 Z" fill="#e2e8f2"/>',
+         f'<circle cx="650" cy="420" r="46" fill="{SNOW}" opacity="0.8"/>']
     return W, H, document(W, H, "".join(b), defs)
 
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/picture_check.h"
 #include "platform/text_measure.h"
 #include "scenario/command_table.h"
 #include "script/compile.h"
@@ -26,6 +27,11 @@ constexpr int kChoiceFont = 18, kChoiceTextX = 40, kChoiceRightMargin = 8, kScre
 // A name reference is measured as a name of four full-width characters, the longest the
 // player can type.
 constexpr const char* kWidestName = "\x82\xa0\x82\xa0\x82\xa0\x82\xa0";
+
+// Backgrounds are drawn at (-10, -20): this size covers the 800x600 screen. The game's own
+// black picture, drawn over the whole screen elsewhere, leaves black bars on black.
+constexpr int kBackgroundWidth = 820, kBackgroundHeight = 640;
+constexpr const char* kSystemBlack = "resource/img/bg/bg_black.png";
 
 constexpr int kFieldLimit = 19;
 constexpr int kMaxFields = 5;
@@ -283,6 +289,43 @@ class ScriptChecker {
     }
   }
 
+  // A picture file that a command names: present, loadable and, for a background, as large
+  // as the screen it is drawn over.
+  void RequirePicture(int index, const Field& at, const std::string& path, bool background) {
+    RequireFile(index, at, path);
+    if (options_.dataRoot.empty() || path.size() > kMaxPath) return;
+    const std::string full = options_.dataRoot + "/" + path;
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (static_cast<unsigned long long>(st.st_size) > kMaxPictureFileBytes) {
+      Error(index, at.offset,
+            "picture '" + Show(path) + "' is a file of " + std::to_string(st.st_size) +
+                " bytes; the game loads none over " + std::to_string(kMaxPictureFileBytes));
+      return;
+    }
+    unsigned char header[24] = {0};
+    std::ifstream in(full, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    int w = 0, h = 0;
+    const PictureCheck check = CheckPngHeader(header, static_cast<size_t>(in.gcount()), &w, &h);
+    if (check == PictureNotPng) {
+      Error(index, at.offset, "picture '" + Show(path) + "' is not a PNG; the game loads only PNG");
+    } else if (check == PictureTooLarge) {
+      Error(index, at.offset,
+            "picture '" + Show(path) + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+                "; the game loads none wider or taller than " + std::to_string(kMaxPictureSide));
+    } else if (background && (w < kBackgroundWidth || h < kBackgroundHeight) &&
+               path != kSystemBlack) {
+      // Backgrounds are drawn 10 px left of and 20 px above the screen's corner (so that a
+      // shake never shows an edge).
+      Warning(index, at.offset,
+              "background '" + Show(path) + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+                  "; it is drawn from (-10, -20), so the screen shows black bars on its right "
+                  "and bottom: make it at least " +
+                  std::to_string(kBackgroundWidth) + "x" + std::to_string(kBackgroundHeight));
+    }
+  }
+
   void CheckNameReferences(int index, const std::string& text, int baseOffset) {
     for (size_t i = 0; i < text.size();) {
       unsigned char b = static_cast<unsigned char>(text[i]);
@@ -493,7 +536,7 @@ class ScriptChecker {
       }
       case 'b':
         if (v.text[2] != nullptr) {
-          RequireFile(index, *v.text[2], "resource/img/bg/bg" + v.text[2]->text + ".png");
+          RequirePicture(index, *v.text[2], "resource/img/bg/bg" + v.text[2]->text + ".png", true);
         }
         break;
       case 'c':
@@ -501,14 +544,15 @@ class ScriptChecker {
         break;
       case 'f':
         if (v.text[1] != nullptr) {
-          RequireFile(index, *v.text[1], "resource/img/chara2/ch" + v.text[1]->text + ".png");
+          RequirePicture(index, *v.text[1], "resource/img/chara2/ch" + v.text[1]->text + ".png",
+                         false);
         }
         break;
       case 'E': {
         const long kind = v.number[1];
         if (kind == 3 || kind == 5) {
           const Field* f = Required(index, c, 3, "a picture name");
-          if (f) RequireFile(index, *f, "resource/img/bg/" + f->text + ".png");
+          if (f) RequirePicture(index, *f, "resource/img/bg/" + f->text + ".png", false);
         } else if (kind == 4) {
           Required(index, c, 3, "a shake axis name");
         }
@@ -573,7 +617,9 @@ class ScriptChecker {
                   " leaves the three slots");
       }
     }
-    if (f && mode <= 2) RequireFile(index, *f, "resource/img/chara/ch" + f->text + ".png");
+    if (f && mode <= 2) {
+      RequirePicture(index, *f, "resource/img/chara/ch" + f->text + ".png", false);
+    }
   }
 
   void CheckChoice(int index, const Command& c, long n) {
@@ -808,6 +854,14 @@ void CheckStartScripts(const std::string& textFolder, const std::vector<std::str
     AddError(out, textFolder + "/" + start[0] + ".txt", 1, 1,
              std::string("start script ") + start[0] + " is missing: " + start[1]);
   }
+}
+
+void CheckStoryFont(const std::string& dataRoot, Diagnostics& out) {
+  if (dataRoot.empty() || IsFile(dataRoot + "/" + kBundledFont)) return;
+  AddError(out, dataRoot + "/" + kBundledFont, 1, 1,
+           "the game folder carries no font: players see the story in whatever font their "
+           "system has, and under Windows none that shows it; copy the game's font and its "
+           "licence (resource/font/ of a story made with 'hollowmere-script new') here");
 }
 
 void UseGameText(CheckOptions& options) {

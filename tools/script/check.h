@@ -32,6 +32,10 @@ void CheckScript(const ScriptFile& file, const CheckOptions& options, Diagnostic
 void CheckStartScripts(const std::string& textFolder, const std::vector<std::string>& known,
                        Diagnostics& out);
 
+// Reports a game folder that carries no font: the game then draws with whatever font the
+// player's system offers, and under Windows with none that reads the story's text.
+void CheckStoryFont(const std::string& dataRoot, Diagnostics& out);
+
 // Finds the game folder for a path: a folder holding resource/text, or the folder two
 // levels above a resource/text folder or file. Empty when none.
 std::string FindDataRoot(const std::string& path);

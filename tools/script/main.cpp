@@ -247,6 +247,7 @@ int RunCheck(std::vector<std::string> args) {
     const std::string text =
         IsFolder(target + "/resource/text") ? target + "/resource/text" : target;
     CheckStartScripts(text, options.knownScripts, all);
+    CheckStoryFont(options.dataRoot, all);
     break;
   }
   PointAtSources(all, sourceDir);

@@ -52,7 +52,8 @@ bool LooksLikeUtf8Source(const std::string& bytes) {
     i += len;
   }
   // Plain ASCII is a source too when its lines end in LF alone: the compiler writes CR LF.
-  const bool lfOnly = bytes.find('\n') != std::string::npos && bytes.find('\r') == std::string::npos;
+  const bool lfOnly =
+      bytes.find('\n') != std::string::npos && bytes.find('\r') == std::string::npos;
   return multiByte || lfOnly;
 }
 
