@@ -6,7 +6,8 @@
 #   share/icons/hicolor/scalable/apps/hollowmere.svg and NxN/apps/hollowmere.png
 #   share/applications/hollowmere.desktop
 #   share/metainfo/io.github.hollowmere.Hollowmere.metainfo.xml
-#   share/doc/hollowmere/            LICENSE and the licences of what the game carries
+#   share/doc/hollowmere/            LICENSE and the licences of what the game carries, and
+#                                    the script language's reference (script-language.md)
 # The game looks for its data there when neither its working directory nor
 # its own folder holds resource/; saves then go to the player's own folder.
 include(GNUInstallDirs)
@@ -67,7 +68,10 @@ endif()
 # The story template that `hollowmere-script new` copies.
 if(TARGET hollowmere-script)
   target_compile_definitions(hollowmere-script PRIVATE
-                             HOLLOWMERE_TEMPLATE_DIR="${HOLLOWMERE_INSTALL_DATA_DIR}/template")
+                             HOLLOWMERE_TEMPLATE_DIR="${HOLLOWMERE_INSTALL_DATA_DIR}/template"
+                             HOLLOWMERE_REFERENCE_FILE="${CMAKE_INSTALL_FULL_DATADIR}/doc/hollowmere/script-language.md")
+  # The script language's reference, where `new` says it is.
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/script-language.md DESTINATION ${HOLLOWMERE_DOC_DIR})
 endif()
 if(TARGET story_template)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/template/
@@ -79,7 +83,7 @@ endif()
 # build/hollowmere_VERSION_ARCH.deb with everything installed above, under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hollowmere)
-set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Hollowmere authors")
 set(CPACK_PACKAGE_CONTACT "The Hollowmere authors <hollowmere@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "visual novel with a blackjack table in its plot")

@@ -216,7 +216,7 @@ build_story() {
   cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLLOWMERE_TESTS=OFF \
     "${launcher[@]}" >"$build/host.configure.log" 2>&1 ||
     { tail -n 40 "$build/host.configure.log" >&2; exit 1; }
-  cmake --build "$build/host" -j"$jobs" --target story_data
+  cmake --build "$build/host" -j"$jobs" --target story_data story_template
 }
 
 build_game() {
@@ -243,6 +243,12 @@ stage() {
     mkdir -p "$out/resource/font"
     cp /usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf "$out/resource/font/"
   fi
+  # What `hollowmere-script.exe new` copies (found beside the program), and the script
+  # language's reference that it points to.
+  cp -r "$build/host/template" "$out/template"
+  rm -f "$out"/template/game/resource/img/save/SS*.png
+  mkdir -p "$out/doc"
+  cp "$root/docs/script-language.md" "$out/doc/"
   licenses "$out/licenses"
   cp "$root/LICENSE" "$out/LICENSE.txt"
 }

@@ -175,7 +175,7 @@ TEST(ToolsScriptCheck, MissingDataFilesAndScripts) {
   GameFolder game;
   game.WriteScript("text0", {"#m,0"});
   game.WritePng("resource/img/bg/bg01.png", 820, 640);
-  game.WriteFile("resource/se/SE_01.mp3", "x");
+  game.WriteSound("resource/se/SE_01.mp3");
   struct Case {
     const char* name;
     std::string line;
@@ -234,6 +234,41 @@ TEST(ToolsScriptCheck, PicturesTheGameRefusesOrShowsWithBars) {
     } else {
       ASSERT_EQ(out.size(), 1u) << c.name << ": got\n" << All(out);
       EXPECT_EQ(out[0].severity, c.severity) << c.name;
+      EXPECT_NE(out[0].message.find(c.message), std::string::npos) << c.name << ": " << All(out);
+    }
+  }
+}
+
+TEST(ToolsScriptCheck, SoundsTheGameDoesNotPlayAreErrors) {
+  GameFolder game;
+  // An Ogg page header (27 bytes and one lacing value), then the first packet.
+  const std::string ogg = std::string("OggS") + std::string(24, '\0');
+  game.WriteFile("resource/vo/VOogg.mp3", ogg + "\x01vorbis" + std::string(30, '\0'));
+  game.WriteFile("resource/bgm/BGMopus.ogg", ogg + "OpusHead" + std::string(30, '\0'));
+  game.WriteFile("resource/se/SEflac.wav", "fLaC" + std::string(40, '\0'));
+  game.WriteFile("resource/se/SEtext.mp3", "not a sound at all, just words");
+  game.WriteSound("resource/se/SEwave.mp3");
+  game.WriteFile("resource/se/SEtagged.mp3", std::string("ID3\x04") + std::string(40, '\0'));
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string message;  // empty: no diagnostic
+  } cases[] = {
+      {"Ogg Vorbis voice named .mp3", "#M,ogg.mp3,4",
+       "is an Ogg Vorbis file; the game plays MP3 or WAV"},
+      {"Opus music", "#V,opus.ogg,1,50", "is an Ogg Opus file"},
+      {"FLAC named .wav", "#M,flac.wav,0", "is an FLAC file"},
+      {"text named .mp3", "#M,text.mp3,0", "is no sound the game knows"},
+      {"WAV named .mp3 plays", "#M,wave.mp3,0", ""},
+      {"MP3 with a tag plays", "#M,tagged.mp3,2", ""},
+  };
+  for (const Case& c : cases) {
+    const Diagnostics out = CheckBytes(Sjis({c.line}), game.path());
+    if (c.message.empty()) {
+      EXPECT_TRUE(out.empty()) << c.name << ": got\n" << All(out);
+    } else {
+      ASSERT_EQ(out.size(), 1u) << c.name << ": got\n" << All(out);
+      EXPECT_EQ(out[0].severity, Severity::Error) << c.name;
       EXPECT_NE(out[0].message.find(c.message), std::string::npos) << c.name << ": " << All(out);
     }
   }

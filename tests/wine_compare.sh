@@ -76,4 +76,14 @@ for command in check walk; do
   fi
   echo "$command reports identical: $(wc -l <"$work/linux-$command.txt") lines"
 done
+
+# new makes a story from the template the zip carries, and that story checks clean.
+rm -rf "$work/mine"
+(cd "$work" && "$wine" "$work/windows/hollowmere-script.exe" new mine) >"$work/new.txt" 2>&1 ||
+  { cat "$work/new.txt"; fail "hollowmere-script.exe new fails"; }
+[ -f "$work/mine/game/resource/text/text0.txt" ] && [ -f "$work/mine/game/resource/font/ipaexg.ttf" ] ||
+  fail "hollowmere-script.exe new made no playable story"
+(cd "$work" && "$wine" "$work/windows/hollowmere-script.exe" check mine/game) >"$work/new-check.txt" 2>&1 ||
+  { cat "$work/new-check.txt"; fail "the new story does not check clean"; }
+echo "new under Wine: a story that checks clean"
 echo "PASS"

@@ -34,6 +34,7 @@
 
 #include <string>
 
+#include "core/command_line.h"
 #include "core/user_files.h"
 #include "platform/replay_driver.h"
 #include "platform/trace.h"
@@ -46,23 +47,43 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
+const OptionSpec kOptions[] = {
+    {"--trace", "FILE", "write the trace of the run to FILE"},
+    {"--frames", "N", "stop after N frames"},
+    {"--timedemo", nullptr, "print how fast the frames ran"},
+    {"--window", nullptr, "show the run in a window"},
+    {"--seed", "N", "the random seed"},
+    {"--pacing-report", "FILE", "write when each frame was presented (with --window)"},
+    {"--cache-report", "N", "add the caches' figures to the trace every N frames"},
+    {"--compose", nullptr, "compose every frame's picture as a window would"},
+    {"--start", "SCRIPT:LINE", "start a new game at that line of that script (from 1)"},
+    {"--config", "DIR", "keep the preferences and lines read in DIR"},
+    {"--record", "LOG", "play live and write what the player does to LOG"},
+    {"--help", nullptr, "print this help and exit"},
+    {"--version", nullptr, "print the version and exit"},
+};
+constexpr size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+void PrintHelp(FILE* to) {
+  fprintf(to,
+          "usage: hollowmere-replay [OPTION]... LOG\n"
+          "       hollowmere-replay --record LOG [--start SCRIPT:LINE] [--config DIR]\n"
+          "Runs the game from an input log (LOG may be - for standard input), headless on a "
+          "virtual clock unless --window is given.\n\n%s",
+          OptionsHelp(kOptions, kOptionCount).c_str());
+}
+
 int Usage(const char* problem) {
-  fprintf(stderr,
-          "hollowmere-replay: %s\n"
-          "usage: hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] "
-          "[--seed N] [--pacing-report FILE] [--cache-report N] [--compose]\n"
-          "       [--start SCRIPT:LINE] [--config DIR] LOG\n"
-          "       hollowmere-replay --record LOG\n"
-          "LOG may be - for standard input.\n",
-          problem);
+  fprintf(stderr, "hollowmere-replay: %s\n", problem);
+  PrintHelp(stderr);
   return kExitUsage;
 }
 
-bool ParseNumber(const char* text, long long max, long long* out) {
-  if (!text || !*text) return false;
+bool ParseNumber(const std::string& text, long long max, long long* out) {
+  if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  long long v = strtoll(text, &end, 10);
+  long long v = strtoll(text.c_str(), &end, 10);
   if (errno != 0 || !end || *end != 0 || v < 0 || v > max) return false;
   *out = v;
   return true;
@@ -105,18 +126,6 @@ void ReportCaches() {
 std::string startScript;
 int startLine = 0;  // 0-based store line
 
-// "NAME:LINE" with a script name the game can load and a line from 1.
-bool ParseStart(const std::string& text) {
-  const size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon > 9) return false;
-  long long line = 0;
-  if (!ParseNumber(text.c_str() + colon + 1, 1000, &line) || line < 1) return false;
-  startScript = text.substr(0, colon);
-  if (startScript.find_first_of("/\\") != std::string::npos) return false;
-  startLine = static_cast<int>(line) - 1;
-  return true;
-}
-
 void AfterFrame() {
   if (!startScript.empty() && TraceFrame() >= 1) {
     StartStoryAt(startScript.c_str(), startLine);
@@ -128,62 +137,53 @@ void AfterFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* tracePath = nullptr;
-  const char* logPath = nullptr;
-  const char* recordPath = nullptr;
-  const char* pacingPath = nullptr;
-  bool timedemo = false;
-  ReplayOptions options;
-  for (int i = 1; i < argc; i++) {
-    std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    long long number = 0;
-    if (arg == "--trace") {
-      if (!hasValue) return Usage("--trace needs a file name");
-      tracePath = argv[++i];
-    } else if (arg == "--frames") {
-      if (!hasValue || !ParseNumber(argv[i + 1], 100000000, &number))
-        return Usage("--frames needs a number of frames");
-      options.frames = (int)number;
-      i++;
-    } else if (arg == "--seed") {
-      if (!hasValue || !ParseNumber(argv[i + 1], 0x7FFFFFFFFFFFFFFFLL, &number))
-        return Usage("--seed needs a number");
-      options.hasSeed = true;
-      options.seed = (unsigned long long)number;
-      i++;
-    } else if (arg == "--pacing-report") {
-      if (!hasValue) return Usage("--pacing-report needs a file name");
-      pacingPath = argv[++i];
-      options.pacing = true;
-    } else if (arg == "--cache-report") {
-      if (!hasValue || !ParseNumber(argv[i + 1], 100000000, &number) || number < 1)
-        return Usage("--cache-report needs a number of frames");
-      cacheReportEvery = (int)number;
-      i++;
-    } else if (arg == "--start") {
-      if (!hasValue || !ParseStart(argv[i + 1]))
-        return Usage("--start needs SCRIPT:LINE, a script name and a line from 1");
-      i++;
-    } else if (arg == "--config") {
-      if (!hasValue) return Usage("--config needs a folder");
-      SetPlayerFolder(argv[++i]);
-    } else if (arg == "--timedemo") {
-      timedemo = true;
-    } else if (arg == "--window") {
-      options.window = true;
-    } else if (arg == "--compose") {
-      options.compose = true;
-    } else if (arg == "--record") {
-      if (!hasValue) return Usage("--record needs a file name");
-      recordPath = argv[++i];
-    } else if (arg == "-" || arg.compare(0, 1, "-") != 0) {
-      if (logPath) return Usage("more than one LOG");
-      logPath = argv[i];
-    } else {
-      return Usage(("unknown option " + arg).c_str());
-    }
+  ParsedCommandLine command;
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), kOptions, kOptionCount,
+                        &command, &error))
+    return Usage(error.c_str());
+  if (command.Has("--help")) {
+    PrintHelp(stdout);
+    return 0;
   }
+  if (command.Has("--version")) {
+    printf("hollowmere-replay %s\n", HollowmereVersion());
+    return 0;
+  }
+  const std::string traceFile = command.Value("--trace");
+  const std::string recordFile = command.Value("--record");
+  const std::string pacingFile = command.Value("--pacing-report");
+  const char* tracePath = traceFile.empty() ? nullptr : traceFile.c_str();
+  const char* recordPath = recordFile.empty() ? nullptr : recordFile.c_str();
+  const char* pacingPath = pacingFile.empty() ? nullptr : pacingFile.c_str();
+  const bool timedemo = command.Has("--timedemo");
+  ReplayOptions options;
+  options.window = command.Has("--window");
+  options.compose = command.Has("--compose");
+  options.pacing = pacingPath != nullptr;
+  long long number = 0;
+  if (command.Has("--frames")) {
+    if (!ParseNumber(command.Value("--frames"), 100000000, &number))
+      return Usage("--frames needs a number of frames");
+    options.frames = (int)number;
+  }
+  if (command.Has("--seed")) {
+    if (!ParseNumber(command.Value("--seed"), 0x7FFFFFFFFFFFFFFFLL, &number))
+      return Usage("--seed needs a number");
+    options.hasSeed = true;
+    options.seed = (unsigned long long)number;
+  }
+  if (command.Has("--cache-report")) {
+    if (!ParseNumber(command.Value("--cache-report"), 100000000, &number) || number < 1)
+      return Usage("--cache-report needs a number of frames");
+    cacheReportEvery = (int)number;
+  }
+  if (command.Has("--start") &&
+      !ParseScriptLine(command.Value("--start"), &startScript, &startLine))
+    return Usage("--start needs SCRIPT:LINE, a script name and a line from 1");
+  if (command.Has("--config")) SetPlayerFolder(command.Value("--config"));
+  if (command.operands.size() > 1) return Usage("more than one LOG");
+  const char* logPath = command.operands.empty() ? nullptr : command.operands[0].c_str();
 
   if (recordPath) {
     if (logPath || tracePath) return Usage("--record takes only the LOG to write");
@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
       fprintf(stderr, "%s: cannot write: %s\n", recordPath, strerror(errno));
       return kExitUsage;
     }
+    if (!startScript.empty()) SetFrameObserver(AfterFrame);
     int rc = RunGame();
     StopRecording();
     return rc;
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
   }
   InputLog log;
   int errorLine = 0;
-  std::string error;
+  error.clear();
   if (!ParseInputLog(text, &log, &errorLine, &error)) {
     fprintf(stderr, "%s:%d: %s\n", logPath, errorLine, error.c_str());
     return kExitUsage;

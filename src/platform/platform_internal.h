@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/picture_check.h"
+#include "platform/sound_check.h"
 #include "platform/trace.h"
 
 // The game's picture: every draw lands in this many pixels, whatever the
@@ -77,9 +79,7 @@ int BlendAlpha();  // 255 when no blending is in force
 
 // --- Sound (sound.cpp) --------------------------------------------------------
 void OpenAudio();  // by the first LoadSound
-enum SoundFormat { SoundFormatUnknown, SoundFormatMp3, SoundFormatWav };
-// What a sound file's first bytes say it is, whatever its name says.
-SoundFormat SniffSound(const unsigned char* head, size_t size);
+// SniffSound and the formats that play are in sound_check.h.
 // SDL's WAV reader sets aside what each chunk's header declares before it reads the chunk, so a
 // file of a few hundred bytes can ask for 4 GiB. This cuts the RIFF length and each chunk's length
 // to the bytes the file holds, so that nothing set aside is larger than the file itself.

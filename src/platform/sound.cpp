@@ -444,11 +444,24 @@ SoundFormat SniffSound(const unsigned char* head, size_t size) {
   return SoundFormatUnknown;
 }
 
+const char* UnplayedSoundFormat(const unsigned char* head, size_t size) {
+  if (!head) return nullptr;
+  if (size >= 36 && memcmp(head, "OggS", 4) == 0) {
+    if (memcmp(head + 28, "OpusHead", 8) == 0) return "Ogg Opus";
+    if (memcmp(head + 29, "vorbis", 6) == 0) return "Ogg Vorbis";
+  }
+  if (size >= 4 && memcmp(head, "OggS", 4) == 0) return "Ogg";
+  if (size >= 4 && memcmp(head, "fLaC", 4) == 0) return "FLAC";
+  if (size >= 12 && memcmp(head + 4, "ftyp", 4) == 0) return "MP4/AAC";
+  if (size >= 12 && memcmp(head, "FORM", 4) == 0 && memcmp(head + 8, "AIF", 3) == 0) return "AIFF";
+  return nullptr;
+}
+
 namespace {
 
 // Loads a sound file into entry: sniffed, bounded, decoded or measured.
 bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
-  unsigned char head[16] = {};
+  unsigned char head[kSoundSniffBytes] = {};
   long long size = 0;
   const int fd = OpenRegularFile(native.c_str(), &size);
   if (fd < 0) return false;
@@ -456,7 +469,8 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
   CloseOpenFile(fd);
   const SoundFormat kind = SniffSound(head, n > 0 ? (size_t)n : 0);
   if (kind == SoundFormatUnknown) {
-    fprintf(stderr, "hollowmere: %s: not an MP3 or WAV sound; not loaded\n", native.c_str());
+    fprintf(stderr, "hollowmere: %s: not an %s sound; not loaded\n", native.c_str(),
+            kPlayableSoundFormats);
     return false;
   }
   // Without an audio device nothing is decoded and sounds are silent; under

@@ -41,10 +41,18 @@ void Watch() {
 
 }  // namespace
 
+namespace {
+bool devModeAsked = false;  // the game's --dev, kept across resets of the record
+}  // namespace
+
+void AskForDevMode() {
+  devModeAsked = true;
+}
+
 void SetupDevReload() {
   devReload = DevReload{};
   const char* value = getenv("HOLLOWMERE_DEV");
-  devReload.enabled = value != nullptr && strcmp(value, "1") == 0 ? 1 : 0;
+  devReload.enabled = devModeAsked || (value != nullptr && strcmp(value, "1") == 0) ? 1 : 0;
   if (devReload.enabled) fprintf(stderr, "hollowmere: dev mode: scripts reload when rebuilt\n");
 }
 

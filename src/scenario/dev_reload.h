@@ -1,4 +1,5 @@
-// The author's edit loop: with HOLLOWMERE_DEV=1 in the environment (never otherwise), the
+// The author's edit loop: with the game's --dev or HOLLOWMERE_DEV=1 in the environment
+// (never otherwise), the
 // story reloads its current script when the compiled file changes and goes on from the
 // same place.
 #pragma once
@@ -11,6 +12,8 @@ struct DevReload {
 };
 extern DevReload devReload;
 
+// Turns dev mode on for this run (the game's --dev), before SetupDevReload.
+void AskForDevMode();
 // Reads HOLLOWMERE_DEV once, at start-up.
 void SetupDevReload();
 // Once a frame in the story scene, before it runs: every quarter second, compares the

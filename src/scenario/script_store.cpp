@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "core/story_state.h"
 #include "platform/platform.h"
 #include "scenario/read_lines.h"
@@ -17,6 +19,17 @@ ScriptStore script;
 namespace {
 
 uint32_t loadedFingerprint = 0;
+
+// A script's path as messages show it: the store writes Windows' '\\' between folders,
+// which this system may write as '/'.
+std::string Shown(const char* path) {
+  std::string shown = path ? path : "";
+#ifndef _WIN32
+  for (char& c : shown)
+    if (c == '\\') c = '/';
+#endif
+  return shown;
+}
 
 // FNV-1a over the lines, each followed by a line feed so that line breaks count.
 uint32_t AddToFingerprint(uint32_t hash, const char* line) {
@@ -79,8 +92,8 @@ uint32_t ReadLines(int file, const char* path, int* lines, Take take) {
     }
   }
   if (path != nullptr)
-    fprintf(stderr, "hollowmere: %s: longer than %d lines; the rest is not read\n", path,
-            kScriptLines);
+    fprintf(stderr, "hollowmere: %s: longer than %d lines; the rest is not read\n",
+            Shown(path).c_str(), kScriptLines);
   return Finish(hash);
 }
 
@@ -115,7 +128,7 @@ void LoadScript(const char* name) {
       }
       FileClose(file);
     } else {
-      fprintf(stderr, "hollowmere: %s: no script file to read\n", script.pathBuffer);
+      fprintf(stderr, "hollowmere: %s: no script file to read\n", Shown(script.pathBuffer).c_str());
     }
   }
   interp.waitFlags[WaitFlagHold] = 0;

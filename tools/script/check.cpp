@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/picture_check.h"
+#include "platform/sound_check.h"
 #include "platform/text_measure.h"
 #include "scenario/command_table.h"
 #include "script/compile.h"
@@ -326,6 +327,27 @@ class ScriptChecker {
     }
   }
 
+  // A sound file that a command names: present, and in a format the game plays.
+  void RequireSound(int index, const Field& at, const std::string& path) {
+    RequireFile(index, at, path);
+    if (options_.dataRoot.empty() || path.size() > kMaxPath) return;
+    const std::string full = options_.dataRoot + "/" + path;
+    if (!IsFile(full)) return;
+    unsigned char head[kSoundSniffBytes] = {0};
+    std::ifstream in(full, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const size_t got = static_cast<size_t>(in.gcount());
+    if (SniffSound(head, got) != SoundFormatUnknown) return;
+    const char* known = UnplayedSoundFormat(head, got);
+    Error(index, at.offset,
+          "sound '" + Show(path) + "' is " +
+              (known ? std::string("an ") + known + " file"
+                     : std::string("no sound the game knows")) +
+              "; the game plays " + kPlayableSoundFormats +
+              " files only (the name's extension "
+              "does not matter)");
+  }
+
   void CheckNameReferences(int index, const std::string& text, int baseOffset) {
     for (size_t i = 0; i < text.size();) {
       unsigned char b = static_cast<unsigned char>(text[i]);
@@ -522,15 +544,15 @@ class ScriptChecker {
           static const char* const kPrefix[5] = {"resource/se/SE", "resource/bgm/BGM",
                                                  "resource/se/SE", "resource/bgm/BGM",
                                                  "resource/vo/VO"};
-          RequireFile(index, *v.text[1], kPrefix[kind] + v.text[1]->text);
+          RequireSound(index, *v.text[1], kPrefix[kind] + v.text[1]->text);
         }
         break;
       }
       case 'V': {
         const long kind = v.number[2];
         if (v.text[1] != nullptr && (kind == 0 || kind == 1)) {
-          RequireFile(index, *v.text[1],
-                      (kind == 0 ? "resource/se/SE" : "resource/bgm/BGM") + v.text[1]->text);
+          RequireSound(index, *v.text[1],
+                       (kind == 0 ? "resource/se/SE" : "resource/bgm/BGM") + v.text[1]->text);
         }
         break;
       }

@@ -6,7 +6,8 @@
 //   graph DIR [-o FILE]            the story's map as Graphviz DOT, and SVG through dot
 //   new DIR                        make a small playable story to start from
 //   commands                       the list of script commands, as Markdown
-// With --source, diagnostics name the UTF-8 source of each compiled script.
+// With --source, diagnostics name the UTF-8 source of each compiled script. Every command
+// takes --help; the tool takes --help and --version.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_line.h"
 #include "core/story_settings.h"
 #include "script/check.h"
 #include "script/command_list.h"
@@ -39,14 +41,144 @@
 
 namespace {
 
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "usage: hollowmere-script build SRC... -o DIR\n"
+    "       hollowmere-script check [--data GAME_DIR] [--source SRC_DIR] DIR_OR_FILE...\n"
+    "       hollowmere-script walk [--source SRC_DIR] GAME_DIR\n"
+    "       hollowmere-script graph GAME_DIR [-o MAP.svg|MAP.dot]\n"
+    "       hollowmere-script new DIR\n"
+    "       hollowmere-script commands\n"
+    "       hollowmere-script COMMAND --help\n";
+
 void PrintUsage() {
-  fprintf(stderr,
-          "usage: hollowmere-script build SRC... -o DIR\n"
-          "       hollowmere-script check [--data GAME_DIR] [--source SRC_DIR] DIR_OR_FILE...\n"
-          "       hollowmere-script walk [--source SRC_DIR] GAME_DIR\n"
-          "       hollowmere-script graph GAME_DIR [-o MAP.svg|MAP.dot]\n"
-          "       hollowmere-script new DIR\n"
-          "       hollowmere-script commands\n");
+  fputs(kUsage, stderr);
+}
+
+// One command's options, with --help for each.
+const OptionSpec kBuildOptions[] = {
+    {"-o", "DIR", "the folder the compiled scripts go to (made when missing)"},
+    {"--help", nullptr, "print this help and exit"},
+};
+const OptionSpec kCheckOptions[] = {
+    {"--data", "GAME_DIR", "the game folder the scripts' files are looked up in"},
+    {"--source", "SRC_DIR", "name the UTF-8 sources in SRC_DIR in the diagnostics"},
+    {"--help", nullptr, "print this help and exit"},
+};
+const OptionSpec kWalkOptions[] = {
+    {"--source", "SRC_DIR", "name the UTF-8 sources in SRC_DIR in the diagnostics"},
+    {"--help", nullptr, "print this help and exit"},
+};
+const OptionSpec kGraphOptions[] = {
+    {"-o", "FILE", "write MAP.svg (and MAP.dot beside it) or MAP.dot"},
+    {"--help", nullptr, "print this help and exit"},
+};
+const OptionSpec kNewOptions[] = {
+    {"--help", nullptr, "print this help and exit"},
+};
+const OptionSpec kCommandsOptions[] = {
+    {"--help", nullptr, "print this help and exit"},
+};
+const OptionSpec kToolOptions[] = {
+    {"--help", nullptr, "print this help and exit"},
+    {"--version", nullptr, "print the version and exit"},
+};
+
+struct CommandInfo {
+  const char* name;
+  const char* usage;
+  const char* summary;
+  const OptionSpec* options;
+  size_t optionCount;
+};
+#define HOLLOWMERE_OPTIONS(table) table, sizeof table / sizeof table[0]
+const CommandInfo kCommands[] = {
+    {"build", "build SRC... -o DIR",
+     "compile UTF-8 scripts to the Shift-JIS, CR LF files the game reads",
+     HOLLOWMERE_OPTIONS(kBuildOptions)},
+    {"check", "check [--data GAME_DIR] [--source SRC_DIR] DIR_OR_FILE...",
+     "report what the loader and the interpreter would do wrong",
+     HOLLOWMERE_OPTIONS(kCheckOptions)},
+    {"walk", "walk [--source SRC_DIR] GAME_DIR",
+     "play every path of the story from both of the title's starts, headless",
+     HOLLOWMERE_OPTIONS(kWalkOptions)},
+    {"graph", "graph GAME_DIR [-o MAP.svg|MAP.dot]",
+     "the story's map as Graphviz DOT, and SVG through dot", HOLLOWMERE_OPTIONS(kGraphOptions)},
+    {"new", "new DIR", "make a small playable story to start from",
+     HOLLOWMERE_OPTIONS(kNewOptions)},
+};
+#undef HOLLOWMERE_OPTIONS
+
+std::string ProgramFolder();
+bool IsRegularFile(const std::string& path);
+
+// The script language's reference: installed beside the tool (share/doc/hollowmere, or
+// doc/ beside a Windows zip's programs), else the source tree's it was built from.
+std::string FindReference() {
+  std::vector<std::string> candidates;
+  const std::string here = ProgramFolder();
+  if (!here.empty()) {
+    candidates.push_back(here + "/../share/doc/hollowmere/script-language.md");
+    candidates.push_back(here + "/doc/script-language.md");
+  }
+#ifdef HOLLOWMERE_REFERENCE_FILE
+  candidates.push_back(HOLLOWMERE_REFERENCE_FILE);
+#endif
+#ifdef HOLLOWMERE_SOURCE_REFERENCE
+  candidates.push_back(HOLLOWMERE_SOURCE_REFERENCE);
+#endif
+  for (const std::string& c : candidates) {
+    if (!IsRegularFile(c)) continue;
+#ifdef _WIN32
+    if (char* full = _fullpath(nullptr, c.c_str(), 0)) {
+#else
+    if (char* full = realpath(c.c_str(), nullptr)) {
+#endif
+      const std::string path = full;
+      free(full);
+      return path;
+    }
+    return c;
+  }
+  return "docs/script-language.md of the Hollowmere sources";
+}
+
+void PrintHelp() {
+  printf(
+      "usage: hollowmere-script COMMAND [OPTION]... ARGUMENT...\n"
+      "The story authors' tool: diagnostics are FILE:LINE:COL: error|warning: message, and "
+      "the exit code is 1 when there is an error.\n\nCommands:\n");
+  for (const CommandInfo& c : kCommands) printf("  %-7s %s\n", c.name, c.summary);
+  printf("\n%s\nOptions:\n%s", kUsage,
+         OptionsHelp(kToolOptions, sizeof kToolOptions / sizeof kToolOptions[0]).c_str());
+  printf("\nThe script language is described in %s\n", FindReference().c_str());
+}
+
+// Parses one command's arguments; false (with the usage printed, *exitCode set) when the
+// command should not run: on --help (exit 0) or arguments that do not fit (exit 2).
+bool ParseCommand(const CommandInfo& c, const std::vector<std::string>& args,
+                  ParsedCommandLine* out, int* exitCode) {
+  std::string error;
+  if (!ParseCommandLine(args, c.options, c.optionCount, out, &error)) {
+    fprintf(stderr, "hollowmere-script %s: %s\nusage: hollowmere-script %s\n%s", c.name,
+            error.c_str(), c.usage, OptionsHelp(c.options, c.optionCount).c_str());
+    *exitCode = kExitUsage;
+    return false;
+  }
+  if (out->Has("--help")) {
+    printf("usage: hollowmere-script %s\n%s.\n\n%s", c.usage, c.summary,
+           OptionsHelp(c.options, c.optionCount).c_str());
+    *exitCode = 0;
+    return false;
+  }
+  return true;
+}
+
+int CommandUsage(const CommandInfo& c, const char* problem) {
+  fprintf(stderr, "hollowmere-script %s: %s\nusage: hollowmere-script %s\n", c.name, problem,
+          c.usage);
+  return kExitUsage;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -91,24 +223,66 @@ bool MakeFolders(const std::string& path) {
   return true;
 }
 
-int RunBuild(const std::vector<std::string>& args) {
-  std::vector<std::string> sources;
-  std::string outDir;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      outDir = args[++i];
-    } else {
-      sources.push_back(args[i]);
-    }
-  }
-  if (outDir.empty() || sources.empty()) {
-    PrintUsage();
-    return 2;
-  }
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether two paths name the same file (the same file system and file number, or on
+// Windows the same full path).
+bool SameFile(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+  char* fa = _fullpath(nullptr, a.c_str(), 0);
+  char* fb = _fullpath(nullptr, b.c_str(), 0);
+  const bool same = fa && fb && _stricmp(fa, fb) == 0;
+  free(fa);
+  free(fb);
+  return same;
+#else
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+#endif
+}
+
+int RunBuild(const CommandInfo& c, const std::vector<std::string>& args) {
+  ParsedCommandLine command;
+  int exitCode = 0;
+  if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
+  const std::vector<std::string>& sources = command.operands;
+  std::string outDir = command.Value("-o");
+  if (outDir.empty()) return CommandUsage(c, "-o DIR is missing: where the compiled scripts go");
+  if (sources.empty()) return CommandUsage(c, "no SRC given");
   if (!MakeFolders(outDir)) {
     fprintf(stderr, "%s: cannot create the output folder: %s\n", outDir.c_str(), strerror(errno));
     return 1;
   }
+  // Nothing is written when an output would replace a source: neither one of the files
+  // read (-o naming the sources' own folder) nor another UTF-8 source.
+  bool overSource = false;
+  for (const std::string& src : sources) {
+    const std::string dest = outDir + "/" + BaseName(src);
+    std::string old;
+    if (!IsRegularFile(dest)) continue;
+    if (SameFile(dest, src)) {
+      fprintf(stderr,
+              "%s: is the source itself; build writes compiled scripts into another folder "
+              "(-o GAME/resource/text)\n",
+              dest.c_str());
+      overSource = true;
+    } else if (ReadWholeFile(dest, old) && LooksLikeUtf8Source(old)) {
+      fprintf(stderr,
+              "%s: holds a UTF-8 source; build does not write over it (-o GAME/resource/text)\n",
+              dest.c_str());
+      overSource = true;
+    }
+  }
+  if (overSource) return 1;
   Diagnostics all;
   bool failed = false;
   for (const std::string& src : sources) {
@@ -139,16 +313,6 @@ int RunBuild(const std::vector<std::string>& args) {
   return failed || HasErrors(all) ? 1 : 0;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // With --source, diagnostics about a compiled script name its UTF-8 source instead (a
 // source line compiles to exactly one line, so lines and columns stay the same).
 void PointAtSources(Diagnostics& all, const std::string& sourceDir) {
@@ -157,21 +321,6 @@ void PointAtSources(Diagnostics& all, const std::string& sourceDir) {
     const std::string source = sourceDir + "/" + BaseName(d.file);
     if (IsRegularFile(source)) d.file = source;
   }
-}
-
-// Takes "--source DIR" out of args; returns DIR (empty when not given).
-std::string TakeSourceOption(std::vector<std::string>& args) {
-  std::string dir;
-  for (size_t i = 0; i + 1 < args.size();) {
-    if (args[i] == "--source") {
-      dir = args[i + 1];
-      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    } else {
-      ++i;
-    }
-  }
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
 }
 
 // Reads the story settings file of a game folder (defaults without one), reporting each of
@@ -194,20 +343,26 @@ StorySettings ReadStorySettings(const std::string& dataRoot, Diagnostics& all) {
   return settings;
 }
 
-int RunCheck(std::vector<std::string> args) {
-  const std::string sourceDir = TakeSourceOption(args);
-  std::vector<std::string> targets;
-  std::string dataRoot;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--data" && i + 1 < args.size()) {
-      dataRoot = args[++i];
-    } else {
-      targets.push_back(args[i]);
+// A --source folder as given, without trailing slashes.
+std::string SourceFolder(const ParsedCommandLine& command) {
+  std::string dir = command.Value("--source");
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+int RunCheck(const CommandInfo& c, const std::vector<std::string>& args) {
+  ParsedCommandLine command;
+  int exitCode = 0;
+  if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
+  const std::string sourceDir = SourceFolder(command);
+  const std::vector<std::string>& targets = command.operands;
+  const std::string dataRoot = command.Value("--data");
+  if (targets.empty()) return CommandUsage(c, "no DIR_OR_FILE given");
+  for (const std::string* folder : {&sourceDir, &dataRoot}) {
+    if (!folder->empty() && !IsFolder(*folder)) {
+      fprintf(stderr, "hollowmere-script check: %s: no such folder\n", folder->c_str());
+      return kExitUsage;
     }
-  }
-  if (targets.empty()) {
-    PrintUsage();
-    return 2;
   }
   Diagnostics all;
   std::vector<std::string> paths = CollectScriptPaths(targets, all);
@@ -255,13 +410,13 @@ int RunCheck(std::vector<std::string> args) {
   return HasErrors(all) ? 1 : 0;
 }
 
-int RunWalk(std::vector<std::string> args) {
-  const std::string sourceDir = TakeSourceOption(args);
-  if (args.size() != 1) {
-    PrintUsage();
-    return 2;
-  }
-  WalkReport report = WalkStory(args[0]);
+int RunWalk(const CommandInfo& c, const std::vector<std::string>& args) {
+  ParsedCommandLine command;
+  int exitCode = 0;
+  if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
+  const std::string sourceDir = SourceFolder(command);
+  if (command.operands.size() != 1) return CommandUsage(c, "give one GAME_DIR");
+  WalkReport report = WalkStory(command.operands[0]);
   PrintWalkReport(report, stdout);
   PointAtSources(report.diagnostics, sourceDir);
   PrintAll(report.diagnostics);
@@ -348,12 +503,12 @@ bool IsEmptyOrMissing(const std::string& dir) {
   return empty;
 }
 
-int RunNew(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    PrintUsage();
-    return 2;
-  }
-  std::string dir = args[0];
+int RunNew(const CommandInfo& c, const std::vector<std::string>& args) {
+  ParsedCommandLine command;
+  int exitCode = 0;
+  if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
+  if (command.operands.size() != 1) return CommandUsage(c, "give one DIR");
+  std::string dir = command.operands[0];
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (!IsEmptyOrMissing(dir)) {
     fprintf(stderr, "%s: already exists and is not empty; give a new folder\n", dir.c_str());
@@ -374,10 +529,16 @@ int RunNew(const std::vector<std::string>& args) {
   MakeFolders(dir + "/game/savedata");
   // Commands that work as printed: the programs beside this one, by their full path.
   const std::string here = ProgramFolder();
+#ifdef _WIN32
+  const std::string exe = ".exe";
+#else
+  const std::string exe;
+#endif
   const std::string game =
-      IsRegularFile(here + "/hollowmere") ? here + "/hollowmere" : "hollowmere";
-  const std::string tool = IsRegularFile(here + "/hollowmere-script") ? here + "/hollowmere-script"
-                                                                      : "hollowmere-script";
+      IsRegularFile(here + "/hollowmere" + exe) ? here + "/hollowmere" + exe : "hollowmere";
+  const std::string tool = IsRegularFile(here + "/hollowmere-script" + exe)
+                               ? here + "/hollowmere-script" + exe
+                               : "hollowmere-script";
   const char* d = dir.c_str();
   printf("A new story is in %s:\n", d);
   printf("  %s/scripts/  its UTF-8 sources: text0.txt (the title's start button),\n", d);
@@ -388,7 +549,7 @@ int RunNew(const std::vector<std::string>& args) {
   printf("  %s build %s/scripts/*.txt -o %s/game/resource/text\n", tool.c_str(), d, d);
   printf("  %s check --source %s/scripts %s/game\n", tool.c_str(), d, d);
   printf("  %s walk --source %s/scripts %s/game\n", tool.c_str(), d, d);
-  printf("The language is described in docs/script-language.md.\n");
+  printf("The script language is described in %s\n", FindReference().c_str());
   return 0;
 }
 
@@ -429,22 +590,13 @@ bool RenderSvg(const std::string& dotPath, const std::string& svgPath) {
   return true;
 }
 
-int RunGraph(const std::vector<std::string>& args) {
-  std::string dataDir, outPath;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size()) {
-      outPath = args[++i];
-    } else if (dataDir.empty()) {
-      dataDir = args[i];
-    } else {
-      PrintUsage();
-      return 2;
-    }
-  }
-  if (dataDir.empty()) {
-    PrintUsage();
-    return 2;
-  }
+int RunGraph(const CommandInfo& c, const std::vector<std::string>& args) {
+  ParsedCommandLine command;
+  int exitCode = 0;
+  if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
+  if (command.operands.size() != 1) return CommandUsage(c, "give one GAME_DIR");
+  const std::string dataDir = command.operands[0];
+  const std::string outPath = command.Value("-o");
   Diagnostics all;
   const std::string dot = StoryGraphDot(dataDir, all);
   PrintAll(all);
@@ -472,23 +624,38 @@ int RunGraph(const std::vector<std::string>& args) {
   return RenderSvg(dotPath, outPath) ? 0 : 1;
 }
 
+int RunCommands(const CommandInfo& c, const std::vector<std::string>& args) {
+  ParsedCommandLine command;
+  int exitCode = 0;
+  if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
+  if (!command.operands.empty()) return CommandUsage(c, "takes no arguments");
+  fputs(CommandListMarkdown().c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     PrintUsage();
-    return 2;
+    return kExitUsage;
   }
+  const std::string first = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
-  if (strcmp(argv[1], "build") == 0) return RunBuild(args);
-  if (strcmp(argv[1], "check") == 0) return RunCheck(args);
-  if (strcmp(argv[1], "walk") == 0) return RunWalk(args);
-  if (strcmp(argv[1], "new") == 0) return RunNew(args);
-  if (strcmp(argv[1], "graph") == 0) return RunGraph(args);
-  if (strcmp(argv[1], "commands") == 0 && args.empty()) {
-    fputs(CommandListMarkdown().c_str(), stdout);
+  if (first == "--help" || first == "help") {
+    PrintHelp();
     return 0;
   }
+  if (first == "--version") {
+    printf("hollowmere-script %s\n", HollowmereVersion());
+    return 0;
+  }
+  using Runner = int (*)(const CommandInfo&, const std::vector<std::string>&);
+  const Runner runners[] = {RunBuild, RunCheck, RunWalk, RunGraph, RunNew, RunCommands};
+  for (size_t i = 0; i < sizeof kCommands / sizeof kCommands[0]; ++i) {
+    if (first == kCommands[i].name) return runners[i](kCommands[i], args);
+  }
+  fprintf(stderr, "hollowmere-script: unknown command %s\n", first.c_str());
   PrintUsage();
-  return 2;
+  return kExitUsage;
 }
