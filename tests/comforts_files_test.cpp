@@ -33,6 +33,11 @@ TEST(PlayerFiles, FolderFollowsXdgConfigHomeThenHome) {
     SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
     EXPECT_EQ(PlayerConfigFolder(c.xdg, c.home), c.folder);
   }
+  // A story with its own id keeps its own folder beside Hollowmere's.
+  EXPECT_EQ(PlayerConfigFolder("/x/config", "/home/p", "org.example.Snow"),
+            "/x/config/org.example.Snow");
+  EXPECT_EQ(PlayerConfigFolder(nullptr, "/home/p", "org.example.Snow"),
+            "/home/p/.config/org.example.Snow");
 }
 
 TEST(PlayerFiles, WritesReplaceTheFileAndCreateTheFolder) {

@@ -38,6 +38,57 @@ TEST(StorySettings, AFullFileSetsEveryKey) {
   EXPECT_EQ(s.fallbackFont, "resource/font/more glyphs.otf");
 }
 
+struct BadLine {
+  const char* text;
+  int kind;
+  const char* message;  // a part of the note
+};
+
+TEST(StorySettings, AStoryNamesItselfAndItsFolders) {
+  StorySettings s;
+  std::vector<SettingsNote> notes;
+  EXPECT_TRUE(
+      ParseStorySettings("id = org.example.Snow_Story2\n"
+                         "title = Snow Story — 雪の話\n"
+                         "version = 1.2.0~beta1\n"
+                         "author = Ann Author <ann@example.org>\n"
+                         "icon = resource/img/system/icon.png\n",
+                         &s, &notes))
+      << NotesText(notes);
+  EXPECT_EQ(s.id, "org.example.Snow_Story2");
+  EXPECT_EQ(s.title, "Snow Story — 雪の話");
+  EXPECT_EQ(s.version, "1.2.0~beta1");
+  EXPECT_EQ(s.author, "Ann Author <ann@example.org>");
+  EXPECT_EQ(s.icon, "resource/img/system/icon.png");
+  // The player's folders take the story's id; without one they are Hollowmere's.
+  EXPECT_EQ(StoryFolderName(s), "org.example.Snow_Story2");
+  EXPECT_EQ(StoryFolderName(StorySettings{}), "hollowmere");
+
+  const BadLine cases[] = {
+      {"id = snowstory", SettingsError, "reverse-DNS"},
+      {"id = org..story", SettingsError, "reverse-DNS"},
+      {"id = org.example.", SettingsError, "reverse-DNS"},
+      {"id = org.2example.story", SettingsError, "reverse-DNS"},
+      {"id = org.example/../x", SettingsError, "reverse-DNS"},
+      {"id = org.exam ple.x", SettingsError, "reverse-DNS"},
+      {"version = 1.0 beta", SettingsError, "version must"},
+      {"version = .1", SettingsError, "version must"},
+      {"icon = /usr/share/icon.png", SettingsError, "PNG picture inside the game folder"},
+      {"icon = resource/img/icon.svg", SettingsError, "PNG picture inside the game folder"},
+  };
+  for (const BadLine& c : cases) {
+    StorySettings bad;
+    std::vector<SettingsNote> badNotes;
+    EXPECT_FALSE(ParseStorySettings(c.text, &bad, &badNotes)) << c.text;
+    ASSERT_EQ(badNotes.size(), 1u) << c.text;
+    EXPECT_NE(badNotes[0].message.find(c.message), std::string::npos)
+        << c.text << ": " << badNotes[0].message;
+    EXPECT_EQ(StoryFolderName(bad), "hollowmere") << c.text;
+    EXPECT_EQ(bad.version, "") << c.text;
+    EXPECT_EQ(bad.icon, "") << c.text;
+  }
+}
+
 TEST(StorySettings, EmptyOrCommentsOnlyIsTheOldStory) {
   for (const char* text : {"", "\n\n", "# nothing yet\n   # indented comment\n"}) {
     StorySettings s;
@@ -51,12 +102,6 @@ TEST(StorySettings, EmptyOrCommentsOnlyIsTheOldStory) {
     EXPECT_EQ(s.fallbackFont, "");
   }
 }
-
-struct BadLine {
-  const char* text;
-  int kind;
-  const char* message;  // a part of the note
-};
 
 TEST(StorySettings, EachUnusableLineIsNamedAndTheRestStillCounts) {
   const BadLine cases[] = {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/story_settings.h"
 #include "core/user_files.h"
 #include "platform/platform.h"
 #include "scenario/dev_reload.h"
@@ -81,13 +82,22 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (command.Has("--dev")) AskForDevMode();
-    // The player's own files (preferences, lines read) are found before the
-    // working folder changes.
+  // A story with an id of its own keeps its players' files (saves when the game
+  // folder is not writable, preferences, lines read) in folders of that name,
+  // apart from every other story's. They are found before the working folder
+  // changes.
+  char gameFolder[4096];
+  std::string name = "hollowmere";
+  if (FindGameFolderPath(HOLLOWMERE_DATA_DIR, gameFolder, sizeof gameFolder))
+    name = StoryFolderName(ReadStorySettingsIn(gameFolder));
+  SetUserFolderName(name.c_str());
 #ifdef _WIN32
   const char* appData = getenv("APPDATA");
-  SetPlayerFolder(appData && appData[0] ? std::string(appData) + "\\Hollowmere" : std::string());
+  SetPlayerFolder(appData && appData[0]
+                      ? std::string(appData) + "\\" + (name == "hollowmere" ? "Hollowmere" : name)
+                      : std::string());
 #else
-  SetPlayerFolder(PlayerConfigFolder(getenv("XDG_CONFIG_HOME"), getenv("HOME")));
+  SetPlayerFolder(PlayerConfigFolder(getenv("XDG_CONFIG_HOME"), getenv("HOME"), name));
 #endif
   EnterGameFolder(HOLLOWMERE_DATA_DIR);
   if (!startScript.empty()) SetFrameObserver(StartAfterFirstFrame);

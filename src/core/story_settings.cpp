@@ -89,6 +89,61 @@ bool ReadFallbackFont(const std::string& v, StorySettings* s, std::string* why) 
   return ReadFontPath(v, &s->fallbackFont, why);
 }
 
+// The story's id: reverse-DNS, as desktops and app stores name programs
+// ("org.example.SnowStory"): two or more parts of letters, digits and '_',
+// each starting with a letter, split by dots. It names the player's own
+// folders, so it must not change between versions.
+bool ReadId(const std::string& v, StorySettings* s, std::string* why) {
+  bool ok = v.size() <= 100;
+  int parts = 0;
+  for (size_t at = 0; ok && at <= v.size();) {
+    size_t dot = v.find('.', at);
+    if (dot == std::string::npos) dot = v.size();
+    const std::string part = v.substr(at, dot - at);
+    ok =
+        !part.empty() && ((part[0] >= 'a' && part[0] <= 'z') || (part[0] >= 'A' && part[0] <= 'Z'));
+    for (char c : part) ok = ok && (Alnum(c) || c == '_');
+    ++parts;
+    at = dot + 1;
+  }
+  if (!ok || parts < 2) {
+    *why = "id must be reverse-DNS such as org.example.SnowStory (letters, digits, '_')";
+    return false;
+  }
+  s->id = v;
+  return true;
+}
+
+bool ReadTitle(const std::string& v, StorySettings* s, std::string*) {
+  s->title = v;
+  return true;
+}
+
+bool ReadVersion(const std::string& v, StorySettings* s, std::string* why) {
+  bool ok = Alnum(v[0]);
+  for (char c : v) ok = ok && (Alnum(c) || c == '.' || c == '+' || c == '~' || c == '-');
+  if (!ok) {
+    *why = "version must start with a digit or letter and hold only letters, digits and . + ~ -";
+    return false;
+  }
+  s->version = v;
+  return true;
+}
+
+bool ReadAuthor(const std::string& v, StorySettings* s, std::string*) {
+  s->author = v;
+  return true;
+}
+
+bool ReadIcon(const std::string& v, StorySettings* s, std::string* why) {
+  if (!IsDataPath(v.c_str()) || v.size() < 5 || v.compare(v.size() - 4, 4, ".png") != 0) {
+    *why = "icon is a PNG picture inside the game folder, such as resource/img/system/icon.png";
+    return false;
+  }
+  s->icon = v;
+  return true;
+}
+
 struct Key {
   const char* name;
   bool (*read)(const std::string& value, StorySettings* s, std::string* why);
@@ -98,6 +153,11 @@ const Key kKeys[] = {
     {"language", ReadLanguage},
     {"font", ReadFont},
     {"fallback_font", ReadFallbackFont},
+    {"id", ReadId},
+    {"title", ReadTitle},
+    {"version", ReadVersion},
+    {"author", ReadAuthor},
+    {"icon", ReadIcon},
 };
 constexpr int kKeyCount = (int)(sizeof kKeys / sizeof kKeys[0]);
 
@@ -177,6 +237,21 @@ bool ParseStorySettings(const std::string& text, StorySettings* out, Notes* note
     ok = false;
   }
   return ok;
+}
+
+std::string StoryFolderName(const StorySettings& settings) {
+  return settings.id.empty() ? std::string("hollowmere") : settings.id;
+}
+
+StorySettings ReadStorySettingsIn(const std::string& folder) {
+  StorySettings settings;
+  std::vector<unsigned char> bytes(kMaxStorySettingsBytes + 1);
+  const long n =
+      ReadFileBounded((folder + "/" + kStorySettingsFile).c_str(), bytes.data(), bytes.size());
+  if (n >= 0) {
+    ParseStorySettings(std::string((const char*)bytes.data(), (size_t)n), &settings, nullptr);
+  }
+  return settings;
 }
 
 void LoadStorySettings() {

@@ -24,7 +24,21 @@ struct StorySettings {
   // the story's font lacks, and when empty the game's own fallback does.
   std::string font;
   std::string fallbackFont;
+  // The story's identity: its id (reverse-DNS, "org.example.SnowStory"),
+  // which names the player's folders for its saves, preferences and lines
+  // read, and its desktop entry and packages; the title of its window and
+  // menu entry; its version; its author ("Name <mail@example.org>"); and its
+  // icon, a PNG inside the game folder. Empty: the game's own (Hollowmere's).
+  std::string id;
+  std::string title;
+  std::string version;
+  std::string author;
+  std::string icon;
 };
+
+// The name of the story's own folders for the player's files: its id
+// ("org.example.SnowStory"), "hollowmere" without one.
+std::string StoryFolderName(const StorySettings& settings);
 extern StorySettings storySettings;
 
 // The file's name, relative to the game folder.
@@ -51,6 +65,10 @@ bool ParseStorySettings(const std::string& text, StorySettings* out,
 // Reads story.ini from the working folder into storySettings (defaults when
 // the file is missing; the notes are printed to standard error).
 void LoadStorySettings();
+// The settings of the game folder `folder` (defaults when it has no readable
+// file), without printing the notes: the game's start-up reads the story's
+// identity before it moves into its folder.
+StorySettings ReadStorySettingsIn(const std::string& folder);
 
 // Whether a language tag is well formed (see StorySettings::language).
 bool IsLanguageTag(const std::string& tag);

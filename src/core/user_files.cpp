@@ -12,11 +12,12 @@ std::string playerFolder;
 
 }  // namespace
 
-std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home) {
+std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home,
+                               const std::string& name) {
   // Relative values of XDG_CONFIG_HOME are invalid and ignored.
   if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
-    return std::string(xdgConfigHome) + "/hollowmere";
-  if (home != nullptr && home[0] != 0) return std::string(home) + "/.config/hollowmere";
+    return std::string(xdgConfigHome) + "/" + name;
+  if (home != nullptr && home[0] != 0) return std::string(home) + "/.config/" + name;
   return "";
 }
 

@@ -8,8 +8,10 @@
 
 // The folder the game uses for a user: $XDG_CONFIG_HOME/hollowmere when that
 // variable holds an absolute path, else $HOME/.config/hollowmere; empty when
-// neither is known. xdgConfigHome and home are the variables' values (or null).
-std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home);
+// neither is known. xdgConfigHome and home are the variables' values (or null);
+// a story with its own id names the folder instead of hollowmere.
+std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home,
+                               const std::string& name = "hollowmere");
 
 // The folder in use; "" keeps nothing.
 void SetPlayerFolder(const std::string& folder);

@@ -14,7 +14,8 @@
 // this user's saves and thumbnails: never a link, never anything of the
 // install's own folders. The per-user folder is
 // $XDG_DATA_HOME/hollowmere (~/.local/share/hollowmere) on Linux and
-// %APPDATA%\Hollowmere on Windows. Nothing is printed either way.
+// %APPDATA%\Hollowmere on Windows, or a story's own name (its id) in place of
+// hollowmere. Nothing is printed either way.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +38,8 @@
 namespace {
 
 constexpr int kMaxMirrorDepth = 4;
+// The per-user folder's name (SetUserFolderName).
+std::string userFolderName = "hollowmere";
 constexpr int kMaxMirrorEntries = 100000;  // over the whole mirror
 
 enum EntryKind { EntryNone, EntryFile, EntryFolder, EntryLink };
@@ -114,7 +117,8 @@ void RemoveLink(const std::string& path) {
 }
 
 std::string UserFolder() {
-  char* pref = SDL_GetPrefPath(nullptr, "Hollowmere");
+  char* pref = SDL_GetPrefPath(
+      nullptr, userFolderName == "hollowmere" ? "Hollowmere" : userFolderName.c_str());
   if (!pref) return "";
   std::string folder = pref;
   SDL_free(pref);
@@ -179,10 +183,10 @@ void RemoveLink(const std::string& path) {
 
 std::string UserFolder() {
   const char* data = getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return std::string(data) + "/hollowmere";
+  if (data && data[0] == '/') return std::string(data) + "/" + userFolderName;
   const char* home = getenv("HOME");
   if (!home || home[0] != '/') return "";
-  return std::string(home) + "/.local/share/hollowmere";
+  return std::string(home) + "/.local/share/" + userFolderName;
 }
 
 const char kSeparator = '/';
@@ -283,6 +287,18 @@ void Mirror(const std::string& from, const std::string& to, const std::string& r
 }
 
 }  // namespace
+
+void SetUserFolderName(const char* name) {
+  userFolderName = name && name[0] ? name : "hollowmere";
+}
+
+bool FindGameFolderPath(const char* installedData, char* buffer, int size) {
+  std::string game = FindGameFolder(installedData);
+  if (!game.empty()) game = Absolute(game);
+  if (game.empty() || size <= 0 || game.size() >= (size_t)size) return false;
+  memcpy(buffer, game.c_str(), game.size() + 1);
+  return true;
+}
 
 bool EnterGameFolder(const char* installedData) {
   std::string game = FindGameFolder(installedData);

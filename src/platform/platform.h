@@ -69,8 +69,9 @@ enum PlayMode { PlayOnce = 1, PlayLoop = 3 };
 int UseWindowedMode(int windowed);                                      // 0 on success
 int SetScreenMode(int width, int height, int colourBits, int refresh);  // 0 on success
 void SetWindowTitle(const char* text);
-int PlatformInit();                 // 0 on success
-int SetDrawTargetBack(int target);  // target -2: the back buffer; 0 on success
+void SetWindowTitleUtf8(const char* text);  // a title given as UTF-8
+int PlatformInit();                         // 0 on success
+int SetDrawTargetBack(int target);          // target -2: the back buffer; 0 on success
 void PlatformEnd();
 int PumpMessages();  // nonzero once the window has been closed
 int ClearScreen();   // clears the whole draw target; 0 on success
@@ -196,3 +197,9 @@ int SetWorkingFolder(const char* path);
 // installedData last. False when it stays where it was started (no data
 // found, or no place to write saves).
 bool EnterGameFolder(const char* installedData);
+// The game folder EnterGameFolder would move into, absolute, into buffer; false
+// when none holds resource/ (or the buffer is too small).
+bool FindGameFolderPath(const char* installedData, char* buffer, int size);
+// The name of the per-user folder a story's saves go to when its game folder is
+// not writable ("hollowmere" unless a story names its own), before EnterGameFolder.
+void SetUserFolderName(const char* name);

@@ -241,6 +241,11 @@ void SetWindowTitle(const char* text) {
   if (platform.window) SDL_SetWindowTitle(platform.window, platform.title);
 }
 
+void SetWindowTitleUtf8(const char* text) {
+  snprintf(platform.title, sizeof platform.title, "%s", text ? text : "");
+  if (platform.window) SDL_SetWindowTitle(platform.window, platform.title);
+}
+
 int PlatformInit() {
   if (platform.initialised) return 0;
 #ifdef __GLIBC__

@@ -153,7 +153,7 @@ int RunGame() {
   LoadPreferences();
   if (prefs.fullScreen) SetFullScreen(1);
   LoadReadLines();
-  SetWindowTitle("Hollowmere");
+  SetWindowTitleUtf8(storySettings.title.empty() ? "Hollowmere" : storySettings.title.c_str());
   if (PlatformInit() != 0) return 0;
   if (SetDrawTargetBack(-2) != 0) {
     PlatformEnd();
