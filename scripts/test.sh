@@ -21,9 +21,9 @@ cd "$build"
 status=0
 # Every test but the real-window ones runs once: a failure is a failure.
 ctest --output-on-failure -j"$(nproc)" --timeout 300 -LE window || status=1
-# Real-window tests (label "window") are timed by the wall clock; one that
-# loses a race with a loaded machine gets one more try.
-ctest --output-on-failure --timeout 300 -L window --repeat until-pass:2 || status=1
+# Real-window tests (label "window") open windows under Xvfb one at a time;
+# they wait for each state of the window they look at, with a deadline.
+ctest --output-on-failure --timeout 300 -L window || status=1
 # The unit tests once more in a shuffled order, so a test that leans on what an
 # earlier one left behind is found; the seed is printed to replay the order.
 seed=$((RANDOM % 100000 + 1))

@@ -26,6 +26,7 @@ if [ ! -f "$build/game/resource/img/system/titlebg.png" ]; then
   exit 77
 fi
 
+. "$(cd "$(dirname "$0")" && pwd)/e2e_wait.sh"
 if [ -z "${HOLLOWMERE_E2E_INSIDE:-}" ]; then
   HOLLOWMERE_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
@@ -56,6 +57,22 @@ for line in "Exec=hollowmere" "Icon=hollowmere" "Name=Hollowmere" "Type=Applicat
 done
 grep -q '^Categories=Game;' "$entry" 2>/dev/null || fail "the desktop entry is not in the Game category"
 
+# The visible window of process $1, in $window; fails while there is none (or
+# the process has ended).
+window_of() {
+  kill -0 "$1" 2>/dev/null || return 1
+  window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+
+# A picture of $window whose mean brightness (in $mean, thousandths) shows the
+# title rather than black.
+title_shown() {
+  import -window "$window" "$work/shot.png" 2>/dev/null || return 1
+  mean=$(identify -format '%[fx:int(mean*1000)]' "$work/shot.png" 2>/dev/null)
+  [ -n "$mean" ] && [ "$mean" -gt 20 ]
+}
+
 # Starts GAME from an empty folder, waits for its window, and checks that the
 # window shows a picture that is not black. Leaves the game ended.
 show_title() {
@@ -65,21 +82,14 @@ show_title() {
   (cd "$elsewhere" && exec $as_player "$game") >"$work/out" 2>&1 &
   pid=$!
   window=""
-  tries=0
-  while [ -z "$window" ] && [ $tries -lt 100 ] && kill -0 "$pid" 2>/dev/null; do
-    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || sleep 0.1
-    tries=$((tries + 1))
-  done
-  if [ -z "$window" ]; then
+  if ! wait_for 30 window_of "$pid"; then
     fail "$label: no window appeared: $(cat "$work/out")"
     kill "$pid" 2>/dev/null
     return
   fi
-  # The title fades in; take the picture once it is up.
-  sleep 2
-  import -window "$window" "$work/shot.png" 2>/dev/null
-  mean=$(identify -format '%[fx:int(mean*1000)]' "$work/shot.png" 2>/dev/null)
+  # The title fades in: pictures of the window until one is no longer black.
+  mean=""
+  wait_for 30 title_shown
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   [ -n "$mean" ] || { fail "$label: the window could not be screenshotted"; return; }

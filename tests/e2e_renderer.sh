@@ -7,12 +7,13 @@
 set -u
 
 game=${1:?usage: e2e_renderer.sh PATH-TO-HOLLOWMERE}
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit 77
   fi
 done
+. "$(cd "$(dirname "$0")" && pwd)/e2e_wait.sh"
 if [ -z "${HOLLOWMERE_E2E_INSIDE:-}" ]; then
   HOLLOWMERE_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
@@ -25,15 +26,11 @@ cd "$work" || exit 1
 failures=0
 
 # renderer_line ENV...: starts the game with the given environment, waits for
-# its window, prints its renderer line and ends it.
+# its renderer line, prints it and ends the game.
 renderer_line() {
   env "$@" "$game" >/dev/null 2>"$work/stderr" &
   pid=$!
-  tries=0
-  while [ $tries -lt 100 ] && ! xdotool search --onlyvisible --name '^Hollowmere$' >/dev/null 2>&1; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  wait_for 30 grep -q 'renderer:' "$work/stderr"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   grep 'renderer:' "$work/stderr"

@@ -14,6 +14,7 @@ for tool in xvfb-run xdotool xwininfo import identify python3; do
 done
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e_wait.sh"
 
 if [ -z "${HOLLOWMERE_E2E_INSIDE:-}" ]; then
   HOLLOWMERE_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
@@ -41,40 +42,36 @@ pid=$!
 # that stays.
 window=""
 info=""
-tries=0
-while [ -z "$info" ] && [ $tries -lt 100 ]; do
+window_shown() {
   kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$work/stderr")"
   window=$(xdotool search --onlyvisible --name '^Hollowmere$' 2>/dev/null | head -n 1)
-  if [ -n "$window" ]; then
-    info=$(xwininfo -id "$window" 2>/dev/null)
-  fi
-  [ -n "$info" ] || sleep 0.1
-  tries=$((tries + 1))
-done
-[ -n "$info" ] || fail "no window titled Hollowmere appeared"
+  [ -n "$window" ] || return 1
+  info=$(xwininfo -id "$window" 2>/dev/null)
+  [ -n "$info" ]
+}
+wait_for 30 window_shown || fail "no window titled Hollowmere appeared"
 
 width=$(echo "$info" | sed -n 's/^ *Width: *//p')
 height=$(echo "$info" | sed -n 's/^ *Height: *//p')
 [ "$width" = 800 ] && [ "$height" = 600 ] || fail "window is ${width}x${height}, not 800x600"
 
-# Let a few frames be presented, then take a picture of the window.
-sleep 0.5
-import -window "$window" "$work/shot.png" || fail "the window could not be screenshotted"
-shot=$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null)
-[ "$shot" = 800x600 ] || fail "the screenshot is $shot, not 800x600"
+# Take a picture of the window as soon as it has one to give.
+shot=""
+screenshot_taken() {
+  import -window "$window" "$work/shot.png" 2>/dev/null || return 1
+  shot=$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null)
+  [ "$shot" = 800x600 ]
+}
+wait_for 30 screenshot_taken || fail "no 800x600 screenshot of the window (last: ${shot:-none})"
 
 # Close the window as its close button does (there is no window manager
 # under Xvfb, so the close request is sent to the window directly), then wait
 # for the game to end.
 python3 "$here/x11_close_window.py" "$window" || fail "the close request could not be sent"
-tries=0
-while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
-  sleep 0.1
-  tries=$((tries + 1))
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "the game did not end after its window was closed"
-fi
+game_ended() {
+  ! kill -0 "$pid" 2>/dev/null
+}
+wait_for 30 game_ended || fail "the game did not end after its window was closed"
 wait "$pid"
 code=$?
 [ "$code" = 0 ] || fail "the game ended with exit code $code"

@@ -329,6 +329,26 @@ void CopyGameFile(const std::string& from, const std::string& to) {
   TraceLine("CopyFile %s %s %s", from.c_str(), to.c_str(), ok ? "ok" : "fail");
 }
 
+// A real window takes a new size when its X server (or desktop) gets to it,
+// which on a loaded machine can be many frames later. The log's frames after a
+// resize mean the resized window, so the run waits until the window reports
+// that size: polling its events (which stay queued for the frame loop) for up
+// to a few seconds of wall-clock time.
+void WaitForWindowSize(int w, int h) {
+  constexpr Uint32 kLimitMs = 10000;
+  const Uint32 start = SDL_GetTicks();
+  while (SDL_GetTicks() - start < kLimitMs) {
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i) {
+      const SDL_WindowEvent& we = events[i].window;
+      if (we.event == SDL_WINDOWEVENT_SIZE_CHANGED && we.data1 == w && we.data2 == h) return;
+    }
+    SDL_Delay(5);
+  }
+}
+
 void ApplyEvent(const ReplayEvent& e) {
   switch (e.kind) {
     case ReplayKeyDown:
@@ -374,7 +394,12 @@ void ApplyEvent(const ReplayEvent& e) {
       SetReplayPadConnected(false);
       break;
     case ReplayResize:
-      if (platform.window) SDL_SetWindowSize(platform.window, e.a, e.b);
+      if (platform.window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(platform.window, &w, &h);
+        SDL_SetWindowSize(platform.window, e.a, e.b);
+        if (run.window && (w != e.a || h != e.b)) WaitForWindowSize(e.a, e.b);
+      }
       break;
     case ReplayCopy:
       CopyGameFile(e.text, e.target);
