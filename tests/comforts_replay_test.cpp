@@ -248,4 +248,61 @@ TEST(Rollback, BackspaceInTheBacklogRestoresAnEarlierPageExactly) {
   EXPECT_TRUE(FrameHas(on, 320, "resource/img/bg/bg02.png"));
 }
 
+// A return through the backlog brings back the page's gauges and voice: a
+// quick save made after the return is the quick save made on the page the
+// first time, byte for byte, and the page's voice speaks again.
+TEST(Rollback, ReturnBringsBackThePagesGaugesAndVoice) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteSound("resource/vo/VOv1.mp3", 30000);
+  folder.WriteScript("text0", {"#W,0,0", "#M,v1.mp3,4", "いち", "#w", "#e", "#p,2", "#p,2", "に",
+                               "#w", "#e", "さん", "#w"});
+  // Page one waits from about frame 20: saved at 50 and the save put aside;
+  // page two (the first gauge raised twice) waits from about 70; the backlog
+  // opens at 120, Up scrolls to page one, Backspace at 140 returns there,
+  // and F5 saves again at 160.
+  ReplayResult r =
+      folder.Replay(std::string(kStartClick) +
+                    "50 press f5\n55 copy savedata/quick.dat savedata/first.dat\n"
+                    "60 click 400 300\n120 wheel 1\n130 press up\n140 press backspace\n"
+                    "160 press f5\n200 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_TRUE(FrameHas(r, 119, Text("に")));
+  EXPECT_TRUE(FrameHas(r, 160, Text("クイックセーブしました")));
+  const std::string first = folder.ReadFile("savedata/first.dat");
+  ASSERT_EQ(first.size(), 1852u);
+  EXPECT_TRUE(folder.ReadFile("savedata/quick.dat") == first)
+      << "the page after the return is not the page as it was saved";
+  EXPECT_TRUE(FrameHas(r, 140, "PlaySound resource/vo/VOv1.mp3 once"));
+}
+
+// A script load is a barrier: pages shown before it cannot be returned to;
+// the same pages in one script can.
+TEST(Rollback, PagesBeforeAScriptLoadCannotBeReturnedTo) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteScript("next", {"#W,0,0", "に", "#w", "#e", "さん", "#w"});
+  folder.WriteScript("same", {"#W,0,0", "いち", "#w", "#e", "に", "#w", "#e", "さん", "#w"});
+  const struct {
+    std::vector<std::string> text0;
+    bool returnable;
+  } cases[] = {
+      {{"#W,0,0", "いち", "#w", "#L,next"}, false},
+      {{"#L,same"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text0.back());
+    folder.WriteScript("text0", c.text0);
+    ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                   "60 click 400 300\n120 wheel 1\n130 press up\n"
+                                   "140 press backspace\n180 close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_TRUE(FrameHas(r, 119, Text("に")));
+    // The mark on page one's entry, and what Backspace does: refused, the
+    // backlog stays as it was drawn; taken, the story's page is drawn.
+    EXPECT_EQ(FrameHas(r, 135, "\"←\""), c.returnable);
+    EXPECT_EQ(Bodies(r.frame(141)) != Bodies(r.frame(139)), c.returnable);
+  }
+}
+
 }  // namespace
