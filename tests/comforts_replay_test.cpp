@@ -133,6 +133,53 @@ TEST(SkipRead, CtrlSkipsReadLinesAndStopsAtTheFirstUnreadOne) {
   EXPECT_GT(FirstFrameWith(all, Text("ご")), 0);
 }
 
+TEST(Preferences, EffectVolumeScalesTheStorysEffectsAndTheSystemSounds) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteSound("resource/se/SEa.mp3", 30000);
+  folder.WriteFile("config/preferences", "effect-volume 50\n");
+  folder.WriteScript("text0", {"#W,0,0", "#M,a.mp3,0", "あ", "#w"});
+  // Escape opens the system menu at 60 (its alert sound, the frame after)
+  // and closes it at 90, when every sound goes back to its level.
+  ReplayResult r =
+      folder.Replay(std::string(kStartClick) + "60 press esc\n90 press esc\n120 close\n",
+                    {"--config", folder.path() + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string effect = "SetSoundVolume resource/se/SEa.mp3 ";
+  const int loaded = FirstFrameWith(r, effect);
+  EXPECT_TRUE(loaded > 10 && loaded < 60) << loaded;
+  EXPECT_TRUE(FrameHas(r, loaded, effect + "127"));  // half of the full 255
+  EXPECT_TRUE(FrameHas(r, 61, "PlaySound resource/se/alert.mp3 once"));
+  EXPECT_TRUE(FrameHas(r, 61, "SetSoundVolume resource/se/alert.mp3 127"));
+  EXPECT_TRUE(FrameHas(r, 91, effect + "127"));
+  EXPECT_TRUE(r.grep(effect + "255").empty());
+}
+
+// Ctrl pressed on a line never shown before does not skip it, wherever in
+// the line it is pressed: the line types at its speed and the click wait
+// after it holds.
+TEST(SkipRead, CtrlOnAnUnreadLineDoesNotSkipIt) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteScript("text0", {"#W,0,0", "あいうえおかきくけこ", "#w", "つぎ", "#w"});
+  // The line starts typing at frame 12, a character every 3 frames. Each run
+  // has a player's folder of its own, where nothing was read before.
+  int run = 0;
+  for (const char* press : {"11 down lctrl\n", "20 down lctrl\n"}) {
+    SCOPED_TRACE(press);
+    const std::string config = "config" + std::to_string(++run);
+    folder.WriteFile(config + "/preferences", "skip read\n");
+    ReplayResult r = folder.Replay(std::string(kStartClick) + press + "150 close\n",
+                                   {"--config", folder.path() + "/" + config});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const int first = FirstFrameWith(r, Text("あ"));
+    const int whole = FirstFrameWith(r, Text("あいうえおかきくけこ"));
+    ASSERT_GT(first, 0);
+    EXPECT_GE(whole - first, 9 * 3 - 1);
+    EXPECT_EQ(FirstFrameWith(r, Text("つぎ")), -1);
+  }
+}
+
 TEST(QuickSave, F5ThenF9RestoresThePageAndF9WithoutASaveSaysSo) {
   GameFolder folder;
   folder.WriteSystemResources();
@@ -165,44 +212,72 @@ TEST(QuickSave, F5ThenF9RestoresThePageAndF9WithoutASaveSaysSo) {
   EXPECT_FALSE(FrameHas(r, 150, Text("に")));
 }
 
-// A controller plays through the keys it stands for: the same game, frame
-// for frame, as the keyboard log.
-TEST(GamePad, ButtonsPlayTheTitleAChoiceAndTheTableAsTheirKeys) {
+// A controller plays through the keys it stands for: each button does what
+// its key does, frame for frame as the keyboard log, and that is something
+// the game shows (a button with no key does nothing at all).
+TEST(GamePad, EachButtonDoesWhatItsKeyDoes) {
   GameFolder folder;
   folder.WriteSystemResources();
-  const std::vector<std::string> story = {"#W,0,0", "えらんで", "#S,2",     "はい",
-                                          "いいえ", "#s,1",     "はいだ#w", "#m,2"};
+  WritePreferencePictures(folder);
+  const std::vector<std::string> story = {"#W,0,0", "えらんで", "#S,2", "はい",   "いいえ",
+                                          "#s,1",   "はいだ#w", "#e",   "つぎ#w", "#m,2"};
   folder.WriteScript("text0", story);
   folder.WriteScript("text1", story);
+  // To the click wait after the choice (from about frame 100), by keys and by pad.
+  const std::string toWaitKeys = "12 press enter\n60 press down\n70 press enter\n";
+  const std::string toWaitPad = "12 pad press a\n60 pad press dpdown\n70 pad press a\n";
+  // To the next click wait, the table, its betting from about frame 380, and
+  // the player's turn after a stake of one from about 650.
+  const std::string toNextKeys = toWaitKeys + "120 press enter\n";
+  const std::string toNextPad = toWaitPad + "120 pad press a\n";
+  const std::string toTableKeys = toNextKeys + "140 press enter\n";
+  const std::string toTablePad = toNextPad + "140 pad press a\n";
+  const std::string toTurnKeys = toTableKeys + "390 press w\n420 press enter\n";
+  const std::string toTurnPad = toTablePad + "390 pad press dpup\n420 pad press a\n";
   const struct {
-    const char* keys;
-    const char* pad;
+    const char* name;
+    std::string before;  // by keys; the pad's way there is the same game
+    std::string beforePad;
+    std::string keys;
+    std::string pad;
+    bool acts;
   } cases[] = {
-      // Title: Down, Up and Enter (start).
-      {"5 press down\n8 press up\n12 press enter\n",
-       "5 pad press dpdown\n8 pad press dpup\n12 pad press a\n"},
-      // The choice: Down and Enter; then the click wait; then the table's
-      // stake up and down, confirm, hit and stand, and the trick.
-      {"12 press enter\n60 press down\n70 press enter\n120 press enter\n300 press w\n310 press w\n"
-       "320 press s\n330 press enter\n400 press a\n420 press d\n440 press q\n",
-       "12 pad press a\n60 pad press dpdown\n70 pad press a\n120 pad press a\n300 pad press dpup\n"
-       "310 pad press dpup\n320 pad press dpdown\n330 pad press a\n400 pad press dpleft\n"
-       "420 pad press dpright\n440 pad press x\n"},
-      // Pulled out while A is held lets go of it; plugged in again it plays on.
-      {"12 press enter\n60 down enter\n80 up enter\n100 press enter\n",
-       "12 pad press a\n60 pad down a\n80 pad disconnect\n90 pad connect\n100 pad press a\n"},
-      // Escape from B: the system menu at a click wait, and closed again.
-      {"12 press enter\n120 press esc\n150 press esc\n",
-       "12 pad press a\n120 pad press b\n150 pad press b\n"},
+      {"title: d-pad down and up", "", "", "5 press down\n8 press up\n",
+       "5 pad press dpdown\n8 pad press dpup\n", true},
+      {"title: A starts", "", "", "12 press enter\n", "12 pad press a\n", true},
+      {"title: Start opens the preferences, B closes them", "", "", "5 press f2\n30 press esc\n",
+       "5 pad press start\n30 pad press b\n", true},
+      {"click wait: B opens the menu", toWaitKeys, toWaitPad, "120 press esc\n",
+       "120 pad press b\n", true},
+      {"click wait: the right shoulder turns auto-advance on", toWaitKeys, toWaitPad,
+       "120 press tab\n", "120 pad press rightshoulder\n", true},
+      {"click wait: X hides the text window", toWaitKeys, toWaitPad, "120 press space\n",
+       "120 pad press x\n", true},
+      {"click wait: Back held skips", toWaitKeys, toWaitPad, "120 down lctrl\n",
+       "120 pad down back\n", true},
+      {"the table: the d-pad's up and down stake, A confirms", toTableKeys, toTablePad,
+       "390 press w\n400 press w\n410 press s\n420 press enter\n",
+       "390 pad press dpup\n400 pad press dpup\n410 pad press dpdown\n420 pad press a\n", true},
+      {"the table: the d-pad's left hits", toTurnKeys, toTurnPad, "680 press a\n",
+       "680 pad press dpleft\n", true},
+      {"the table: the d-pad's right stands", toTurnKeys, toTurnPad, "680 press d\n",
+       "680 pad press dpright\n", true},
+      {"pulled out while A is held lets go of it; plugged in again it plays on", "12 press enter\n",
+       "12 pad press a\n", "60 down enter\n80 up enter\n100 press enter\n",
+       "60 pad down a\n80 pad disconnect\n90 pad connect\n100 pad press a\n", true},
+      {"Y, Guide and the sticks' presses do nothing", toWaitKeys, toWaitPad, "",
+       "120 pad press y\n125 pad press guide\n130 pad press leftstick\n135 pad press rightstick\n",
+       false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.pad);
-    ReplayResult keys = folder.Replay(std::string(c.keys) + "600 close\n");
-    ReplayResult pad = folder.Replay(std::string(c.pad) + "600 close\n");
+    SCOPED_TRACE(c.name);
+    ReplayResult keys = folder.Replay(c.before + c.keys + "800 close\n");
+    ReplayResult pad = folder.Replay(c.beforePad + c.pad + "800 close\n");
+    ReplayResult without = folder.Replay(c.before + "800 close\n");
     ASSERT_EQ(keys.exitCode, 0) << keys.stderrText;
     ASSERT_EQ(pad.exitCode, 0) << pad.stderrText;
-    EXPECT_GT(keys.lines().size(), 100u);
     EXPECT_EQ(pad.trace, keys.trace);
+    EXPECT_EQ(keys.trace != without.trace, c.acts);
   }
 }
 

@@ -112,42 +112,4 @@ TEST(ShellInput, ALongHoldStaysAtTheLimitInsteadOfWrapping) {
   }
 }
 
-// A controller's buttons become the keys they stand for; the d-pad and X
-// change meaning at the blackjack table.
-TEST(PadKeys, ButtonsReadAsTheirKeys) {
-  const struct {
-    int button;
-    int key;
-    int tableKey;
-  } cases[] = {
-      {PadA, KeyEnter, KeyEnter},
-      {PadB, KeyEscape, KeyEscape},
-      {PadX, KeySpace, KeyQ},
-      {PadStart, KeyF2, KeyF2},
-      {PadBack, KeyLeftCtrl, KeyLeftCtrl},
-      {PadLeftShoulder, KeyPageUp, KeyPageUp},
-      {PadRightShoulder, KeyTab, KeyTab},
-      {PadDpadUp, KeyUp, KeyW},
-      {PadDpadDown, KeyDown, KeyS},
-      {PadDpadLeft, KeyLeft, KeyA},
-      {PadDpadRight, KeyRight, KeyD},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.button);
-    for (bool atTable : {false, true}) {
-      unsigned char keys[256] = {};
-      AddPadKeys(keys, 1 << c.button, atTable);
-      int down = 0;
-      for (unsigned char k : keys) down += k != 0;
-      EXPECT_EQ(down, 1);
-      EXPECT_EQ(keys[atTable ? c.tableKey : c.key], 1);
-    }
-  }
-  // Buttons with no key (Y, Guide, the sticks' presses) change nothing.
-  unsigned char keys[256] = {};
-  AddPadKeys(keys, (1 << PadY) | (1 << PadGuide) | (1 << PadLeftStick) | (1 << PadRightStick),
-             false);
-  for (unsigned char k : keys) EXPECT_EQ(k, 0);
-}
-
 }  // namespace

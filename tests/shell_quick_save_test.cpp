@@ -36,6 +36,18 @@ const Place kPlaces[] = {
     {"the preferences screen", [] { prefsScreen.open = 1; }, false, false},
     {"the blackjack table", [] { shell.currentScene = SceneBlackjack; }, false, false},
     {"the title", [] { shell.currentScene = SceneTitle; }, false, true},
+    {"the title's preferences screen",
+     [] {
+       shell.currentScene = SceneTitle;
+       prefsScreen.open = 1;
+     },
+     false, false},
+    {"the title's load screen",
+     [] {
+       shell.currentScene = SceneTitle;
+       WaitFlagRef(WaitFlagMenuPage) = 1;
+     },
+     false, false},
 };
 
 void AtPlace(const Place& place, int key) {
