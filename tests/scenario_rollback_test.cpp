@@ -6,10 +6,9 @@
 #include <cstring>
 #include <functional>
 
-#include "blackjack/table.h"
 #include "core/story_state.h"
-#include "scenario/backlog.h"
 #include "scenario/name_entry.h"
+#include "scenario/rollback.h"
 #include "scenario/text_window.h"
 #include "support/game_test.h"
 
