@@ -107,6 +107,8 @@ const CommandInfo kCommands[] = {
      "the story's map as Graphviz DOT, and SVG through dot", HOLLOWMERE_OPTIONS(kGraphOptions)},
     {"new", "new DIR", "make a small playable story to start from",
      HOLLOWMERE_OPTIONS(kNewOptions)},
+    {"commands", "commands", "the list of script commands, as Markdown",
+     HOLLOWMERE_OPTIONS(kCommandsOptions)},
 };
 #undef HOLLOWMERE_OPTIONS
 
