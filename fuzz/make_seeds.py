@@ -91,8 +91,10 @@ def save_seed(flags, rec, idx):
     return bytes([flags]) + struct.pack("<H", len(rec)) + rec + idx
 
 
-def png(width, height, colour_type=6, depth=8, rows=None, declared=None):
-    """A PNG; `declared` (w, h) puts another size in the header than the pixels have."""
+def png(width, height, colour_type=6, depth=8, rows=None, declared=None, trailing=0, text=0):
+    """A PNG; `declared` (w, h) puts another size in the header than the pixels have;
+    `trailing` zero bytes follow the rows inside the compressed data; `text` adds a
+    compressed text chunk of that many bytes."""
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
     if rows is None:
         rows = b"".join(b"\0" + bytes((x * 37 + y * 11) & 255 for x in range(width * channels))
@@ -104,7 +106,9 @@ def png(width, height, colour_type=6, depth=8, rows=None, declared=None):
     out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, colour_type, 0, 0, 0))
     if colour_type == 3:
         out += chunk(b"PLTE", bytes(range(48)))
-    return out + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    if text:
+        out += chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"x" * text, 9))
+    return out + chunk(b"IDAT", zlib.compress(rows + bytes(trailing), 9)) + chunk(b"IEND", b"")
 
 
 def wav(millis, rate=22050, channels=1, bits=16):
@@ -122,6 +126,11 @@ def media_seeds(sounds_dir):
         png(8, 8), png(16, 16, colour_type=2), png(4, 4, colour_type=3), png(3, 5, colour_type=0),
         png(200, 150, colour_type=2, rows=b"".join(b"\0" + bytes(600) for _ in range(150))),
         png(1, 1, declared=(16384, 16384)),              # a header claiming a huge picture
+        # Compressed data that goes on far past the rows, and a large compressed comment.
+        png(64, 64, trailing=1 << 20),
+        png(200, 150, colour_type=2, rows=b"".join(b"\0" + bytes(600) for _ in range(150)),
+            trailing=4 << 20),
+        png(8, 8, text=1 << 20),
         b"BM" + struct.pack("<IHHIIiiHH", 122, 0, 0, 54, 40, 30000, 30000, 1, 24) + bytes(64),
         b"GIF89a" + struct.pack("<HH", 30000, 30000) + bytes(8),
         b"P6\n30000 30000\n255\n", b"<svg width='30000' height='30000'></svg>",

@@ -36,6 +36,7 @@
 
 #include "core/command_line.h"
 #include "core/user_files.h"
+#include "platform/platform.h"
 #include "platform/replay_driver.h"
 #include "platform/trace.h"
 #include "scenario/sound_cache.h"
@@ -216,13 +217,14 @@ int main(int argc, char** argv) {
   }
 
   if (!startScript.empty()) {
+    // Opened as the game opens scripts: a regular file only, never waited on.
     const std::string path = "resource/text/" + startScript + ".txt";
-    if (FILE* fp = fopen(path.c_str(), "rb")) {
-      fclose(fp);
-    } else {
-      fprintf(stderr, "%s: cannot read: %s\n", path.c_str(), strerror(errno));
+    const int file = FileOpen(path.c_str());
+    if (file == -1) {
+      fprintf(stderr, "%s: cannot read: missing, or not a regular file\n", path.c_str());
       return kExitUsage;
     }
+    FileClose(file);
   }
   StartReplay(log, options);
   if (cacheReportEvery > 0 || !startScript.empty()) SetFrameObserver(AfterFrame);

@@ -165,11 +165,87 @@ bool MakeFolders(const char* path) {
   return isFolder(native);
 }
 
+std::vector<std::string> FolderNames(const char* folder, size_t limit) {
+  std::vector<std::string> names;
+  if (!folder || !folder[0]) return names;
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(NativeName((std::string(folder) + "/*").c_str()).c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = Utf8Path(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (names.size() < limit && FindNextFileW(h, &found));
+  FindClose(h);
+  return names;
+}
+
+bool NameTaken(const char* path) {
+  return path && path[0] && Exists(GetFileAttributesW(NativeName(path).c_str()));
+}
+
+bool PathCrossesLink(const char* path) {
+  if (!path) return false;
+  const std::string p = path;
+  for (size_t at = 1; at <= p.size(); at++) {
+    if (at < p.size() && p[at] != '/' && p[at] != '\\') continue;
+    const DWORD a = GetFileAttributesW(NativeName(p.substr(0, at).c_str()).c_str());
+    if (Exists(a) && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+  }
+  return false;
+}
+
+unsigned long CurrentProcessId() {
+  return (unsigned long)GetCurrentProcessId();
+}
+
+namespace {
+
+// The lock files held, by handle number.
+constexpr int kMaxFolderLocks = 8;
+HANDLE folderLocks[kMaxFolderLocks] = {};
+
+}  // namespace
+
+int LockFolder(const char* folder) {
+  if (!folder || !folder[0]) return -1;
+  int slot = 0;
+  while (slot < kMaxFolderLocks && folderLocks[slot] != nullptr) slot++;
+  if (slot == kMaxFolderLocks) return -1;
+  // A folder cannot be locked itself: a file in it stands for it.
+  const std::wstring name = NativeName((std::string(folder) + "/.lock").c_str());
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  // Tried every 10 ms for up to five seconds: a save takes milliseconds.
+  for (int attempt = 0; attempt < 500; attempt++) {
+    OVERLAPPED at = {};
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      folderLocks[slot] = h;
+      return slot;
+    }
+    Sleep(10);
+  }
+  CloseHandle(h);
+  return -1;
+}
+
+void UnlockFolder(int lock) {
+  if (lock < 0 || lock >= kMaxFolderLocks || folderLocks[lock] == nullptr) return;
+  OVERLAPPED at = {};
+  UnlockFileEx(folderLocks[lock], 0, 1, 0, &at);
+  CloseHandle(folderLocks[lock]);
+  folderLocks[lock] = nullptr;
+}
+
 #else  // POSIX
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -301,6 +377,71 @@ bool MakeFolders(const char* path) {
     if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
   }
   return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> FolderNames(const char* folder, size_t limit) {
+  std::vector<std::string> names;
+  if (!folder || !folder[0]) return names;
+  DIR* dir = ::opendir(NativeName(folder).c_str());
+  if (!dir) return names;
+  while (names.size() < limit) {
+    const struct dirent* d = ::readdir(dir);
+    if (!d) break;
+    const std::string name = d->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool NameTaken(const char* path) {
+  struct stat st;
+  return path && path[0] && ::lstat(NativeName(path).c_str(), &st) == 0;
+}
+
+bool PathCrossesLink(const char* path) {
+  if (!path) return false;
+  const std::string p = NativeName(path);
+  for (size_t at = 1; at <= p.size(); at++) {
+    if (at < p.size() && p[at] != '/') continue;
+    struct stat st;
+    if (::lstat(p.substr(0, at).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
+  }
+  return false;
+}
+
+unsigned long CurrentProcessId() {
+  return (unsigned long)::getpid();
+}
+
+int LockFolder(const char* folder) {
+  if (!folder || !folder[0]) return -1;
+#ifdef __EMSCRIPTEN__
+  // The page's file system lives in its own memory: no other process shares it.
+  return 0;
+#endif
+  // The folder itself is locked (flock on its descriptor): nothing is added
+  // to it, and the lock goes with the process if it dies.
+  const int fd = ::open(NativeName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  // Tried every 10 ms for up to five seconds: a save takes milliseconds.
+  for (int attempt = 0; attempt < 500; attempt++) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    const struct timespec pause = {0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  ::close(fd);
+  return -1;
+}
+
+void UnlockFolder(int lock) {
+  if (lock < 0) return;
+#ifdef __EMSCRIPTEN__
+  return;
+#endif
+  ::flock(lock, LOCK_UN);
+  ::close(lock);
 }
 
 #endif

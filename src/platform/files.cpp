@@ -70,6 +70,73 @@ long ReadFileBounded(const char* path, unsigned char* buffer, size_t capacity) {
   return n;
 }
 
+namespace {
+
+// path + ".tmp-" + the process's number + "-" + a count of this process's
+// temporary files: two copies of the game never share a temporary file, and
+// one copy's crash leaves a name that no later write opens.
+bool TemporaryName(const char* path, char* out, size_t size) {
+  static unsigned long counter = 0;
+  counter += 1;
+  const int n = snprintf(out, size, "%s.tmp-%lu-%lu", path, CurrentProcessId(), counter);
+  return n > 0 && (size_t)n < size;
+}
+
+}  // namespace
+
+bool StageFileWrite(const char* path, const unsigned char* bytes, size_t size,
+                    PendingWrite* pending) {
+  if (!pending) return false;
+  pending->temporary[0] = 0;
+  pending->path[0] = 0;
+  if (!path || !path[0]) return false;
+  const size_t length = strlen(path);
+  if (length >= sizeof pending->path) return false;
+  memcpy(pending->path, path, length + 1);
+  if (!TemporaryName(path, pending->temporary, sizeof pending->temporary)) return false;
+  // WriteNewFile creates the file exclusively and flushes it: the data is on
+  // the disk before any name points at it.
+  if (!WriteNewFile(pending->temporary, bytes, size)) {
+    pending->temporary[0] = 0;
+    return false;
+  }
+  return true;
+}
+
+bool CommitFileWrite(PendingWrite* pending) {
+  if (!pending || !pending->temporary[0]) return false;
+  // The rename flushes the folder, so the new name survives a crash too.
+  const bool ok = RenameReplacing(pending->temporary, pending->path);
+  if (!ok) RemoveFileName(pending->temporary);
+  pending->temporary[0] = 0;
+  return ok;
+}
+
+void DropFileWrite(PendingWrite* pending) {
+  if (!pending || !pending->temporary[0]) return;
+  RemoveFileName(pending->temporary);
+  pending->temporary[0] = 0;
+}
+
+void RemoveLeftTemporaries(const char* path) {
+  if (!path || !path[0]) return;
+  const std::string whole = path;
+  const size_t slash = whole.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "." : whole.substr(0, slash);
+  const std::string stem = (slash == std::string::npos ? whole : whole.substr(slash + 1)) + ".tmp-";
+  const std::string own = stem + std::to_string(CurrentProcessId()) + "-";
+  // A save folder holds a few dozen names; more are not looked through.
+  for (const std::string& name : FolderNames(folder.c_str(), 4096)) {
+    if (name.compare(0, stem.size(), stem) != 0 || name.compare(0, own.size(), own) == 0) continue;
+    RemoveFileName((folder + "/" + name).c_str());
+  }
+}
+
+bool WriteFileAtomically(const char* path, const unsigned char* bytes, size_t size) {
+  PendingWrite pending;
+  return StageFileWrite(path, bytes, size, &pending) && CommitFileWrite(&pending);
+}
+
 bool IsDataPath(const char* path) {
   if (!path || !path[0] || path[0] == '/') return false;
   return !strchr(path, '\\') && !strchr(path, ':') && !strstr(path, "..");
@@ -104,6 +171,12 @@ int FileAtEnd(int file) {
 int FileTruncated(int file) {
   OpenFile* f = FindFile(file);
   return f && f->truncated ? 1 : 0;
+}
+
+int FileEndsWithLineBreak(int file) {
+  OpenFile* f = FindFile(file);
+  if (!f || f->truncated || f->data.size() < 2) return 0;
+  return f->data.compare(f->data.size() - 2, 2, "\r\n") == 0 ? 1 : 0;
 }
 
 int FileReadLine(char* buffer, int size, int file) {

@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <zlib.h>
 
 #include <map>
 #include <memory>
@@ -51,6 +52,97 @@ uint32_t BigEndian32(const unsigned char* p) {
   return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
+// The bytes a PNG's rows take inflated: for each pass of the interlacing (one
+// without it), each row's filter byte and its pixels. 0 for a colour type or
+// depth the format does not have.
+uint64_t RawPictureBytes(uint32_t w, uint32_t h, int depth, int colourType, int interlace) {
+  // Channels by colour type: 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA.
+  static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  if (colourType < 0 || colourType > 6 || kChannels[colourType] == 0) return 0;
+  const int channels = kChannels[colourType];
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return 0;
+  const uint64_t bits = (uint64_t)channels * depth;
+  auto rows = [bits](uint64_t pw, uint64_t ph) {
+    return pw == 0 || ph == 0 ? 0 : ph * (1 + (pw * bits + 7) / 8);
+  };
+  if (interlace == 0) return rows(w, h);
+  // The seven passes of Adam7: first column and row, and their steps.
+  static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  uint64_t total = 0;
+  for (const auto& p : kPass) {
+    const uint64_t pw = w > (uint32_t)p[0] ? (w - p[0] + p[2] - 1) / p[2] : 0;
+    const uint64_t ph = h > (uint32_t)p[1] ? (h - p[1] + p[3] - 1) / p[3] : 0;
+    total += rows(pw, ph);
+  }
+  return total;
+}
+
+// The decoder inflates whatever compressed data a file holds, rows or not,
+// and reads every compressed text or profile chunk: a small file could make
+// it work for minutes. So the picture data is inflated here first, never more
+// than the rows' own size plus one byte, and a file whose data goes on past
+// its rows is refused. The decoder then gets a copy of the file cut to what a
+// picture needs (header, palette, transparency, the data up to its end): it
+// inflates no more than the rows either. False, with the reason, when refused.
+bool TrimPngToItsRows(const std::string& file, std::string* out, const char** why) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  const size_t size = file.size();
+  *why = "damaged PNG chunks";
+  // The header chunk was checked by CheckPngHeader: 13 bytes at offset 16.
+  if (size < 33) return false;
+  const uint64_t raw = RawPictureBytes(BigEndian32(bytes + 16), BigEndian32(bytes + 20), bytes[24],
+                                       bytes[25], bytes[28]);
+  if (raw == 0) {
+    *why = "a colour type or depth PNG does not have";
+    return false;
+  }
+  out->assign(file, 0, 8);
+  z_stream z = {};
+  if (inflateInit(&z) != Z_OK) return false;
+  static unsigned char scratch[65536];  // inflated bytes are counted, not kept
+  bool ended = false, tooMuch = false;
+  size_t at = 8;
+  for (int guard = 0; at + 12 <= size && guard < (1 << 22); guard++) {
+    const uint32_t length = BigEndian32(bytes + at);
+    if (length > size - at - 12) break;
+    const char* type = file.data() + at + 4;
+    const size_t whole = (size_t)length + 12;
+    if (memcmp(type, "IEND", 4) == 0) break;
+    if (memcmp(type, "IDAT", 4) == 0) {
+      if (ended) {
+        at += whole;
+        continue;  // data after the stream's end is never read
+      }
+      z.next_in = const_cast<Bytef*>(bytes + at + 8);
+      z.avail_in = length;
+      while (z.avail_in > 0 && !ended && !tooMuch) {
+        const uint64_t room = raw + 1 - z.total_out;
+        z.next_out = scratch;
+        z.avail_out = room < sizeof scratch ? (uInt)room : (uInt)sizeof scratch;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        if (z.total_out > raw) tooMuch = true;
+        if (rc == Z_STREAM_END) ended = true;
+        if (rc != Z_OK && rc != Z_STREAM_END) break;  // damaged: the decoder says so
+      }
+      out->append(file, at, whole);
+      if (tooMuch) break;
+    } else if (memcmp(type, "IHDR", 4) == 0 || memcmp(type, "PLTE", 4) == 0 ||
+               memcmp(type, "tRNS", 4) == 0) {
+      out->append(file, at, whole);
+    }
+    at += whole;
+  }
+  inflateEnd(&z);
+  if (tooMuch) {
+    *why = "its picture data goes on past its rows";
+    return false;
+  }
+  static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  out->append(reinterpret_cast<const char*>(kEnd), sizeof kEnd);
+  return true;
+}
+
 // Reads the picture file and checks that it is a PNG of a size the game can
 // hold. Says why on standard error when it is not.
 bool ReadPictureFile(const char* path, std::string* bytes) {
@@ -73,6 +165,13 @@ bool ReadPictureFile(const char* path, std::string* bytes) {
             (unsigned)w, (unsigned)h, kMaxPictureSide, kMaxPictureSide);
     return false;
   }
+  std::string trimmed;
+  const char* why = "";
+  if (!TrimPngToItsRows(*bytes, &trimmed, &why)) {
+    fprintf(stderr, "hollowmere: %s: %s; not loaded\n", path, why);
+    return false;
+  }
+  bytes->swap(trimmed);
   return true;
 }
 
@@ -95,7 +194,7 @@ std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool*
 }
 
 // An SDL_RWops that appends what is written to a string: PNGs are made in
-// memory and then written to their file by WriteNewFile.
+// memory and then written to their file by WriteFileAtomically.
 Sint64 StringSize(SDL_RWops* rw) {
   return (Sint64) static_cast<std::string*>(rw->hidden.unknown.data1)->size();
 }
@@ -164,7 +263,7 @@ bool WriteSurfacePng(SDL_Surface* surface, const char* path) {
   rw->close = StringClose;
   rw->hidden.unknown.data1 = &png;
   if (IMG_SavePNG_RW(surface, rw, 1) != 0 || png.empty()) return false;
-  return WriteNewFile(path, reinterpret_cast<const unsigned char*>(png.data()), png.size());
+  return WriteFileAtomically(path, reinterpret_cast<const unsigned char*>(png.data()), png.size());
 }
 
 int GetImageSize(int image, int* w, int* h) {

@@ -163,6 +163,9 @@ int FileClose(int file);
 // 1 when the file went on past what FileOpen reads (128 KiB, more than the
 // script store's 1000 lines can take), else 0.
 int FileTruncated(int file);
+// 1 when the file ends with CR LF, as a file written to its end does (a file
+// caught while being written may stop inside a line), else 0.
+int FileEndsWithLineBreak(int file);
 
 // --- Whole files (saves and thumbnails) ----------------------------------------
 // Reads only regular files (a pipe, device or folder is refused without
@@ -175,6 +178,34 @@ bool WriteNewFile(const char* path, const unsigned char* bytes, size_t size);
 // Renames the regular file `from` over `to` and flushes the folder. A link at
 // `to` is replaced itself; its target is never touched.
 bool RenameReplacing(const char* from, const char* to);
+// Replaces path with bytes so that the file is always the old one or the new
+// one whole, whatever crash, full disk or second copy of the game comes: the
+// bytes go to a new file beside path under a name no other process uses,
+// flushed to the disk, renamed over path, and the folder's entries flushed.
+// False when path was not replaced; nothing is left behind then.
+bool WriteFileAtomically(const char* path, const unsigned char* bytes, size_t size);
+// The same in two steps, for files that must all be complete on the disk
+// before any of them replaces its old one: StageFileWrite writes and flushes
+// the temporary file, CommitFileWrite renames it over path (and flushes the
+// folder), DropFileWrite removes it unused. A failed step leaves nothing.
+constexpr int kPendingPathBytes = 1024;
+struct PendingWrite {
+  char temporary[kPendingPathBytes];
+  char path[kPendingPathBytes];
+};
+bool StageFileWrite(const char* path, const unsigned char* bytes, size_t size,
+                    PendingWrite* pending);
+bool CommitFileWrite(PendingWrite* pending);
+void DropFileWrite(PendingWrite* pending);
+// An advisory lock on a folder, held until UnlockFolder or the end of the
+// process: another process asking for the same folder's lock waits for it,
+// up to a few seconds. The lock's handle, or -1 when it could not be had.
+int LockFolder(const char* folder);
+void UnlockFolder(int lock);
+// Removes the temporary files that writes of path by other processes left
+// behind (a crash between writing and renaming leaves one). Only for a caller
+// that holds the folder's lock, so that no other process is writing path now.
+void RemoveLeftTemporaries(const char* path);
 // Flushes a file, or a folder's entries, to the disk; false when that failed.
 bool SyncPath(const char* path, bool directory);
 // Removes the name (a file or a link, never a folder); true when it is gone.

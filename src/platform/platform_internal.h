@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/picture_check.h"
 #include "platform/sound_check.h"
@@ -92,6 +93,15 @@ void CloseAudio();
 int OpenRegularFile(const char* path, long long* size);
 long ReadOpenFile(int fd, unsigned char* buffer, size_t capacity);  // bytes, or -1
 void CloseOpenFile(int fd);
+// This process's number, which makes temporary file names its own.
+unsigned long CurrentProcessId();
+// The names in a folder (at most `limit`; "." and ".." left out).
+std::vector<std::string> FolderNames(const char* folder, size_t limit);
+// Whether anything (a file, a folder, a link) has the name; links not followed.
+bool NameTaken(const char* path);
+// Whether a relative path passes through a link: any of its folders, or the
+// name itself, that exists and is a link (or, on Windows, a reparse point).
+bool PathCrossesLink(const char* path);
 // Reads at most maxBytes of a regular file into out; tooLong is set when the
 // file held more. False when it cannot be opened or is not a regular file.
 bool ReadRegularFile(const char* path, size_t maxBytes, std::string* out, bool* tooLong);
@@ -100,7 +110,7 @@ bool ReadRegularFile(const char* path, size_t maxBytes, std::string* out, bool* 
 // CheckPngHeader and the picture limits are in picture_check.h.
 // A picture file as a surface (PNG only, size checked first); null on failure.
 SDL_Surface* LoadPngSurface(const char* path);
-// Encodes the surface as PNG in memory and writes it with WriteNewFile.
+// Encodes the surface as PNG in memory and writes it with WriteFileAtomically.
 bool WriteSurfacePng(SDL_Surface* surface, const char* path);
 
 // --- Window size (window_size.cpp) ----------------------------------------------

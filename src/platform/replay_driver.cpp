@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kMaxFrame = 100000000;   // about 19 days at 60 frames a second
 constexpr int kExhaustedFrames = 600;  // headless runs end this long after the log's last event
+constexpr size_t kMaxCopiedBytes = 64u << 20;
 
 struct ReplayRun {
   InputLog log;
@@ -39,6 +41,7 @@ struct ReplayRun {
   bool pacing = false;
   bool fullScreen = false;                        // as asked by the log's F11 and Alt+Enter
   std::vector<std::pair<int, Uint64>> presented;  // frame, performance counter
+  std::set<std::string> made;                     // files the run wrote (shots, copies)
 };
 ReplayRun run;
 
@@ -126,6 +129,16 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// A word of the log as an error message quotes it: cut to a length that fits
+// a line, since a hostile log's word may be megabytes long.
+std::string Quoted(const std::string& word) {
+  constexpr size_t kShown = 40;
+  if (word.size() <= kShown) return "'" + word + "'";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) cut--;  // whole UTF-8
+  return "'" + word.substr(0, cut) + "...' (" + std::to_string(word.size()) + " bytes)";
+}
+
 ReplayEvent Event(int frame, int kind, int a = 0, int b = 0, const std::string& text = "") {
   ReplayEvent e;
   e.frame = frame;
@@ -152,7 +165,7 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
   }
   long long frameValue = 0;
   if (!ParseInt(w[0], 0, kMaxFrame, &frameValue)) {
-    *error = "expected a frame number or 'seed', found '" + w[0] + "'";
+    *error = "expected a frame number or 'seed', found " + Quoted(w[0]);
     return false;
   }
   const int k = (int)frameValue;
@@ -163,14 +176,14 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
   const std::string& op = w[1];
   const size_t args = w.size() - 2;
   auto wrongArgs = [&](const char* usage) {
-    *error = "'" + op + "' takes " + usage;
+    *error = Quoted(op) + " takes " + usage;
     return false;
   };
   if (op == "down" || op == "up" || op == "press") {
     if (args != 1) return wrongArgs("one key");
     int code = ParseKeyName(w[2]);
     if (code < 0) {
-      *error = "unknown key '" + w[2] + "'";
+      *error = "unknown key " + Quoted(w[2]);
       return false;
     }
     if (op == "down" || op == "press") log->events.push_back(Event(k, ReplayKeyDown, code));
@@ -188,7 +201,7 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
       return wrongArgs("down|up|press BUTTON, connect or disconnect");
     const int button = ParsePadButton(w[3]);
     if (button < 0) {
-      *error = "unknown controller button '" + w[3] + "'";
+      *error = "unknown controller button " + Quoted(w[3]);
       return false;
     }
     if (w[2] != "up") log->events.push_back(Event(k, ReplayPadDown, button));
@@ -200,7 +213,7 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     if (args != 1) return wrongArgs("one button (left, right or middle)");
     int bit = ParseButton(w[2]);
     if (!bit) {
-      *error = "unknown button '" + w[2] + "'";
+      *error = "unknown button " + Quoted(w[2]);
       return false;
     }
     log->events.push_back(Event(k, op == "mousedown" ? ReplayMouseDown : ReplayMouseUp, bit));
@@ -211,14 +224,14 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     if (op == "move" && args != 2) return wrongArgs("X Y");
     if (op == "click" && args != 2 && args != 3) return wrongArgs("X Y [BUTTON]");
     if (!ParseInt(w[2], -100000, 100000, &x) || !ParseInt(w[3], -100000, 100000, &y)) {
-      *error = "bad position '" + w[2] + " " + w[3] + "'";
+      *error = "bad position " + Quoted(w[2] + " " + w[3]);
       return false;
     }
     log->events.push_back(Event(k, ReplayMove, (int)x, (int)y));
     if (op == "click") {
       int bit = args == 3 ? ParseButton(w[4]) : MouseLeftBit;
       if (!bit) {
-        *error = "unknown button '" + w[4] + "'";
+        *error = "unknown button " + Quoted(w[4]);
         return false;
       }
       log->events.push_back(Event(k, ReplayMouseDown, bit));
@@ -255,14 +268,18 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
   }
   if (op == "shot") {
     if (args != 1) return wrongArgs("one file name");
+    if (!IsDataPath(w[2].c_str())) {
+      *error = Quoted(w[2]) + " is not a path inside the game folder";
+      return false;
+    }
     log->events.push_back(Event(k, ReplayShot, 0, 0, w[2]));
     return true;
   }
   if (op == "copy") {
     if (args != 2) return wrongArgs("a source and a destination file");
     for (const std::string& path : {w[2], w[3]}) {
-      if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) {
-        *error = "'" + path + "' is not a path inside the game folder";
+      if (!IsDataPath(path.c_str())) {
+        *error = Quoted(path) + " is not a path inside the game folder";
         return false;
       }
     }
@@ -276,7 +293,7 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     log->events.push_back(Event(k, ReplayClose));
     return true;
   }
-  *error = "unknown event '" + op + "'";
+  *error = "unknown event " + Quoted(op);
   return false;
 }
 
@@ -305,27 +322,26 @@ bool TakeFullScreenKey(int code) {
   return true;
 }
 
-// Replaces `to` with the bytes of `from` (both in the game folder), through a temporary
-// file so the game never reads half a file. Traced, since it changes what the game reads.
+// Whether a path of the log may be used now: inside the game folder (checked
+// when the log was read) and through no link, so that nothing outside the
+// folder is read or written. Says why not on standard error.
+bool UsablePath(const char* what, const std::string& path) {
+  if (IsDataPath(path.c_str()) && !PathCrossesLink(path.c_str())) return true;
+  fprintf(stderr, "hollowmere-replay: %s %s: the path goes through a link; not used\n", what,
+          path.c_str());
+  return false;
+}
+
+// Replaces `to` with the bytes of `from` (both in the game folder), atomically
+// so the game never reads half a file. Traced, since it changes what the game reads.
 void CopyGameFile(const std::string& from, const std::string& to) {
   std::string bytes;
-  bool ok = false;
-  if (FILE* in = fopen(from.c_str(), "rb")) {
-    char chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, in)) > 0 && bytes.size() < (64u << 20))
-      bytes.append(chunk, n);
-    ok = !ferror(in);
-    fclose(in);
-  }
-  const std::string temporary = to + ".copying";
-  if (ok) {
-    FILE* out = fopen(temporary.c_str(), "wb");
-    ok = out && fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out && fclose(out) != 0) ok = false;
-    ok = ok && rename(temporary.c_str(), to.c_str()) == 0;
-    if (!ok) remove(temporary.c_str());
-  }
+  bool tooLong = false;
+  bool ok = UsablePath("copy", from) && UsablePath("copy", to) &&
+            ReadRegularFile(from.c_str(), kMaxCopiedBytes, &bytes, &tooLong) && !tooLong;
+  ok = ok && WriteFileAtomically(to.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 bytes.size());
+  if (ok) run.made.insert(to);
   TraceLine("CopyFile %s %s %s", from.c_str(), to.c_str(), ok ? "ok" : "fail");
 }
 
@@ -347,6 +363,20 @@ void WaitForWindowSize(int w, int h) {
     }
     SDL_Delay(5);
   }
+}
+
+// A screenshot is written where the log says, as a new file: a file the run
+// did not make itself (the player's own, or the game's) is never replaced.
+bool TakeShot(const std::string& path) {
+  if (!UsablePath("shot", path)) return false;
+  if (NameTaken(path.c_str()) && run.made.count(path) == 0) {
+    fprintf(stderr, "hollowmere-replay: shot %s: a file of that name exists; not replaced\n",
+            path.c_str());
+    return false;
+  }
+  if (!SaveDrawTargetPng(path.c_str())) return false;
+  run.made.insert(path);
+  return true;
 }
 
 void ApplyEvent(const ReplayEvent& e) {
@@ -517,7 +547,7 @@ void ReplayTakeShots(int frame) {
     ReplayEvent& e = run.log.events[run.shots[run.nextShot]];
     if (e.frame != frame) break;
     e.done = true;
-    if (!SaveDrawTargetPng(e.text.c_str()))
+    if (!TakeShot(e.text))
       fprintf(stderr, "hollowmere-replay: cannot save the picture of frame %d to %s\n", frame,
               e.text.c_str());
   }

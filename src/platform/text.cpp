@@ -37,6 +37,8 @@ constexpr int kMaxCached = 512;  // rendered strings kept as textures
 // to tens of megabytes over a long session.
 constexpr long long kMaxCachedBytes = 4LL << 20;
 constexpr int kOutline = 1;  // outline width of edged text, pixels
+// Japanese fonts run to a few tens of megabytes (collections of several faces).
+constexpr size_t kMaxFontBytes = 64u << 20;
 
 struct FontSlot {
   int size = 0;
@@ -60,6 +62,7 @@ struct TextState {
   int fontIndex = 0;
   bool fontSearched = false;
   bool fontBundled = false;  // fontFile is the game folder's own font
+  std::string fontBytes;     // fontFile's contents, read once; every size opens from them
   std::unordered_map<std::string, CachedText> textCache;
   long long cachedBytes = 0;
   unsigned long long useCounter = 0;
@@ -149,24 +152,53 @@ void FindFontFile() {
             kBundledFont);
 }
 
+// Opens the font file at a size. The file is read once, whole, through the
+// bounded read of regular files (a pipe or device under its name is refused at
+// once), and every size opens from those bytes. `readable` says whether the
+// file could be read at all.
+TTF_Font* OpenFontFile(int size, bool* readable) {
+  *readable = false;
+  if (textState.fontBytes.empty()) {
+    bool tooLong = false;
+    if (!ReadRegularFile(textState.fontFile.c_str(), kMaxFontBytes, &textState.fontBytes,
+                         &tooLong) ||
+        tooLong || textState.fontBytes.empty()) {
+      textState.fontBytes.clear();
+      return nullptr;
+    }
+  }
+  *readable = true;
+  SDL_RWops* rw = SDL_RWFromConstMem(textState.fontBytes.data(), (int)textState.fontBytes.size());
+  if (!rw) return nullptr;
+  return TTF_OpenFontIndexRW(rw, 1, size, textState.fontIndex);
+}
+
 TTF_Font* FontFor(int size, int outline) {
   for (FontSlot& f : textState.fonts)
     if (f.font && f.size == size && f.outline == outline) return f.font;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
   FindFontFile();
   if (textState.fontFile.empty()) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(textState.fontFile.c_str(), size, textState.fontIndex);
+  bool readable = false;
+  TTF_Font* font = OpenFontFile(size, &readable);
   if (!font && textState.fontBundled) {
     textState.fontBundled = false;
     // A damaged bundled font: fall back to the system's.
-    fprintf(stderr, "hollowmere: cannot open %s: %s\n", kBundledFont, TTF_GetError());
+    fprintf(stderr, "hollowmere: cannot open %s: %s\n", kBundledFont,
+            readable ? TTF_GetError() : "not a regular file that can be read");
+    // Sizes opened from the old bytes close before the bytes go.
+    for (FontSlot& f : textState.fonts) {
+      if (f.font) TTF_CloseFont(f.font);
+      f = FontSlot{};
+    }
+    textState.fontBytes.clear();
     textState.fontFile = SystemJapaneseFont(&textState.fontIndex);
     if (textState.fontFile.empty()) {
       fprintf(stderr,
               "hollowmere: no Japanese font: fontconfig finds none; text will not be shown\n");
       return nullptr;
     }
-    font = TTF_OpenFontIndex(textState.fontFile.c_str(), size, textState.fontIndex);
+    font = OpenFontFile(size, &readable);
   }
   if (!font) return nullptr;
   if (outline) TTF_SetFontOutline(font, outline);

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <set>
 
 #include "platform/picture_check.h"
+#include "platform/platform.h"
 #include "platform/sound_check.h"
 #include "platform/text_measure.h"
 #include "scenario/command_table.h"
@@ -305,10 +305,10 @@ class ScriptChecker {
       return;
     }
     unsigned char header[24] = {0};
-    std::ifstream in(full, std::ios::binary);
-    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const long read = ReadFileBounded(full.c_str(), header, sizeof header);
     int w = 0, h = 0;
-    const PictureCheck check = CheckPngHeader(header, static_cast<size_t>(in.gcount()), &w, &h);
+    const PictureCheck check =
+        CheckPngHeader(header, read > 0 ? static_cast<size_t>(read) : 0, &w, &h);
     if (check == PictureNotPng) {
       Error(index, at.offset, "picture '" + Show(path) + "' is not a PNG; the game loads only PNG");
     } else if (check == PictureTooLarge) {
@@ -334,9 +334,8 @@ class ScriptChecker {
     const std::string full = options_.dataRoot + "/" + path;
     if (!IsFile(full)) return;
     unsigned char head[kSoundSniffBytes] = {0};
-    std::ifstream in(full, std::ios::binary);
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    const size_t got = static_cast<size_t>(in.gcount());
+    const long read = ReadFileBounded(full.c_str(), head, sizeof head);
+    const size_t got = read > 0 ? static_cast<size_t>(read) : 0;
     if (SniffSound(head, got) != SoundFormatUnknown) return;
     const char* known = UnplayedSoundFormat(head, got);
     Error(index, at.offset,
@@ -895,9 +894,10 @@ void UseGameText(CheckOptions& options) {
   };
   if (options.dataRoot.empty()) return;
   // The PNG header holds the picture's size, big-endian, at bytes 16..23.
-  std::ifstream in(options.dataRoot + "/resource/img/system/textwindow0.png", std::ios::binary);
   unsigned char header[24] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return;
+  if (ReadFileBounded((options.dataRoot + "/resource/img/system/textwindow0.png").c_str(), header,
+                      sizeof header) != static_cast<long>(sizeof header))
+    return;
   if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return;
   auto be32 = [&](int at) {
     return static_cast<int>((static_cast<unsigned>(header[at]) << 24) | (header[at + 1] << 16) |

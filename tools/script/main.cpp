@@ -184,12 +184,7 @@ int CommandUsage(const CommandInfo& c, const char* problem) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  return ReadWholeRegularFile(path, &out);
 }
 
 std::string BaseName(const std::string& path) {

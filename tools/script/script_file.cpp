@@ -1,7 +1,6 @@
 #include "script/script_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/platform.h"
 
 namespace {
 
@@ -132,11 +131,22 @@ ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Di
   return file;
 }
 
+bool ReadWholeRegularFile(const std::string& path, std::string* out) {
+  constexpr size_t kMaxBytes = 8u << 20;
+  out->assign(kMaxBytes + 1, '\0');
+  const long n =
+      ReadFileBounded(path.c_str(), reinterpret_cast<unsigned char*>(&(*out)[0]), out->size());
+  if (n < 0 || static_cast<size_t>(n) > kMaxBytes) {
+    out->clear();
+    return false;
+  }
+  out->resize(static_cast<size_t>(n));
+  return true;
+}
+
 bool ReadScriptFile(const std::string& path, ScriptFile& file, Diagnostics& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  file = ReadScriptBytes(path, ss.str(), out);
+  std::string bytes;
+  if (!ReadWholeRegularFile(path, &bytes)) return false;
+  file = ReadScriptBytes(path, bytes, out);
   return true;
 }

@@ -30,6 +30,10 @@ bool LooksLikeUtf8Source(const std::string& bytes);
 // Splits raw file bytes into store lines, reporting cut lines, dropped lines and lone LFs.
 ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Diagnostics& out);
 // Reads a file from disk; false when it cannot be read.
+// Reads a whole source or data file of at most 8 MiB, as the game opens its
+// files: a regular file only, so a pipe or device under the name is refused
+// at once instead of blocking. False when it cannot be read or is larger.
+bool ReadWholeRegularFile(const std::string& path, std::string* out);
 bool ReadScriptFile(const std::string& path, ScriptFile& file, Diagnostics& out);
 
 inline bool IsSjisLead(unsigned char b) {
