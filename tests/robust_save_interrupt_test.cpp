@@ -2,7 +2,6 @@
 // renaming it over the old one, a disk that is full, a thumbnail folder that
 // refuses writes, and temporary files left by an earlier crash. Each leaves
 // the previous save readable and the index consistent, and the next save works.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,21 +21,7 @@
 #include "shell/restore.h"
 #include "shell/save_screen.h"
 #include "shell/system_menu.h"
-
-namespace {
-// While > 0, the rename that brings this count to 0 ends the process instead
-// of renaming: the moment a crash or a kill would leave the temporary file.
-int renamesBeforeKill = 0;
-}  // namespace
-
-// Every rename of this test program passes here first; unarmed, it is the
-// C library's.
-extern "C" int rename(const char* from, const char* to) {
-  using RenameFn = int (*)(const char*, const char*);
-  static RenameFn real = reinterpret_cast<RenameFn>(dlsym(RTLD_NEXT, "rename"));
-  if (renamesBeforeKill > 0 && --renamesBeforeKill == 0) _exit(0);
-  return real(from, to);
-}
+#include "support/rename_hook.h"
 
 namespace {
 
@@ -107,8 +92,9 @@ TEST_F(RobustSaveInterrupt, AKilledSaveLeavesAReadableSlot) {
     // The game goes on and saves again over what the crash left behind.
     SaveInChild(33, 0);
     EXPECT_EQ(SavedLine(), 33);
-    EXPECT_FALSE(std::filesystem::exists("savedata/data3.dat.tmp"));
-    EXPECT_FALSE(std::filesystem::exists("savedata/indexdata.dat.tmp"));
+    // And clears the temporary files the killed save left.
+    for (const auto& entry : std::filesystem::directory_iterator("savedata"))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     SaveInChild(11, 0);  // back to the first save for the next case
   }
 }

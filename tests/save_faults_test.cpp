@@ -32,6 +32,7 @@
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"
+#include "support/rename_hook.h"
 
 namespace {
 
@@ -327,22 +328,23 @@ class SaveFault : public SaveFolderTest {
 };
 
 TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
-  enum Block { ReadOnlyFolder, RecordTempTaken, IndexTempTaken };
+  enum Block { ReadOnlyFolder, RecordNotRenamed, IndexNotRenamed };
   const struct {
     const char* name;
     Block block;
   } cases[] = {
       {"read-only save folder", ReadOnlyFolder},
-      {"record cannot be created", RecordTempTaken},
-      {"index cannot be created", IndexTempTaken},
+      // The record's new file cannot take its name: nothing is replaced.
+      {"record cannot be renamed", RecordNotRenamed},
+      // The record has been replaced when the index's rename fails: the old
+      // record is put back, so "the previous data stays" is true.
+      {"index cannot be renamed", IndexNotRenamed},
   };
   for (const auto& c : cases) {
     if (c.block == ReadOnlyFolder && geteuid() == 0) continue;  // root writes anyway
     // Back to the first save's state on disk and in memory.
     std::filesystem::permissions("savedata", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec_);
-    std::filesystem::remove_all("savedata/data3.dat.tmp", ec_);
-    std::filesystem::remove_all("savedata/indexdata.dat.tmp", ec_);
     WriteBytes("savedata/data3.dat", firstRecord_);
     WriteBytes("savedata/indexdata.dat", firstIndex_);
     ASSERT_TRUE(ReadSlotIndex());
@@ -352,17 +354,18 @@ TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
         std::filesystem::permissions(
             "savedata", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         break;
-      case RecordTempTaken:
-        std::filesystem::create_directory("savedata/data3.dat.tmp");
+      case RecordNotRenamed:
+        renamesBeforeFailure = 1;
         break;
-      case IndexTempTaken:
-        std::filesystem::create_directory("savedata/indexdata.dat.tmp");
+      case IndexNotRenamed:
+        renamesBeforeFailure = 2;
         break;
     }
     std::string trace;
     SetTraceSink(&trace);
-    SaveSlot(3);
+    EXPECT_EQ(SaveSlot(3), SaveFailed) << c.name;
     SetTraceSink(nullptr);
+    renamesBeforeFailure = 0;
 
     EXPECT_EQ(ReadBytes("savedata/indexdata.dat"), firstIndex_) << c.name;
     const std::string record = ReadBytes("savedata/data3.dat");
@@ -374,6 +377,9 @@ TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
     EncodeSlotIndex(saveData.index, inMemory);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(inMemory), kIndexBytes), firstIndex_)
         << c.name;
+    for (const auto& entry : std::filesystem::directory_iterator("savedata"))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+          << c.name << ": " << entry.path();
   }
 }
 

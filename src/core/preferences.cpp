@@ -117,6 +117,7 @@ void LoadPreferences() {
 }
 
 bool SavePreferences() {
+  if (PlayerFolder().empty()) return true;  // a run that keeps nothing
   return WriteUserFile(kFileName, FormatPreferences(prefs));
 }
 

@@ -37,7 +37,8 @@ bool ParsePreferences(const std::string& text, Preferences* out);
 
 // Reads the preferences file (defaults when missing, empty or damaged).
 void LoadPreferences();
-// Writes the preferences file; false when it could not be written.
+// Writes the preferences file; false when it could not be written (a run
+// without a player folder keeps nothing, and that is no failure).
 bool SavePreferences();
 
 // A sound level scaled by a preference percentage (100 leaves it as it is).

@@ -45,15 +45,14 @@ bool ReadUserFile(const char* name, std::string* bytes, size_t maxBytes) {
 
 bool WriteUserFile(const char* name, const std::string& bytes) {
   if (playerFolder.empty() || !MakeFolders(playerFolder.c_str())) return false;
-  // A new temporary file (never written through a link), flushed, then
-  // renamed over the old one: the file is always the old or the new whole.
+  // Two copies of the game may share the folder: its lock keeps each write
+  // whole and lets the one holding it clear what a crashed write left.
+  const int lock = LockFolder(playerFolder.c_str());
+  if (lock < 0) return false;
   const std::string path = playerFolder + "/" + name;
-  const std::string temporary = path + ".tmp";
-  if (!WriteNewFile(temporary.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    bytes.size()) ||
-      !RenameReplacing(temporary.c_str(), path.c_str())) {
-    RemoveFileName(temporary.c_str());
-    return false;
-  }
-  return true;
+  RemoveLeftTemporaries(path.c_str());
+  const bool ok = WriteFileAtomically(
+      path.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  UnlockFolder(lock);
+  return ok;
 }

@@ -20,7 +20,8 @@ const std::string& PlayerFolder();
 // Reads the whole file `name` of the folder (at most maxBytes). False when
 // there is no folder, no file or it cannot be read.
 bool ReadUserFile(const char* name, std::string* bytes, size_t maxBytes);
-// Replaces the file `name` atomically: written beside it, flushed to the disk
-// and renamed over it, so a crash leaves the old file or the new one, never a
-// mix. The folder (and its parents) is created when missing.
+// Replaces the file `name` atomically (WriteFileAtomically), holding the
+// folder's lock, so a crash or a second copy of the game leaves the old file
+// or the new one, never a mix. The folder (and its parents) is created when
+// missing.
 bool WriteUserFile(const char* name, const std::string& bytes);

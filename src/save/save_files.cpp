@@ -303,29 +303,70 @@ bool EnsureFolder(const char* folder) {
   return MakeFolders(folder);
 }
 
-bool WriteTemporaryFile(const char* path, const unsigned char* bytes, size_t size,
-                        char temporaryPath[kTemporaryPathBytes]) {
-  if (std::snprintf(temporaryPath, kTemporaryPathBytes, "%s.tmp", path) >= kTemporaryPathBytes) {
+namespace {
+
+// The save itself, with the save folder's lock held.
+bool WriteLockedRecordAndIndex(int slot, const char* recordPath,
+                               const unsigned char record[kSaveRecordBytes]) {
+  // Another copy of the game may have saved since this screen read the
+  // index: the index is read again now and only this slot's entry changes,
+  // so no other slot's entry is lost.
+  static SlotIndexEntry merged[kIndexEntries];
+  for (int i = 0; i < kIndexEntries; ++i) merged[i] = saveData.index[i];
+  static unsigned char onDisk[kIndexBytes];
+  const long n = ReadFileBounded(kIndexPath, onDisk, sizeof onDisk);
+  if (n > 0) DecodeSlotIndex(onDisk, static_cast<size_t>(n), merged);
+  merged[slot] = saveData.index[slot];
+  static unsigned char index[kIndexBytes];
+  EncodeSlotIndex(merged, index);
+  // What a crash of an earlier save left goes first.
+  RemoveLeftTemporaries(recordPath);
+  RemoveLeftTemporaries(kIndexPath);
+  // Both files are complete on the disk before either takes its real name.
+  PendingWrite recordWrite;
+  PendingWrite indexWrite;
+  if (!StageFileWrite(recordPath, record, kSaveRecordBytes, &recordWrite)) return false;
+  if (!StageFileWrite(kIndexPath, index, sizeof index, &indexWrite)) {
+    DropFileWrite(&recordWrite);
     return false;
   }
-  // Created exclusively, never through a link planted at the name.
-  return WriteNewFile(temporaryPath, bytes, size);
-}
-
-bool CommitTemporaryFile(const char* temporaryPath, const char* path) {
-  // The data is on the disk (WriteNewFile flushed it) before the name points
-  // at it; otherwise a crash could leave the new name on an empty file.
-  if (!RenameReplacing(temporaryPath, path)) {
-    RemoveFileName(temporaryPath);
+  // The record as it is now, to put back should the index not follow it: a
+  // save that fails leaves the slot as it was.
+  static unsigned char previous[kSaveRecordBytes];
+  const long previousBytes = ReadFileBounded(recordPath, previous, sizeof previous);
+  if (!CommitFileWrite(&recordWrite)) {
+    DropFileWrite(&indexWrite);
     return false;
+  }
+  if (!CommitFileWrite(&indexWrite)) {
+    const bool restored =
+        previousBytes > 0
+            ? WriteFileAtomically(recordPath, previous, static_cast<size_t>(previousBytes))
+            : RemoveFileName(recordPath);
+    if (!restored)
+      std::fprintf(stderr, "hollowmere: %s: the previous save could not be put back\n", recordPath);
+    return false;
+  }
+  // The screen shows the index as it now is on the disk; live thumbnail
+  // handles stay with their slots.
+  for (int i = 0; i < kIndexEntries; ++i) {
+    const int thumbnail = saveData.index[i].thumbnail;
+    saveData.index[i] = merged[i];
+    saveData.index[i].thumbnail = thumbnail;
   }
   return true;
 }
 
-bool WriteFileReplacing(const char* path, const unsigned char* bytes, size_t size) {
-  char temporaryPath[kTemporaryPathBytes];
-  return WriteTemporaryFile(path, bytes, size, temporaryPath) &&
-         CommitTemporaryFile(temporaryPath, path);
+}  // namespace
+
+bool WriteSaveFolderFile(const char* path, const unsigned char* bytes, size_t size) {
+  if (!EnsureFolder(kSaveFolder)) return false;
+  const int lock = LockFolder(kSaveFolder);
+  if (lock < 0) return false;
+  RemoveLeftTemporaries(path);
+  const bool ok = WriteFileAtomically(path, bytes, size);
+  UnlockFolder(lock);
+  return ok;
 }
 
 bool ReadSlotIndex() {
@@ -339,8 +380,7 @@ bool ReadSlotIndex() {
 bool WriteSlotIndex() {
   static unsigned char bytes[kIndexBytes];
   EncodeSlotIndex(saveData.index, bytes);
-  if (!EnsureFolder(kSaveFolder)) return false;
-  return WriteFileReplacing(kIndexPath, bytes, sizeof bytes);
+  return WriteSaveFolderFile(kIndexPath, bytes, sizeof bytes);
 }
 
 bool WriteSaveRecord(int slot) {
@@ -349,8 +389,7 @@ bool WriteSaveRecord(int slot) {
   if (path[0] == 0) return false;
   unsigned char bytes[kSaveRecordBytes];
   EncodeSaveRecord(saveData.record, bytes);
-  if (!EnsureFolder(kSaveFolder)) return false;
-  return WriteFileReplacing(path, bytes, sizeof bytes);
+  return WriteSaveFolderFile(path, bytes, sizeof bytes);
 }
 
 bool WriteSaveRecordAndIndex(int slot) {
@@ -360,38 +399,14 @@ bool WriteSaveRecordAndIndex(int slot) {
   unsigned char record[kSaveRecordBytes];
   EncodeSaveRecord(saveData.record, record);
   if (!EnsureFolder(kSaveFolder)) return false;
-  // Another copy of the game may have saved since this screen read the
-  // index: the index is read again now and only this slot's entry changes,
-  // so no other slot's entry is lost.
-  static SlotIndexEntry merged[kIndexEntries];
-  for (int i = 0; i < kIndexEntries; ++i) merged[i] = saveData.index[i];
-  static unsigned char onDisk[kIndexBytes];
-  const long n = ReadFileBounded(kIndexPath, onDisk, sizeof onDisk);
-  if (n > 0) DecodeSlotIndex(onDisk, static_cast<size_t>(n), merged);
-  merged[slot] = saveData.index[slot];
-  static unsigned char index[kIndexBytes];
-  EncodeSlotIndex(merged, index);
-  // Both files are complete on the disk before either takes its real name.
-  char recordTemporary[kTemporaryPathBytes];
-  char indexTemporary[kTemporaryPathBytes];
-  if (!WriteTemporaryFile(recordPath, record, sizeof record, recordTemporary)) return false;
-  if (!WriteTemporaryFile(kIndexPath, index, sizeof index, indexTemporary)) {
-    RemoveFileName(recordTemporary);
-    return false;
-  }
-  if (!CommitTemporaryFile(recordTemporary, recordPath)) {
-    RemoveFileName(indexTemporary);
-    return false;
-  }
-  if (!CommitTemporaryFile(indexTemporary, kIndexPath)) return false;
-  // The screen shows the index as it now is on the disk; live thumbnail
-  // handles stay with their slots.
-  for (int i = 0; i < kIndexEntries; ++i) {
-    const int thumbnail = saveData.index[i].thumbnail;
-    saveData.index[i] = merged[i];
-    saveData.index[i].thumbnail = thumbnail;
-  }
-  return true;
+  // Another copy of the game may save into the same folder: the folder's lock
+  // is held from reading the index to replacing it, so that copy waits and
+  // neither loses the other's entry.
+  const int lock = LockFolder(kSaveFolder);
+  if (lock < 0) return false;
+  const bool ok = WriteLockedRecordAndIndex(slot, recordPath, record);
+  UnlockFolder(lock);
+  return ok;
 }
 
 bool ReadSaveRecord(int slot) {
@@ -468,7 +483,9 @@ void LoadSlotThumbnails() {
     SlotIndexEntry& e = saveData.index[i];
     if (e.thumbnail != 0) DeleteHandle(e.thumbnail);
     e.thumbnail = 0;
-    if (e.used == 1) {
+    if (e.used == 1 && e.fileThumbnail == kNoThumbnailWritten) {
+      saveData.shown[i] = 1;
+    } else if (e.used == 1) {
       char path[kPathBytes];
       ThumbnailPath(i, path);
       e.thumbnail = LoadImage(path);

@@ -48,6 +48,9 @@ struct SlotIndexEntry {
   // that entries the screen never touches are written back byte for byte.
   int32_t fileThumbnail = 0;
 };
+// The thumbnail field's mark for a slot saved without its picture: the
+// picture file under its name, if any, is an older save's and is not shown.
+constexpr int32_t kNoThumbnailWritten = -2;
 
 struct SaveData {
   SaveRecord record;
@@ -87,26 +90,23 @@ constexpr const char* kIndexPath = "savedata/indexdata.dat";
 // Reads fail (and change nothing) when the file is missing or empty.
 bool ReadSlotIndex();
 bool ReadSaveRecord(int slot);
-// Writes go to a temporary file in the same folder, flushed to the disk and
-// renamed over the old file, so a failed write leaves the previous file whole.
-// The folder is created when missing. False when nothing was replaced.
+// Writes replace their file atomically (WriteFileAtomically) while holding the
+// save folder's lock, which another copy of the game saving at the same time
+// waits for. The folder is created when missing. False when nothing was
+// replaced.
 bool WriteSlotIndex();
 bool WriteSaveRecord(int slot);
 // A save: the record and the index are both written out in full before
-// either replaces its old file, so a full disk loses neither.
+// either replaces its old file, so a full disk loses neither; should the index
+// not replace its file after the record did, the old record is put back. So a
+// false return always means the slot is as it was.
 bool WriteSaveRecordAndIndex(int slot);
-// Replaces path with bytes through a temporary file, as above.
-bool WriteFileReplacing(const char* path, const unsigned char* bytes, size_t size);
-constexpr int kTemporaryPathBytes = 108;
-// Writes bytes to path + ".tmp" and flushes them to the disk; on failure
-// nothing is left behind.
-bool WriteTemporaryFile(const char* path, const unsigned char* bytes, size_t size,
-                        char temporaryPath[kTemporaryPathBytes]);
-// Makes a finished temporary file durable and renames it over path.
-bool CommitTemporaryFile(const char* temporaryPath, const char* path);
 bool EnsureFolder(const char* folder);
+// Replaces a file of the save folder as the writes above do.
+bool WriteSaveFolderFile(const char* path, const unsigned char* bytes, size_t size);
 // Fills saveData.record from the running game.
 void FillSaveRecord();
 // Loads the thumbnail of every used entry (deleting any it held before) and
-// marks the entry as shown on the slot list; unused entries get no handle.
+// marks the entry as shown on the slot list; unused entries, and entries
+// saved without their picture, get no handle.
 void LoadSlotThumbnails();

@@ -3,11 +3,14 @@
 // other interface pictures.
 #include "shell/preferences_screen.h"
 
+#include <cstdio>
+
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/preferences.h"
 #include "core/scene.h"
 #include "core/system_media.h"
+#include "core/user_files.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
@@ -60,6 +63,12 @@ const char* const kPadHelp =
     "\x8f\\\x8e\x9a\x83L\x81[\x81"
     "F\x8d\x80\x96\xda\x82\xc6\x95\xcf\x8dX\x81@B\x81"
     "F\x95\xc2\x82\xb6\x82\xe9";
+
+// 設定を保存できませんでした。次に起動すると前の設定に戻ります。
+const char* const kNotSavedNote =
+    "\x90\xdd\x92\xe8\x82\xf0\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
+    "\x82\xb5\x82\xbd\x81\x42\x8e\x9f\x82\xc9\x8b\x4e\x93\xae\x82\xb7\x82\xe9\x82\xc6\x91\x4f"
+    "\x82\xcc\x90\xdd\x92\xe8\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7\x81\x42";
 
 int RowY(int row) {
   return kRowTop + kRowHeight * row;
@@ -143,13 +152,25 @@ void ApplyVolumes() {
   if (title.titleMusic > 0) SetSoundVolume(ScaleVolume(255, prefs.musicVolume), title.titleMusic);
 }
 
+// Writes the preferences; a write that fails is said on the screen until one
+// succeeds, since the change would be lost at the next start.
+void StorePreferences() {
+  if (SavePreferences()) {
+    prefsScreen.saveFailed = 0;
+    return;
+  }
+  prefsScreen.saveFailed = 1;
+  std::fprintf(stderr, "hollowmere: the preferences could not be written to %s\n",
+               PlayerFolder().c_str());
+}
+
 void SetVolume(int row, int value) {
   if (value < 0) value = 0;
   if (value > 100) value = 100;
   if (VolumeOf(row) == value) return;
   VolumeOf(row) = value;
   ApplyVolumes();
-  SavePreferences();
+  StorePreferences();
 }
 
 bool MayOpen() {
@@ -197,7 +218,7 @@ void RunMouse() {
   const int i = (x - kValueX) / kOptionWidth;
   if (i < OptionCount(row) && i != OptionIndex(row)) {
     SetOption(row, i);
-    SavePreferences();
+    StorePreferences();
   }
 }
 
@@ -228,6 +249,7 @@ void Draw() {
   SetFontSize(16);
   DrawText(60, 452, kKeysHelp, white);
   DrawText(60, 484, kPadHelp, white);
+  if (prefsScreen.saveFailed) DrawText(60, 520, kNotSavedNote, MakeColor(255, 180, 180));
 }
 
 }  // namespace
@@ -267,7 +289,7 @@ void ChangePreference(int row, int step) {
   if (next >= OptionCount(row)) next = OptionCount(row) - 1;
   if (next == now) return;
   SetOption(row, next);
-  SavePreferences();
+  StorePreferences();
 }
 
 void RunPreferencesScreen() {

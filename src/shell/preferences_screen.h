@@ -20,6 +20,7 @@ struct PreferencesScreen {
   int row = 0;
   int overStory = 0;  // opened at a click wait: the script is held meanwhile
   int baseImage = 0, bannerImage = 0, labelsImage = 0, trackImage = 0, knobImage = 0;
+  int saveFailed = 0;  // the last change could not be written: the screen says so
 };
 extern PreferencesScreen prefsScreen;
 

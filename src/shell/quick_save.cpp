@@ -70,8 +70,7 @@ int QuickSaveNow() {
   unsigned char bytes[kSaveRecordBytes];
   EncodeSaveRecord(saveData.record, bytes);
   SaveReadLines();
-  if (!EnsureFolder(kSaveFolder) || !WriteFileReplacing(kQuickSavePath, bytes, sizeof bytes))
-    return QuickNoteFailed;
+  if (!WriteSaveFolderFile(kQuickSavePath, bytes, sizeof bytes)) return QuickNoteFailed;
   return QuickNoteSaved;
 }
 

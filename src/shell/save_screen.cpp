@@ -29,6 +29,7 @@ enum DialogAnswer { AnswerNone = 0, AnswerYes = 1, AnswerNo = 2 };
 constexpr int kMessageNothing = 4;      // no data to load
 constexpr int kMessageSaveFailed = 5;   // could not save; the previous data stays
 constexpr int kMessageLoadRefused = 6;  // this data cannot be loaded
+constexpr int kMessageNoThumbnail = 7;  // saved, but without its picture
 
 constexpr int kLeftCursorX = 73;
 constexpr int kRightCursorX = 433;
@@ -164,7 +165,8 @@ void RunNotice() {
 // waits for an answer; a yes saves or loads the selected slot.
 void RunDialog() {
   if (saveScreen.dialogMessage == kMessageSaveFailed ||
-      saveScreen.dialogMessage == kMessageLoadRefused) {
+      saveScreen.dialogMessage == kMessageLoadRefused ||
+      saveScreen.dialogMessage == kMessageNoThumbnail) {
     RunNotice();
     return;
   }
@@ -183,7 +185,9 @@ void RunDialog() {
   CloseDialog();
   if (yes) {
     if (ScreenModeNow() == ModeSave) {
-      if (SaveSlot(saveScreen.slotSelection) == SaveFailed) OpenDialog(kMessageSaveFailed);
+      const SaveOutcome saved = SaveSlot(saveScreen.slotSelection);
+      if (saved == SaveFailed) OpenDialog(kMessageSaveFailed);
+      if (saved == SaveWithoutThumbnail) OpenDialog(kMessageNoThumbnail);
     } else if (ScreenModeNow() == ModeLoad) {
       if (LoadSlot(saveScreen.slotSelection) == SlotRefused) OpenDialog(kMessageLoadRefused);
     }
@@ -200,7 +204,9 @@ void ChooseSelectedSlot() {
   } else if (mode == ModeLoad) {
     message = kMessageNothing;
   } else if (mode == ModeSave) {
-    if (SaveSlot(saveScreen.slotSelection) == SaveFailed) message = kMessageSaveFailed;
+    const SaveOutcome saved = SaveSlot(saveScreen.slotSelection);
+    if (saved == SaveFailed) message = kMessageSaveFailed;
+    if (saved == SaveWithoutThumbnail) message = kMessageNoThumbnail;
   }
   if (message < 0) return;
   OpenDialog(message);
@@ -222,21 +228,6 @@ void HandleKeys() {
   } else if (KeyPressed(KeyEnter)) {
     ChooseSelectedSlot();
   }
-}
-
-// The thumbnail is written to a temporary picture first and renamed over the
-// old one, so a failed write keeps the previous thumbnail.
-void SaveThumbnailPicture(const char* path) {
-  char temporaryPath[kLineBytes + 8];
-  const int n = std::snprintf(temporaryPath, sizeof temporaryPath, "%.*s.tmp.png",
-                              static_cast<int>(std::strlen(path)) - 4, path);
-  if (n <= 0 || n >= static_cast<int>(sizeof temporaryPath)) return;
-  if (!EnsureFolder(kThumbnailFolder)) return;
-  if (SaveScreenPng(0, 0, 200, 150, temporaryPath) != 0) {
-    RemoveFileName(temporaryPath);
-    return;
-  }
-  CommitTemporaryFile(temporaryPath, path);
 }
 
 }  // namespace
@@ -325,19 +316,35 @@ SaveOutcome SaveSlot(int slot) {
                  slot + 1);
     return SaveFailed;
   }
-  WriteThumbnail(slot);
+  SaveOutcome outcome = SaveWritten;
+  if (!WriteThumbnail(slot)) {
+    // The old picture belongs to the old save: it goes. Should its folder
+    // keep it, the index marks the slot as having none.
+    char path[kLineBytes];
+    ThumbnailPath(slot, path);
+    if (!RemoveFileName(path)) {
+      entry.fileThumbnail = kNoThumbnailWritten;
+      WriteSlotIndex();
+    }
+    std::fprintf(stderr, "hollowmere: slot %d was saved, but its picture %s could not be written\n",
+                 slot + 1, path);
+    outcome = SaveWithoutThumbnail;
+  }
   LoadSlotThumbnails();
-  return SaveWritten;
+  return outcome;
 }
 
-void WriteThumbnail(int slot) {
+bool WriteThumbnail(int slot) {
   char path[kLineBytes];
   ThumbnailPath(slot, path);
-  if (path[0] == 0) return;
+  if (path[0] == 0) return false;
   DeleteIfLoaded(menu.scratchCapture);
   menu.scratchCapture = CreateImage(800, 600);
   CaptureScreen(0, 0, 800, 600, menu.scratchCapture);
   DrawImageStretched(0, 0, 200, 150, menu.menuCapture, 0);
-  SaveThumbnailPicture(path);
+  // Replaced atomically: a failed write leaves no half picture.
+  const bool ok = EnsureFolder(kThumbnailFolder) &&
+                  SaveScreenPng(0, 0, kThumbnailWidth, kThumbnailHeight, path) == 0;
   DrawImage(0, 0, menu.scratchCapture, 0);
+  return ok;
 }

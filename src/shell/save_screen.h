@@ -24,7 +24,11 @@ void RunSaveLoadScreen();
 void CloseSaveLoadScreen();
 // Asks for the slot's comment and saves. SaveFailed when it could not be
 // written (the disk keeps the previous save, and the screen then says so);
-// SaveCancelled when the player left the comment entry with Escape.
-enum SaveOutcome { SaveWritten = 0, SaveCancelled = 1, SaveFailed = 2 };
+// SaveCancelled when the player left the comment entry with Escape;
+// SaveWithoutThumbnail when the save was made but its picture could not be
+// written (the slot then shows no picture rather than the old one, and the
+// screen says so).
+enum SaveOutcome { SaveWritten = 0, SaveCancelled = 1, SaveFailed = 2, SaveWithoutThumbnail = 3 };
 SaveOutcome SaveSlot(int slot);
-void WriteThumbnail(int slot);
+// Writes the slot's 200x150 picture of the screen; false when it could not.
+bool WriteThumbnail(int slot);
