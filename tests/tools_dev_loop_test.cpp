@@ -100,4 +100,46 @@ TEST(DevReload, ARebuiltScriptReloadsAtTheSameLineOnlyInDevMode) {
   }
 }
 
+// An editor that writes the script in two steps leaves it empty, or cut inside a line,
+// for a moment: the story neither reloads that nor loses its place, and takes the script
+// once it reads whole.
+TEST(DevReload, AHalfWrittenScriptWaitsUntilItReadsWhole) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteFile("edited.txt", ToSjis("#W,0,0\r\n一頁目。#w\r\n#e\r\n新しい文。#w\r\n#m,0\r\n"));
+  const struct {
+    const char* name;
+    std::string partial;
+  } cases[] = {
+      {"emptied", ""},
+      {"cut inside a line", ToSjis("#W,0,0\r\n一頁目。#w\r\n#e\r\n新し")},
+      {"cut before its line break", ToSjis("#W,0,0\r\n一頁目。#w\r\n#e\r\n新しい文。#w\r")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteScript("text0", {"#W,0,0", "一頁目。#w", "#e", "古い文。#w", "終わり。#w", "#m,0"});
+    folder.WriteFile("partial.txt", c.partial);
+    // Half-written at frame 300 for three checks, whole at frame 350.
+    setenv("HOLLOWMERE_DEV", "1", 1);
+    const ReplayResult r = folder.Replay(
+        "20 click 500 300\n150 press enter\n300 copy partial.txt resource/text/text0.txt\n"
+        "350 copy edited.txt resource/text/text0.txt\n500 close\n");
+    unsetenv("HOLLOWMERE_DEV");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(FramesOf(r, "CopyFile").size(), 2u);
+    // The story never went back to the title or to the first page.
+    for (int f : FramesOf(r, "titlebg")) EXPECT_LT(f, 300);
+    for (int f : FramesOf(r, "\"一頁目。\"")) EXPECT_LT(f, 300);
+    // Reloaded once, from the whole file, at the page it stood on.
+    const std::string reloaded = "reloaded text0 at line ";
+    const size_t at = r.stderrText.find(reloaded);
+    ASSERT_NE(at, std::string::npos) << r.stderrText;
+    EXPECT_EQ(r.stderrText.find(reloaded, at + 1), std::string::npos) << r.stderrText;
+    EXPECT_EQ(r.stderrText.compare(at + reloaded.size(), 1, "4"), 0) << r.stderrText;
+    const std::vector<int> shown = FramesOf(r, "\"新しい文。\"");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.front(), 350);
+  }
+}
+
 }  // namespace

@@ -25,15 +25,6 @@ bool SafeToReload() {
          interp.waitFlags[WaitFlagMenuPage] == 0 && page.nameRefSlot == 0;
 }
 
-// The last line the store holds text on (0 when none).
-int LastLine() {
-  int last = 0;
-  for (int i = 0; i < kScriptLines; ++i) {
-    if (script.lines[i][0] != 0) last = i;
-  }
-  return last;
-}
-
 void Watch() {
   memcpy(devReload.watchedName, script.currentScriptName, kNameBytes);
   devReload.watchedFingerprint = LoadedScriptFingerprint();
@@ -67,7 +58,7 @@ void ReloadCurrentScript() {
   char name[kNameBytes + 1] = {};
   memcpy(name, script.currentScriptName, kNameBytes);
   LoadScript(name);
-  const int last = LastLine();
+  const int last = ScriptEnd() > 0 ? ScriptEnd() - 1 : 0;
   line = line < 0 ? 0 : (line > last ? last : line);
   EmptyPage();
   page.endCursorVisible = 0;
@@ -95,8 +86,19 @@ void DevReloadStep() {
   devReload.framesToCheck = kCheckEveryFrames;
   char name[kNameBytes + 1] = {};
   memcpy(name, script.currentScriptName, kNameBytes);
-  const unsigned now = ScriptFileFingerprint(name);
+  bool whole = false;
+  const unsigned now = ScriptFileFingerprint(name, &whole);
   // A file being written (missing for a moment) is looked at again later.
   if (now == 0 || now == devReload.watchedFingerprint || !SafeToReload()) return;
+  // So is one caught half-written: empty, or stopping inside a line (the
+  // compiler ends every line with CR LF). The story stays where it is.
+  if (!whole) {
+    if (devReload.partialFingerprint != now)
+      fprintf(stderr, "hollowmere: dev mode: %s reads as half-written; waiting for the rest\n",
+              name);
+    devReload.partialFingerprint = now;
+    return;
+  }
+  devReload.partialFingerprint = 0;
   ReloadCurrentScript();
 }

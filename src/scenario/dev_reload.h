@@ -9,6 +9,7 @@ struct DevReload {
   int framesToCheck = 0;  // frames until the file is looked at again
   char watchedName[10] = {};
   unsigned watchedFingerprint = 0;
+  unsigned partialFingerprint = 0;  // a half-written file last seen (said once)
 };
 extern DevReload devReload;
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/fnv1a.h"
 #include "core/user_files.h"
 
 ReadLineRecord readLines;
@@ -66,17 +67,13 @@ bool ParseEntry(const std::string& line, ReadScript* entry) {
 }  // namespace
 
 uint32_t ScriptFingerprint() {
-  // FNV-1a over each line's text and its end.
-  uint32_t h = 2166136261u;
-  for (int i = 0; i < kScriptLines; ++i) {
-    const char* line = script.lines[i];
-    for (int k = 0; k < kLineBytes && line[k] != 0; ++k) {
-      h ^= static_cast<unsigned char>(line[k]);
-      h *= 16777619u;
-    }
-    h ^= 0x0A;
-    h *= 16777619u;
-  }
+  // The script's own lines; what lies past its end in the store may be an
+  // earlier script's. The lines up to the store's size count as empty, so a
+  // script has the value it had when the whole store was hashed.
+  const int end = ScriptEnd();
+  uint32_t h = kFnv1aStart;
+  for (int i = 0; i < kScriptLines; ++i)
+    h = Fnv1aLine(h, i < end ? script.lines[i] : "", kLineBytes);
   return h;
 }
 

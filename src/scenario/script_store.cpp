@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/fnv1a.h"
 #include "core/story_state.h"
 #include "platform/platform.h"
 #include "scenario/read_lines.h"
@@ -31,15 +32,11 @@ std::string Shown(const char* path) {
   return shown;
 }
 
-// FNV-1a over the lines, each followed by a line feed so that line breaks count.
 uint32_t AddToFingerprint(uint32_t hash, const char* line) {
-  for (int i = 0; i < kLineBytes && line[i] != 0; ++i) {
-    hash = (hash ^ static_cast<unsigned char>(line[i])) * 16777619u;
-  }
-  return (hash ^ '\n') * 16777619u;
+  return Fnv1aLine(hash, line, kLineBytes);
 }
 
-constexpr uint32_t kFingerprintStart = 2166136261u;
+constexpr uint32_t kFingerprintStart = kFnv1aStart;
 
 uint32_t Finish(uint32_t hash) {
   return hash == 0 ? 1 : hash;
@@ -140,13 +137,15 @@ uint32_t LoadedScriptFingerprint() {
   return loadedFingerprint;
 }
 
-uint32_t ScriptFileFingerprint(const char* name) {
+uint32_t ScriptFileFingerprint(const char* name, bool* whole) {
+  if (whole != nullptr) *whole = false;
   char path[kLineBytes];
   if (name == nullptr || !ScriptPath(name, path, false)) return 0;
   const int file = FileOpen(path);
   if (file == -1) return 0;
   uint32_t hash = Finish(kFingerprintStart);
   int lines = 0;
+  if (whole != nullptr) *whole = FileAtEnd(file) == 0 && FileEndsWithLineBreak(file) != 0;
   if (FileAtEnd(file) == 0) hash = ReadLines(file, nullptr, &lines, [](int, const char*) {});
   FileClose(file);
   return hash;

@@ -38,5 +38,6 @@ unsigned char ScriptByte(int line, int column);
 // 0. A save keeps it so that a load can tell when the script has changed since.
 uint32_t LoadedScriptFingerprint();
 // The fingerprint the named script's file has now, read again as LoadScript reads it; 0
-// when it cannot be read.
-uint32_t ScriptFileFingerprint(const char* name);
+// when it cannot be read. `whole` (when given) says whether the file reads as written to
+// its end: not empty, and its last line ended by CR LF.
+uint32_t ScriptFileFingerprint(const char* name, bool* whole = nullptr);

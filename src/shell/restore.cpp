@@ -78,9 +78,11 @@ LoadOutcome RestoreSaveRecord() {
   page.nameBoxShown = r.nameBoxShown;
 
   int lastRestoredRow = -1;
+  // Rows come from the script's own lines only: past its end the store may
+  // hold an earlier script's.
   for (int row = 0; row < kPageRows; ++row) {
-    page.rowSource[row] = r.rowSource[row];
-    if (r.rowSource[row] != -1) {
+    page.rowSource[row] = r.rowSource[row] < ScriptEnd() ? r.rowSource[row] : -1;
+    if (page.rowSource[row] != -1) {
       RebuildRowFromSource(row);
       lastRestoredRow = row;
     }
@@ -95,10 +97,7 @@ LoadOutcome RestoreSaveRecord() {
   interp.line = r.scriptPosition;
   interp.labelRegister = r.labelRegister;
   if (scriptChanged) {
-    int last = 0;
-    for (int i = 0; i < kScriptLines; ++i) {
-      if (script.lines[i][0] != 0) last = i;
-    }
+    const int last = ScriptEnd() > 0 ? ScriptEnd() - 1 : 0;
     if (interp.line > last) interp.line = last;
   }
 
