@@ -14,6 +14,7 @@
 #include "core/input.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
 #include "save_test_folder.h"
@@ -29,6 +30,25 @@ constexpr int kSave = 1, kLoad = 2;
 
 class SaveScreen : public SaveFolderTest {
  protected:
+  // The kit runs as in the replay program, so a save writes its thumbnail.
+  void SetUp() override {
+    SaveFolderTest::SetUp();
+    if (kitStarted_) PlatformEnd();
+    saved_ = platformConfig;
+    platformConfig = PlatformConfig{};
+    platformConfig.replay = true;
+    platformConfig.headless = true;
+    platformConfig.virtualClock = true;
+    platformConfig.liveSeed = false;
+    kitStarted_ = PlatformInit() == 0;
+    ASSERT_TRUE(kitStarted_);
+  }
+  void TearDown() override {
+    if (kitStarted_) PlatformEnd();
+    kitStarted_ = false;
+    platformConfig = saved_;
+    SaveFolderTest::TearDown();
+  }
   void Open(int mode) {
     menu.menuPressCount = 1;
     menu.menuShown = 1;
@@ -47,6 +67,10 @@ class SaveScreen : public SaveFolderTest {
     for (int& hold : input.keyHold) hold = 0;
     return trace;
   }
+
+ private:
+  PlatformConfig saved_;
+  bool kitStarted_ = false;
 };
 
 TEST_F(SaveScreen, ArrowsMoveTheSelectionAndTheMenuCursor) {
