@@ -90,6 +90,9 @@ TEST(Preferences, FileRoundTripsEveryValue) {
   p.autoDelay = 150;
   p.skipMode = SkipReadText;
   p.fullScreen = 1;
+  p.selfVoicing = 1;
+  p.textSize = TextSizeLargest;
+  p.reducedMotion = 1;
   Preferences back;
   ASSERT_TRUE(ParsePreferences(FormatPreferences(p), &back));
   EXPECT_EQ(FormatPreferences(back), FormatPreferences(p));
@@ -98,6 +101,10 @@ TEST(Preferences, FileRoundTripsEveryValue) {
   EXPECT_EQ(back.autoDelay, 150);
   EXPECT_EQ(back.skipMode, SkipReadText);
   EXPECT_EQ(back.fullScreen, 1);
+  EXPECT_EQ(back.selfVoicing, 1);
+  EXPECT_EQ(back.textSize, TextSizeLargest);
+  EXPECT_EQ(back.highContrast, 0);
+  EXPECT_EQ(back.reducedMotion, 1);
 }
 
 TEST(Preferences, DamagedFilesMeanDefaults) {
@@ -114,6 +121,8 @@ TEST(Preferences, DamagedFilesMeanDefaults) {
       {"music-volume\n", false},
       {"auto-delay 60\n", false},  // not one of the choices
       {"text-speed warp\n", false},
+      {"text-size huge\n", false},
+      {"self-voicing yes\n", false},
       {"colour blue\n", false},
       {"music-volume 50\n\x01\x02garbage", false},
       {"music-volume 50\r\nskip read\r\n", true},  // CR LF line ends

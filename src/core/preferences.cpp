@@ -18,6 +18,18 @@ constexpr size_t kMaxFileBytes = 4096;
 const char* const kSpeedNames[] = {"normal", "fast", "fastest", "instant"};
 const char* const kSkipNames[] = {"all", "read"};
 const char* const kOnOff[] = {"off", "on"};
+const char* const kSizeNames[] = {"normal", "large", "largest"};
+
+struct SwitchKey {
+  const char* key;
+  int Preferences::*field;
+};
+const SwitchKey kSwitchKeys[] = {
+    {"full-screen", &Preferences::fullScreen},
+    {"self-voicing", &Preferences::selfVoicing},
+    {"high-contrast", &Preferences::highContrast},
+    {"reduced-motion", &Preferences::reducedMotion},
+};
 
 struct NumberKey {
   const char* key;
@@ -55,7 +67,9 @@ bool ParseLine(const std::string& key, const std::string& value, Preferences* p)
     if (key == k.key) return ParseNumber(value, 0, 100, &(p->*k.field));
   if (key == "text-speed") return ParseName(value, kSpeedNames, &p->textSpeed);
   if (key == "skip") return ParseName(value, kSkipNames, &p->skipMode);
-  if (key == "full-screen") return ParseName(value, kOnOff, &p->fullScreen);
+  for (const SwitchKey& k : kSwitchKeys)
+    if (key == k.key) return ParseName(value, kOnOff, &(p->*k.field));
+  if (key == "text-size") return ParseName(value, kSizeNames, &p->textSize);
   if (key == "auto-delay") {
     int v = 0;
     if (!ParseNumber(value, 0, 1000, &v)) return false;
@@ -76,11 +90,19 @@ std::string FormatPreferences(const Preferences& p) {
   std::snprintf(text, sizeof text,
                 "# Hollowmere preferences\n"
                 "music-volume %d\neffect-volume %d\nvoice-volume %d\n"
-                "text-speed %s\nauto-delay %d\nskip %s\nfull-screen %s\n",
+                "text-speed %s\nauto-delay %d\nskip %s\ntext-size %s\n",
                 p.musicVolume, p.effectVolume, p.voiceVolume,
                 kSpeedNames[p.textSpeed >= 0 && p.textSpeed < 4 ? p.textSpeed : 0], p.autoDelay,
-                kSkipNames[p.skipMode == SkipReadText ? 1 : 0], kOnOff[p.fullScreen != 0 ? 1 : 0]);
-  return text;
+                kSkipNames[p.skipMode == SkipReadText ? 1 : 0],
+                kSizeNames[p.textSize >= 0 && p.textSize < 3 ? p.textSize : 0]);
+  std::string out = text;
+  for (const SwitchKey& k : kSwitchKeys) {
+    out += k.key;
+    out += ' ';
+    out += kOnOff[p.*k.field != 0 ? 1 : 0];
+    out += '\n';
+  }
+  return out;
 }
 
 bool ParsePreferences(const std::string& text, Preferences* out) {

@@ -13,6 +13,7 @@ enum TextSpeed {
   TextSpeedInstant = 3
 };
 enum SkipMode { SkipAllText = 0, SkipReadText = 1 };
+enum TextSize { TextSizeNormal = 0, TextSizeLarge = 1, TextSizeLargest = 2 };
 
 constexpr int kAutoDelayChoices = 5;
 // Auto-advance delays in percent of the standard delay, shortest first.
@@ -26,6 +27,11 @@ struct Preferences {
   int autoDelay = 100;  // one of kAutoDelayPercents
   int skipMode = SkipAllText;
   int fullScreen = 0;
+  // Accessibility.
+  int selfVoicing = 0;  // texts read aloud by the system's speech service
+  int textSize = TextSizeNormal;
+  int highContrast = 0;   // an opaque text window with brighter text
+  int reducedMotion = 0;  // no shaking, softened flashes, light snow
 };
 extern Preferences prefs;
 

@@ -136,6 +136,16 @@ int StopSound(int sound);
 int IsSoundPlaying(int sound);              // 1, 0, or -1 for a bad handle
 int SetSoundVolume(int volume, int sound);  // 0..255
 
+// --- Speech --------------------------------------------------------------------
+// Says text (encoded as DrawText's) through the system's speech service without
+// waiting for it; interrupt = 1 first cuts off what is being said and what waits.
+// Nothing happens where no service is found. The replay program says nothing
+// and traces the text as a Speak line.
+void Speak(const char* text, int interrupt);
+void StopSpeaking();
+// The language the texts are in, as a short tag ("ja", "en").
+void SetSpeechLanguage(const char* language);
+
 // --- Input -------------------------------------------------------------------
 void GetMousePosition(int* x, int* y);            // in game pixels (800x600)
 int GetMouseButtons();                            // MouseButtonBit bits

@@ -113,6 +113,10 @@ SDL_Surface* LoadPngSurface(const char* path);
 // Encodes the surface as PNG in memory and writes it with WriteFileAtomically.
 bool WriteSurfacePng(SDL_Surface* surface, const char* path);
 
+// --- Speech (speech.cpp) ------------------------------------------------------
+// Stops the speech worker and closes the service (PlatformEnd).
+void EndSpeech();
+
 // --- Window size (window_size.cpp) ----------------------------------------------
 // The largest whole multiple of 800x600 (at least 1) that fits a desktop's
 // usable area of usableW x usableH with room for a title bar.

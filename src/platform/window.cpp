@@ -331,6 +331,7 @@ int SetDrawTargetBack(int target) {
 void PlatformEnd() {
   if (!platform.initialised) return;
   ResetDrawList();  // nothing queued may outlive the textures it names
+  EndSpeech();
   FreeSoundHandles();
   CloseAudio();
   FreeImageHandles();

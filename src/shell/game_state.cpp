@@ -8,6 +8,7 @@
 #include "core/preferences.h"
 #include "core/scene.h"
 #include "core/story_settings.h"
+#include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "save/save_files.h"
@@ -39,6 +40,7 @@ void ResetGameState() {
   menu = MenuState{};
   media = SystemMedia{};
   storySettings = StorySettings{};  // then read from the game folder at start-up
+  selfVoicing = SelfVoicing{};
   // The stage.
   imageCache = ImageCache{};
   backgrounds = Backgrounds{};
