@@ -12,6 +12,7 @@
 #include "blackjack/table_draw.h"
 #include "blackjack/table_outcomes.h"
 #include "blackjack/table_results.h"
+#include "blackjack/table_voice.h"
 #include "core/input.h"
 #include "core/preferences.h"
 #include "core/scene.h"
@@ -335,6 +336,7 @@ void TableFrame() {
   if (table.tablePhase == PhaseClosed) return;
   StepTable();
   if (table.tablePhase != PhaseClosed) DrawTable();
+  VoiceTableChanges();
 }
 
 void NewRound() {

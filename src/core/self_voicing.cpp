@@ -1,16 +1,14 @@
 // Self-voicing: the preference gate in front of the platform's speech.
 #include "core/self_voicing.h"
 
+#include <string>
+
 #include "core/preferences.h"
+#include "core/speech_text.h"
+#include "platform/cp932.h"
 #include "platform/platform.h"
 
 SelfVoicing selfVoicing;
-
-namespace {
-// 読み上げ：オン / 読み上げ：オフ
-constexpr const char* kVoicingOn = "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x81\x46\x83\x49\x83\x93";
-constexpr const char* kVoicingOff = "\x93\xc7\x82\xdd\x8f\xe3\x82\xb0\x81\x46\x83\x49\x83\x74";
-}  // namespace
 
 void SayAloud(const char* text) {
   if (prefs.selfVoicing) Speak(text, 0);
@@ -35,6 +33,7 @@ void ForgetFocus() {
 void ToggleSelfVoicing() {
   prefs.selfVoicing = prefs.selfVoicing ? 0 : 1;
   SavePreferences();
-  Speak(prefs.selfVoicing ? kVoicingOn : kVoicingOff, 1);
+  const std::string utf8 = SpeechString(prefs.selfVoicing ? SpeechVoicingOn : SpeechVoicingOff);
+  Speak(Utf8ToCp932(utf8.data(), utf8.size()).c_str(), 1);
   ForgetFocus();
 }

@@ -20,6 +20,7 @@ enum KeyCode {
   KeyS = 0x1F,
   KeyD = 0x20,
   KeyLeftShift = 0x2A,
+  KeyV = 0x2F,
   KeyLeftAlt = 0x38,
   KeySpace = 0x39,
   KeyF1 = 0x3B,

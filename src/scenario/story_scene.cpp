@@ -1,5 +1,6 @@
 // The story scene's frame: the five layers (background, effect, characters,
 // choice and text) run by their draw positions in the layer order.
+#include "scenario/story_voice.h"
 #include "scenario/story_scene.h"
 
 #include "scenario/choice.h"
@@ -52,4 +53,5 @@ void StoryFrame() {
   for (int position = kFirstPosition; position <= kLastPosition; position++)
     for (int layer = 0; layer < kLayerCount; layer++)
       if (layers.layerOrder[layer] == position) RunLayer(layer);
+  VoiceStoryChanges();
 }

@@ -3,6 +3,7 @@
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
 #include "blackjack/table_draw.h"
+#include "blackjack/table_voice.h"
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/preferences.h"
@@ -19,6 +20,7 @@
 #include "scenario/rollback.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
+#include "scenario/story_voice.h"
 #include "scenario/text_window.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
@@ -52,6 +54,7 @@ void ResetGameState() {
   purses = Purses{};
   table = TableState{};
   tableDraw = TableDrawState{};
+  tableVoice = TableVoice{};
   // The story.
   script = ScriptStore{};
   page = TextPage{};
@@ -61,6 +64,7 @@ void ResetGameState() {
   choice = ChoiceWindow{};
   backlog = Backlog{};
   sounds = SoundCache{};
+  storyVoice = StoryVoice{};
   // Saves and the screens.
   saveData = SaveData{};
   saveScreen = SaveScreenState{};

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/preferences.h"
 #include "core/story_settings.h"
+#include "core/self_voicing.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/dev_reload.h"
@@ -44,6 +45,7 @@ void RunFrames() {
     }
     RunPreferencesScreen();  // F2 opens it over the title or a click wait
     RunQuickSave();          // F5 and F9, and their note
+    if (KeyPressed(KeyV)) ToggleSelfVoicing();
     if (shell.fadeState != FadeNone) RunFadeOverlay();
     if (shell.quitRequested) break;  // this frame is never presented
     StartPacedFrame(pacing, NowMillis());
