@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/preferences.h"
 #include "stage_fixture.h"
 
 namespace stage_test {
@@ -159,6 +160,52 @@ TEST_F(EffectTest, ShakeMovesBackgroundsAndCharactersButNotSnow) {
     }
     EXPECT_EQ(effects.shakePhase, 0);
   }
+}
+
+// Reduced motion: the shake takes its frames (the script waits as long) but
+// nothing moves, a flash only tints the scene, and snow is light and straight.
+TEST_F(EffectTest, ReducedMotionStillsTheShakeSoftensFlashesAndThinsTheSnow) {
+  prefs.reducedMotion = 1;
+  SetTraceFrame(0);
+  SetBackground("01", "0", 0);
+  SetCharacter("A", 1, 0, 0);
+  EffectCommand(7, 1, "", 0);
+  for (Snowflake& f : effects.flakes) f.delay = 0;
+  EffectCommand(4, 1, "x", 0);
+  int waited = 0;
+  for (int k = 1; k <= 20; k++) {
+    StageBelowText(k);
+    if (Wait() == 1) ++waited;
+    ASSERT_EQ(Lines(k, "bg01.png"),
+              Lines_{"DrawImage resource/img/bg/bg01.png -10 -20 t=1 blend=alpha:255"})
+        << k;
+    ASSERT_EQ(Lines(k, "chA.png"),
+              Lines_{"DrawImage resource/img/chara/chA.png 270 40 t=1 blend=alpha:255"})
+        << k;
+    ASSERT_EQ(Lines(k, "snow.png").size(), k == 1 ? 0u : 7u) << k;
+    for (const std::string& line : Lines(k, "snow.png")) {
+      bool straight = false;
+      for (int i = 0; i < 20; i += 3) {
+        Snowflake still = effects.flakes[i];
+        still.sway = 0.0;
+        straight = straight || line.rfind(Flake(still), 0) == 0;
+      }
+      EXPECT_TRUE(straight) << line;
+    }
+  }
+  EXPECT_EQ(waited, 14);  // as long as the shake that moves
+  trace.clear();
+  EffectCommand(3, 1, "flash", 0);
+  for (int k = 21; k <= 40; k++) Frame(k);
+  int brightest = 0;
+  for (int k = 21; k <= 40; k++) {
+    for (const std::string& line : Lines(k, "flash.png")) {
+      const int alpha = std::atoi(line.substr(line.rfind(':') + 1).c_str());
+      if (alpha > brightest) brightest = alpha;
+    }
+  }
+  EXPECT_EQ(brightest, 64);
+  prefs.reducedMotion = 0;
 }
 
 TEST_F(EffectTest, SnowStartsTwentyFlakesOfTheThreeClassesWithoutHoldingTheScript) {

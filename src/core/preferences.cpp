@@ -134,8 +134,13 @@ bool ParsePreferences(const std::string& text, Preferences* out) {
 
 void LoadPreferences() {
   std::string text;
-  if (!ReadUserFile(kFileName, &text, kMaxFileBytes) || !ParsePreferences(text, &prefs))
+  if (!ReadUserFile(kFileName, &text, kMaxFileBytes)) {
+    // A first start follows what the system asks for.
     prefs = Preferences{};
+    prefs.reducedMotion = SystemPrefersReducedMotion();
+    return;
+  }
+  if (!ParsePreferences(text, &prefs)) prefs = Preferences{};
 }
 
 bool SavePreferences() {

@@ -146,6 +146,9 @@ void Speak(const char* text, int interrupt);
 void StopSpeaking();
 // The language the texts are in, as a short tag ("ja", "en").
 void SetSpeechLanguage(const char* language);
+// 1 when the player's system asks for less motion (the browser's
+// prefers-reduced-motion, Windows' animations turned off), else 0.
+int SystemPrefersReducedMotion();
 
 // --- Input -------------------------------------------------------------------
 void GetMousePosition(int* x, int* y);            // in game pixels (800x600)

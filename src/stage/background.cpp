@@ -73,8 +73,8 @@ void CompleteSwap() {
 void DrawRecord(const BackgroundRecord& record) {
   if (record.visible != 1) return;
   SetBlend(1, record.alpha);
-  DrawImage(record.x + kOriginX + effects.shakeX, record.y + kOriginY + effects.shakeY,
-            record.image, 1);
+  DrawImage(record.x + kOriginX + ShakeDrawX(), record.y + kOriginY + ShakeDrawY(), record.image,
+            1);
   SetBlend(0, 0);
 }
 

@@ -437,8 +437,8 @@ void DrawCharacters() {
     const CharacterRecord& c = characters.slots[slot];
     const OverlayRecord& overlay = characters.overlays[slot];
     if (c.visible != 1) continue;
-    const int x = c.x + effects.shakeX;
-    const int y = c.y + effects.shakeY;
+    const int x = c.x + ShakeDrawX();
+    const int y = c.y + ShakeDrawY();
     SetBlend(1, c.alpha);
     DrawImage(x, y, c.image, 1);
     if (overlay.visible == 1) DrawImage(x, y, overlay.image, 1);

@@ -7,6 +7,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "core/preferences.h"
 #include "core/story_state.h"
 #include "platform/platform.h"
 #include "stage/image_cache.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int kFlakeCount = 20;
 constexpr double kSnowBottom = 800.0;
 constexpr float kFlashFrames = 10.0f;
+constexpr int kCalmFlashPeak = 64;  // a flash's strongest opacity with reduced motion
 constexpr float kHoldFrames = 60.0f;
 constexpr int kShakeStep = 3;
 constexpr int kShakeDown = 20;
@@ -204,6 +206,7 @@ void SetEffect(const char* name, int kind, int noWait) {
   switch (kind) {
     case EffectFlash:
       StartScreenFadeIn(name, kFlashFrames, 0);
+      effects.screen.flash = 1;
       break;
     case EffectShake:
       effects.shakePhase = 1;
@@ -240,17 +243,31 @@ void UpdateEffects() {
 void DrawEffects() {
   const ScreenImage& screen = effects.screen;
   if (screen.visible) {
-    SetBlend(1, screen.alpha);
-    DrawImage(effects.shakeX + kScreenOriginX, effects.shakeY + kScreenOriginY, screen.image, 1);
+    // Reduced motion: a flash only tints the scene.
+    const int alpha =
+        prefs.reducedMotion && screen.flash ? screen.alpha * kCalmFlashPeak / 255 : screen.alpha;
+    SetBlend(1, alpha);
+    DrawImage(ShakeDrawX() + kScreenOriginX, ShakeDrawY() + kScreenOriginY, screen.image, 1);
     SetBlend(0, 0);
   }
   if (!effects.snowOn) return;
-  for (int i = 0; i < kFlakeCount; i++) {
+  // Reduced motion: light snow, one flake in three, falling straight.
+  const int every = prefs.reducedMotion ? 3 : 1;
+  for (int i = 0; i < kFlakeCount; i += every) {
     const Snowflake& flake = effects.flakes[i];
     if (!flake.active) continue;
-    DrawImageRotated((int)(flake.x + flake.sway), (int)flake.y, flake.scale, flake.angle,
+    const double sway = prefs.reducedMotion ? 0.0 : flake.sway;
+    DrawImageRotated((int)(flake.x + sway), (int)flake.y, flake.scale, flake.angle,
                      effects.snowImage, 1, 0);
   }
+}
+
+int ShakeDrawX() {
+  return prefs.reducedMotion ? 0 : effects.shakeX;
+}
+
+int ShakeDrawY() {
+  return prefs.reducedMotion ? 0 : effects.shakeY;
 }
 
 void StopSnow() {

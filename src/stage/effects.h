@@ -19,6 +19,7 @@ struct ScreenImage {
   float level = 0.0f;
   float frames = 0.0f;
   int hold = 0;
+  int flash = 0;  // a flash, not a picture held: softened for reduced motion
 };
 
 struct Snowflake {
@@ -48,6 +49,10 @@ extern Effects effects;
 void EffectCommand(int kind, int position, const char* name, int noWait);
 void SetEffect(const char* name, int kind, int noWait);
 void UpdateEffects();
+// The stage's shake offset as drawn: none while the player asked for reduced
+// motion (the shake still takes its frames, so the story keeps its timing).
+int ShakeDrawX();
+int ShakeDrawY();
 void DrawEffects();
 void StopSnow();
 // Ends every effect and gives back its pictures (leaving the story).
