@@ -182,7 +182,7 @@ TEST_F(EffectTest, ReducedMotionStillsTheShakeSoftensFlashesAndThinsTheSnow) {
     ASSERT_EQ(Lines(k, "chA.png"),
               Lines_{"DrawImage resource/img/chara/chA.png 270 40 t=1 blend=alpha:255"})
         << k;
-    ASSERT_EQ(Lines(k, "snow.png").size(), k == 1 ? 0u : 7u) << k;
+    ASSERT_EQ(Lines(k, "snow.png").size(), 7u) << k;  // one flake in three
     for (const std::string& line : Lines(k, "snow.png")) {
       bool straight = false;
       for (int i = 0; i < 20; i += 3) {
