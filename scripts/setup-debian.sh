@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libmpg123-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libmpg123-dev zlib1g-dev
   fonts-ipaexfont-gothic fonts-vlgothic fonts-ipafont-gothic fontconfig
   libgtest-dev libgmock-dev
   librsvg2-bin sox libsox-fmt-all lame espeak-ng python3 graphviz
