@@ -8,12 +8,12 @@
 
 namespace {
 
-const OptionSpec kSpecs[] = {
+const OptionRule kRules[] = {
     {"--source", "SRC_DIR", "sources"},
     {"-o", "DIR", "output"},
     {"--dev", nullptr, "dev mode"},
 };
-constexpr size_t kCount = sizeof kSpecs / sizeof kSpecs[0];
+constexpr size_t kCount = sizeof kRules / sizeof kRules[0];
 
 TEST(CoreCommandLine, ReadsValuesFlagsAndOperands) {
   struct Case {
@@ -39,7 +39,7 @@ TEST(CoreCommandLine, ReadsValuesFlagsAndOperands) {
   for (const Case& c : cases) {
     ParsedCommandLine parsed;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine(c.args, kSpecs, kCount, &parsed, &error))
+    ASSERT_TRUE(ParseCommandLine(c.args, kRules, kCount, &parsed, &error))
         << c.name << ": " << error;
     EXPECT_EQ(parsed.Value("--source"), c.source) << c.name;
     EXPECT_EQ(parsed.Value("-o"), c.out) << c.name;
@@ -65,13 +65,13 @@ TEST(CoreCommandLine, RefusesWhatDoesNotFit) {
   for (const Case& c : cases) {
     ParsedCommandLine parsed;
     std::string error;
-    EXPECT_FALSE(ParseCommandLine(c.args, kSpecs, kCount, &parsed, &error)) << c.error;
+    EXPECT_FALSE(ParseCommandLine(c.args, kRules, kCount, &parsed, &error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
 }
 
 TEST(CoreCommandLine, HelpListsEveryOptionWithItsValue) {
-  EXPECT_EQ(OptionsHelp(kSpecs, kCount),
+  EXPECT_EQ(OptionsHelp(kRules, kCount),
             "  --source SRC_DIR  sources\n"
             "  -o DIR            output\n"
             "  --dev             dev mode\n");

@@ -43,16 +43,16 @@ TEST(DocsScriptLanguage, EveryCommandHasItsSectionAndNoOther) {
   for (const std::string& line : doc) {
     if (line.compare(0, 6, "### `#") != 0 || line.size() < 7) continue;
     const unsigned char c = static_cast<unsigned char>(line[6]);
-    const CommandSpec* spec = FindCommand(c);
-    if (spec == nullptr) {
+    const CommandRule* rule = FindCommand(c);
+    if (rule == nullptr) {
       ADD_FAILURE() << "the reference has a section for '#" << c
                     << "', which the command table does not hold";
       continue;
     }
-    EXPECT_EQ(line, std::string("### `#") + spec->character + "` — " + spec->heading);
+    EXPECT_EQ(line, std::string("### `#") + rule->character + "` — " + rule->heading);
     documented.insert(c);
   }
-  for (const CommandSpec* c = CommandTableBegin(); c != CommandTableEnd(); ++c) {
+  for (const CommandRule* c = CommandTableBegin(); c != CommandTableEnd(); ++c) {
     EXPECT_TRUE(documented.count(static_cast<unsigned char>(c->character)))
         << "command '#" << c->character << "' has no section in " << kDoc;
   }

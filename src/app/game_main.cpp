@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--dev", nullptr, "reload the current script when its compiled file changes"},
     {"--start", "SCRIPT:LINE", "start a new game at that line of that script (from 1)"},
     {"--help", nullptr, "print this help and exit"},

@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--trace", "FILE", "write the trace of the run to FILE"},
     {"--frames", "N", "stop after N frames"},
     {"--timedemo", nullptr, "print how fast the frames ran"},

@@ -6,9 +6,9 @@
 
 namespace {
 
-const OptionSpec* FindSpec(const std::string& name, const OptionSpec* specs, size_t count) {
+const OptionRule* FindRule(const std::string& name, const OptionRule* rules, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    if (name == specs[i].name) return &specs[i];
+    if (name == rules[i].name) return &rules[i];
   return nullptr;
 }
 
@@ -31,7 +31,7 @@ std::string ParsedCommandLine::Value(const char* name, const std::string& fallba
   return value;
 }
 
-bool ParseCommandLine(const std::vector<std::string>& args, const OptionSpec* specs, size_t count,
+bool ParseCommandLine(const std::vector<std::string>& args, const OptionRule* rules, size_t count,
                       ParsedCommandLine* out, std::string* error) {
   *out = ParsedCommandLine{};
   bool optionsEnded = false;
@@ -47,12 +47,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, const OptionSpec* sp
     }
     const size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
     const std::string name = equals == std::string::npos ? arg : arg.substr(0, equals);
-    const OptionSpec* spec = FindSpec(name, specs, count);
-    if (!spec) {
+    const OptionRule* rule = FindRule(name, rules, count);
+    if (!rule) {
       *error = "unknown option " + name;
       return false;
     }
-    if (!spec->value) {
+    if (!rule->value) {
       if (equals != std::string::npos) {
         *error = name + " takes no value";
         return false;
@@ -66,11 +66,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, const OptionSpec* sp
     } else if (i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
       value = args[++i];
     } else {
-      *error = name + " needs a value (" + spec->value + ")";
+      *error = name + " needs a value (" + rule->value + ")";
       return false;
     }
     if (value.empty()) {
-      *error = name + " needs a value (" + spec->value + ")";
+      *error = name + " needs a value (" + rule->value + ")";
       return false;
     }
     out->given.emplace_back(name, value);
@@ -78,18 +78,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, const OptionSpec* sp
   return true;
 }
 
-std::string OptionsHelp(const OptionSpec* specs, size_t count) {
+std::string OptionsHelp(const OptionRule* rules, size_t count) {
   size_t width = 0;
   std::vector<std::string> heads;
   for (size_t i = 0; i < count; ++i) {
-    std::string head = specs[i].name;
-    if (specs[i].value) head += std::string(" ") + specs[i].value;
+    std::string head = rules[i].name;
+    if (rules[i].value) head += std::string(" ") + rules[i].value;
     if (head.size() > width) width = head.size();
     heads.push_back(head);
   }
   std::string text;
   for (size_t i = 0; i < count; ++i) {
-    text += "  " + heads[i] + std::string(width + 2 - heads[i].size(), ' ') + specs[i].help + "\n";
+    text += "  " + heads[i] + std::string(width + 2 - heads[i].size(), ' ') + rules[i].help + "\n";
   }
   return text;
 }

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;   // "--source", "-o"
   const char* value;  // the value's name in the help ("DIR"); null for a flag
   const char* help;   // one line
@@ -34,11 +34,11 @@ struct ParsedCommandLine {
 // Parses args (the program's arguments after its name, and after a subcommand's name)
 // against the table. False with *error set ("--source needs a value (SRC_DIR)") when the
 // arguments do not fit it.
-bool ParseCommandLine(const std::vector<std::string>& args, const OptionSpec* specs, size_t count,
+bool ParseCommandLine(const std::vector<std::string>& args, const OptionRule* rules, size_t count,
                       ParsedCommandLine* out, std::string* error);
 
 // The table as the lines of a --help text: "  --source SRC_DIR   help".
-std::string OptionsHelp(const OptionSpec* specs, size_t count);
+std::string OptionsHelp(const OptionRule* rules, size_t count);
 
 // "SCRIPT:LINE": a script name the game can load (1..9 bytes, no folder) and a line
 // counted from 1 (at most 1000); *line receives it counted from 0.

@@ -5,15 +5,15 @@
 
 #include "scenario/interpreter.h"
 
-const CommandSpec* FindCommand(unsigned char character) {
-  for (const CommandSpec* c = CommandTableBegin(); c != CommandTableEnd(); ++c) {
+const CommandRule* FindCommand(unsigned char character) {
+  for (const CommandRule* c = CommandTableBegin(); c != CommandTableEnd(); ++c) {
     if (static_cast<unsigned char>(c->character) == character) return c;
   }
   return nullptr;
 }
 
-CommandFlow FlowOf(const CommandSpec& spec, const char* const* fields, int count) {
-  for (const FlowCase& when : spec.cases) {
+CommandFlow FlowOf(const CommandRule& rule, const char* const* fields, int count) {
+  for (const FlowCase& when : rule.cases) {
     if (when.match == FlowMatch::None) break;
     const char* field = when.field < count && fields[when.field] ? fields[when.field] : "";
     const bool matches = when.match == FlowMatch::Number
@@ -21,7 +21,7 @@ CommandFlow FlowOf(const CommandSpec& spec, const char* const* fields, int count
                              : static_cast<unsigned char>(field[0]) == when.value;
     if (matches) return {when.flow, when.target};
   }
-  return {spec.flow, spec.target};
+  return {rule.flow, rule.target};
 }
 
 bool LeavesLineOrder(Flow flow) {

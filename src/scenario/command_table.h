@@ -69,7 +69,7 @@ struct FlowCase {
   int target;
 };
 
-struct CommandSpec {
+struct CommandRule {
   char character;
   const char* heading;  // the reference's section heading: "wait for a click"
   int fieldCount;
@@ -85,11 +85,11 @@ struct CommandSpec {
 };
 
 // Every command, in the order of the language reference.
-const CommandSpec* CommandTableBegin();
-const CommandSpec* CommandTableEnd();
+const CommandRule* CommandTableBegin();
+const CommandRule* CommandTableEnd();
 
 // The row for a command character, or nullptr.
-const CommandSpec* FindCommand(unsigned char character);
+const CommandRule* FindCommand(unsigned char character);
 
 // The flow of a command with these fields (fields[k] is field k, fields[0]
 // the command character's own; nullptr or missing fields read as empty), and
@@ -98,7 +98,7 @@ struct CommandFlow {
   Flow flow;
   int target;
 };
-CommandFlow FlowOf(const CommandSpec& spec, const char* const* fields, int count);
+CommandFlow FlowOf(const CommandRule& rule, const char* const* fields, int count);
 
 // True when the line after a command with this flow is not reached from it.
 bool LeavesLineOrder(Flow flow);

@@ -258,7 +258,7 @@ constexpr FlowCase WhenFirst(int field, char value, Flow flow, int target = 0) {
 }
 
 // The command table. How to add a command: scenario/command_table.h.
-constexpr CommandSpec kCommandTable[] = {
+constexpr CommandRule kCommandTable[] = {
     {'w', "wait for a click", 0, {}, Flow::Waits, 0, {}, CommandWait},
     {'e', "new page", 0, {}, Flow::FallsThrough, 0, {}, CommandNewPage},
     {'R',
@@ -426,16 +426,16 @@ constexpr CommandSpec kCommandTable[] = {
 
 }  // namespace
 
-const CommandSpec* CommandTableBegin() {
+const CommandRule* CommandTableBegin() {
   return kCommandTable;
 }
-const CommandSpec* CommandTableEnd() {
+const CommandRule* CommandTableEnd() {
   return kCommandTable + sizeof kCommandTable / sizeof kCommandTable[0];
 }
 
 void ExecuteCommand(unsigned char commandChar) {
   // Characters that name no command do nothing.
-  if (const CommandSpec* spec = FindCommand(commandChar)) spec->run();
+  if (const CommandRule* rule = FindCommand(commandChar)) rule->run();
 }
 
 bool IsScriptCommand(unsigned char commandChar) {

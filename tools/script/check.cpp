@@ -226,8 +226,8 @@ class ScriptChecker {
       if (optionLines_.count(k)) return false;  // the choice jumps over its options
       if (above.size() < 2 || above[0] != '#') return true;
       const Command c = ParseCommand(above, 0);
-      const CommandSpec* spec = FindCommand(c.character);
-      return spec == nullptr || !LeavesLineOrder(FlowOfCommand(*spec, c).flow);
+      const CommandRule* rule = FindCommand(c.character);
+      return rule == nullptr || !LeavesLineOrder(FlowOfCommand(*rule, c).flow);
     }
     return false;
   }
@@ -407,18 +407,18 @@ class ScriptChecker {
     const std::string& line = file_.lines[index].bytes;
     const Command c = ParseCommand(line, hash);
     lastCommand_ = c.character;
-    const CommandSpec* spec = FindCommand(c.character);
-    if (spec == nullptr) {
+    const CommandRule* rule = FindCommand(c.character);
+    if (rule == nullptr) {
       Error(index, c.fields[0].offset,
             c.character == 0 ? std::string("'#' with no command character")
                              : "'" + Show(std::string(1, static_cast<char>(c.character))) +
                                    "' names no command");
       return;
     }
-    CheckFields(index, c, static_cast<size_t>(spec->fieldCount));
+    CheckFields(index, c, static_cast<size_t>(rule->fieldCount));
     FieldValues v;
-    for (int k = 1; k <= spec->fieldCount && k <= kMaxCommandFields; ++k) {
-      const CommandField& field = spec->fields[k - 1];
+    for (int k = 1; k <= rule->fieldCount && k <= kMaxCommandFields; ++k) {
+      const CommandField& field = rule->fields[k - 1];
       const size_t at = static_cast<size_t>(k);
       if (field.kind == FieldKind::Ignored) continue;
       if (field.kind == FieldKind::Number) {
@@ -434,7 +434,7 @@ class ScriptChecker {
       if (field.kind == FieldKind::Script && v.text[k] != nullptr)
         CheckScriptName(index, *v.text[k]);
     }
-    CheckLabelTarget(index, c, *spec, v);
+    CheckLabelTarget(index, c, *rule, v);
     CheckCommandDetails(index, c, v);
   }
 
@@ -456,20 +456,20 @@ class ScriptChecker {
     CheckScriptExists(index, f);
   }
 
-  static CommandFlow FlowOfCommand(const CommandSpec& spec, const Command& c) {
+  static CommandFlow FlowOfCommand(const CommandRule& rule, const Command& c) {
     const char* fields[kMaxCommandFields + 1] = {};
     const int count = static_cast<int>(std::min(c.fields.size(), std::size(fields)));
     for (int k = 0; k < count; ++k) fields[k] = c.fields[k].text.c_str();
-    return FlowOf(spec, fields, count);
+    return FlowOf(rule, fields, count);
   }
 
   // A jump to a label named in a field needs a label line for it further down. A label
   // line without one is fine when nothing runs into it in order: it is only reached by jumps.
-  void CheckLabelTarget(int index, const Command& c, const CommandSpec& spec,
+  void CheckLabelTarget(int index, const Command& c, const CommandRule& rule,
                         const FieldValues& v) {
-    const CommandFlow flow = FlowOfCommand(spec, c);
+    const CommandFlow flow = FlowOfCommand(rule, c);
     if (flow.target < 1 || flow.target > kMaxCommandFields) return;
-    if (spec.fields[flow.target - 1].kind != FieldKind::Label) return;
+    if (rule.fields[flow.target - 1].kind != FieldKind::Label) return;
     const Field* f = v.text[flow.target];
     if (f == nullptr) return;
     const unsigned char label = static_cast<unsigned char>(f->text[0]);

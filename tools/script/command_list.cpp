@@ -40,11 +40,11 @@ std::string FieldText(const CommandField& f) {
   return text + (f.required ? "" : " (optional)");
 }
 
-std::string TargetName(const CommandSpec& c, int target) {
+std::string TargetName(const CommandRule& c, int target) {
   return target >= 1 && target <= c.fieldCount ? Code(c.fields[target - 1].name) : "";
 }
 
-std::string FlowText(const CommandSpec& c, Flow flow, int target) {
+std::string FlowText(const CommandRule& c, Flow flow, int target) {
   const std::string field = TargetName(c, target);
   switch (flow) {
     case Flow::FallsThrough:
@@ -69,7 +69,7 @@ std::string FlowText(const CommandSpec& c, Flow flow, int target) {
 
 std::string CommandListMarkdown() {
   std::string out = "| Command | Fields | Flow |\n|---|---|---|\n";
-  for (const CommandSpec* c = CommandTableBegin(); c != CommandTableEnd(); ++c) {
+  for (const CommandRule* c = CommandTableBegin(); c != CommandTableEnd(); ++c) {
     std::string fields;
     for (int k = 0; k < c->fieldCount; ++k) {
       fields += (k == 0 ? "" : "; ") + FieldText(c->fields[k]);

@@ -89,12 +89,12 @@ int Num(const Command& c, size_t k) {
 
 // The command's flow as the command table gives it; unknown commands fall through.
 CommandFlow FlowOfCommand(const Command& c) {
-  const CommandSpec* spec = FindCommand(static_cast<unsigned char>(c.c));
-  if (spec == nullptr) return {Flow::FallsThrough, 0};
+  const CommandRule* rule = FindCommand(static_cast<unsigned char>(c.c));
+  if (rule == nullptr) return {Flow::FallsThrough, 0};
   const char* fields[kMaxCommandFields + 1] = {};
   const int count = static_cast<int>(std::min(c.fields.size(), std::size(fields)));
   for (int k = 0; k < count; ++k) fields[k] = c.fields[k].c_str();
-  return FlowOf(*spec, fields, count);
+  return FlowOf(*rule, fields, count);
 }
 
 // The first character of field k, or 0.

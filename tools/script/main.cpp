@@ -57,30 +57,30 @@ void PrintUsage() {
 }
 
 // One command's options, with --help for each.
-const OptionSpec kBuildOptions[] = {
+const OptionRule kBuildOptions[] = {
     {"-o", "DIR", "the folder the compiled scripts go to (made when missing)"},
     {"--help", nullptr, "print this help and exit"},
 };
-const OptionSpec kCheckOptions[] = {
+const OptionRule kCheckOptions[] = {
     {"--data", "GAME_DIR", "the game folder the scripts' files are looked up in"},
     {"--source", "SRC_DIR", "name the UTF-8 sources in SRC_DIR in the diagnostics"},
     {"--help", nullptr, "print this help and exit"},
 };
-const OptionSpec kWalkOptions[] = {
+const OptionRule kWalkOptions[] = {
     {"--source", "SRC_DIR", "name the UTF-8 sources in SRC_DIR in the diagnostics"},
     {"--help", nullptr, "print this help and exit"},
 };
-const OptionSpec kGraphOptions[] = {
+const OptionRule kGraphOptions[] = {
     {"-o", "FILE", "write MAP.svg (and MAP.dot beside it) or MAP.dot"},
     {"--help", nullptr, "print this help and exit"},
 };
-const OptionSpec kNewOptions[] = {
+const OptionRule kNewOptions[] = {
     {"--help", nullptr, "print this help and exit"},
 };
-const OptionSpec kCommandsOptions[] = {
+const OptionRule kCommandsOptions[] = {
     {"--help", nullptr, "print this help and exit"},
 };
-const OptionSpec kToolOptions[] = {
+const OptionRule kToolOptions[] = {
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
 };
@@ -89,7 +89,7 @@ struct CommandInfo {
   const char* name;
   const char* usage;
   const char* summary;
-  const OptionSpec* options;
+  const OptionRule* options;
   size_t optionCount;
 };
 #define HOLLOWMERE_OPTIONS(table) table, sizeof table / sizeof table[0]

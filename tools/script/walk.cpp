@@ -202,10 +202,10 @@ PeekedCommand PeekCommand() {
   PeekedCommand peeked;
   peeked.character = static_cast<unsigned char>(fields[0][0]);
   peeked.field1 = FieldNumber(fields[1]);
-  if (const CommandSpec* spec = FindCommand(peeked.character)) {
+  if (const CommandRule* rule = FindCommand(peeked.character)) {
     const char* texts[kMaxCommandFields + 1];
     for (int k = 0; k <= kMaxCommandFields; ++k) texts[k] = fields[k];
-    const Flow flow = FlowOf(*spec, texts, count).flow;
+    const Flow flow = FlowOf(*rule, texts, count).flow;
     peeked.toLabel = flow == Flow::Jumps || flow == Flow::LabelLine;
   }
   return peeked;
