@@ -26,6 +26,7 @@
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
 #include "shell/main_loop.h"
+#include "shell/scene_change.h"
 #include "support/game_test.h"
 
 namespace bjtest {
@@ -79,6 +80,7 @@ class TableTest : public GameTest {
     SetTraceFrame(frame);
     const size_t before = trace.size();
     TableFrame();
+    CarryOutSceneRequest();  // as the frame loop does after the scene's step
     frameTrace = Lines(trace.substr(before));
   }
 

@@ -23,6 +23,7 @@
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
 #include "shell/main_loop.h"
+#include "shell/scene_change.h"
 #include "shell/system_menu.h"
 #include "support/game_folder.h"
 #include "support/game_test.h"
@@ -67,6 +68,7 @@ class StoryTest : public GameTest {
     SetTraceFrame(frame_);
     CountHolds(input, keys_, buttons_);
     StepScript();
+    CarryOutSceneRequest();  // as the frame loop does after the scene's step
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

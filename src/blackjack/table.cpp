@@ -18,7 +18,6 @@
 #include "core/scene.h"
 #include "core/story_state.h"
 #include "platform/platform.h"
-#include "scenario/script_store.h"
 
 TableState table;
 
@@ -411,11 +410,6 @@ void CloseTable() {
   for (int& face : tableDraw.cardFaces) ReleaseHandle(face);
   for (int& letter : tableDraw.letters) ReleaseHandle(letter);
 
-  const char* next = ResultScriptName(interp.resultCode);
-  if (next != nullptr) {
-    LoadScript(next);
-    interp.line = 0;
-  }
   switch (interp.resultCode) {
     case 0:
       FinishTutorialTable();
@@ -432,5 +426,7 @@ void CloseTable() {
     default:
       break;
   }
-  SwitchScene(SceneStory);
+  // The story goes on with the outcome's script: loaded by the frame loop
+  // after this step, as the shell opens scenes.
+  RequestScene(SceneRequestTableDone);
 }

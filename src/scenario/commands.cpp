@@ -14,7 +14,6 @@
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/text_window.h"
-#include "shell/title_screen.h"
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"
@@ -157,9 +156,7 @@ void LeaveStoryForTitle() {
   ReleaseAllSounds();
   StopVoice();
   ResetInterpreter();
-  OpenTitle();
-  SwitchScene(SceneTitle);
-  StartFade(FadeFromBlack, 10);
+  RequestScene(SceneRequestTitle);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 void ExecuteCommand(unsigned char commandChar);
 // True when the command table has a command for this character.
 bool IsScriptCommand(unsigned char commandChar);
-// The story ends and the title opens, as the scene switch to the title does:
-// the stage, the sounds and the interpreter are cleared.
+// The story ends, as the scene switch to the title does: the stage, the
+// sounds and the interpreter are cleared, and the title is asked for (the
+// frame loop opens it after this step).
 void LeaveStoryForTitle();

@@ -18,6 +18,7 @@
 #include "shell/game_state.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
+#include "shell/scene_change.h"
 #include "shell/staff_roll.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"
@@ -78,6 +79,7 @@ void RunCurrentScene() {
     default:  // no scene: the frame shows only the menu and the overlay
       break;
   }
+  CarryOutSceneRequest();
 }
 
 void StartPacedFrame(FramePacing& pacing, int now) {

@@ -17,7 +17,8 @@ int PacingWait(const FramePacing& pacing, int now);
 // Both of the above for one frame: returns the milliseconds to sleep.
 int PaceFrame(FramePacing& pacing, int nowBefore, int nowAfterPresent);
 
-// Runs the current scene's frame (title, story, table or staff roll).
+// Runs the current scene's frame (title, story, table or staff roll), then
+// the scene change it asked for, if any.
 void RunCurrentScene();
 
 // One frame of the fade overlay (called while fadeState != 0).

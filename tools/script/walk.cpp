@@ -26,6 +26,7 @@
 #include "script/compile.h"
 #include "script/script_file.h"
 #include "shell/main_loop.h"
+#include "shell/scene_change.h"
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"
@@ -272,6 +273,7 @@ void TableBranch() {
   }
   interp.resultCode = outcome.resultCode;
   CloseTable();
+  CarryOutSceneRequest();  // the outcome's script loads
   walker.route += std::string(" ") + where + "->" + CurrentScript();
 }
 
@@ -380,6 +382,7 @@ void WalkFromHere() {
     const int before = interp.line;
     interp.tick = interp.framesPerChar - 1;
     StepScript();
+    CarryOutSceneRequest();  // m 0, or the script run out: the title opens
     if (interp.line > before + 1 && interp.line < kScriptLines && lastToLabel) {
       Reach(interp.line - 1);  // the label line a jump lands after
     }
