@@ -19,8 +19,6 @@ ScriptStore script;
 
 namespace {
 
-uint32_t loadedFingerprint = 0;
-
 // A script's path as messages show it: the store writes Windows' '\\' between folders,
 // which this system may write as '/'.
 std::string Shown(const char* path) {
@@ -111,7 +109,7 @@ void LoadScript(const char* name) {
   const bool pathFits = ScriptPath(name, script.pathBuffer, true);
 
   BlankStore();
-  loadedFingerprint = Finish(kFingerprintStart);
+  script.fingerprint = Finish(kFingerprintStart);
   script.lineCount = 0;
   script.loadFailed = 1;
   if (pathFits) {
@@ -119,7 +117,7 @@ void LoadScript(const char* name) {
     if (file != -1) {
       script.loadFailed = 0;
       if (FileAtEnd(file) == 0) {
-        loadedFingerprint = ReadLines(
+        script.fingerprint = ReadLines(
             file, script.pathBuffer, &script.lineCount,
             [](int i, const char* line) { memcpy(script.lines[i], line, strlen(line) + 1); });
       }
@@ -134,7 +132,7 @@ void LoadScript(const char* name) {
 }
 
 uint32_t LoadedScriptFingerprint() {
-  return loadedFingerprint;
+  return script.fingerprint;
 }
 
 uint32_t ScriptFileFingerprint(const char* name, bool* whole) {

@@ -12,7 +12,8 @@ struct ScriptStore {
   // The lines the loaded script has; the story ends when it runs past them.
   // A store filled by hand (no file) counts as a whole store.
   int lineCount = kScriptLines;
-  int loadFailed = 0;  // the last LoadScript found no script to read
+  int loadFailed = 0;        // the last LoadScript found no script to read
+  uint32_t fingerprint = 0;  // of the lines as LoadScript read them (LoadedScriptFingerprint)
 };
 extern ScriptStore script;
 

@@ -15,6 +15,7 @@
 #include "save/save_files.h"
 #include "scenario/backlog.h"
 #include "scenario/choice.h"
+#include "scenario/dev_reload.h"
 #include "scenario/name_entry.h"
 #include "scenario/read_lines.h"
 #include "scenario/rollback.h"
@@ -77,4 +78,5 @@ void ResetGameState() {
   quickSave = QuickSave{};
   readLines = ReadLineRecord{};
   ResetRollback();
+  devReload = DevReload{};  // then set from the environment at start-up (SetupDevReload)
 }
