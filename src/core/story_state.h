@@ -20,6 +20,7 @@ enum WaitFlag {
 
 constexpr int kFieldCount = 5;
 constexpr int kFieldBytes = 20;
+constexpr int kCallDepth = 8;  // calls waiting for their return
 
 struct Interpreter {
   int line = 0;
@@ -33,6 +34,12 @@ struct Interpreter {
   int skipMode = 0;
   int resultCode = 0;
   char fields[kFieldCount][kFieldBytes] = {};
+  // The lines of the calls not yet returned from, innermost last.
+  int callDepth = 0;
+  int callLines[kCallDepth] = {};
+  // Answers the next choice leaves out (bit k: answer k), set by the lines
+  // before it and used up when it opens.
+  unsigned hiddenAnswers = 0;
 };
 extern Interpreter interp;
 

@@ -84,6 +84,10 @@ void SleepMillis(int ms);
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
 int RandomInt(int max);  // uniform 0..max inclusive (0 when max <= 0)
 
+// --- The trace's own lines ----------------------------------------------------
+// A story variable or lasting flag has been set: "SetVariable NAME VALUE".
+void TraceVariable(const char* name, int value);
+
 // --- Images -----------------------------------------------------------------
 // PNG only, at most 4096x4096 (checked in the header before decoding; a
 // refusal is explained on standard error); -1 on failure.

@@ -75,3 +75,7 @@ std::string TraceQuote(const char* sjis) {
   out += '"';
   return out;
 }
+
+void TraceVariable(const char* name, int value) {
+  TraceLine("SetVariable %s %d", name != nullptr ? name : "", value);
+}

@@ -305,9 +305,21 @@ bool EnsureFolder(const char* folder) {
 
 namespace {
 
-// The save itself, with the save folder's lock held.
+// Puts back a file's previous bytes (none: removes it), saying so when even
+// that fails.
+void PutBackFile(const char* path, const unsigned char* previous, long previousBytes) {
+  const bool restored = previousBytes > 0
+                            ? WriteFileAtomically(path, previous, static_cast<size_t>(previousBytes))
+                            : RemoveFileName(path);
+  if (!restored)
+    std::fprintf(stderr, "hollowmere: %s: the previous save could not be put back\n", path);
+}
+
+// The save itself, with the save folder's lock held. A slot below 0 (the
+// quick save) has no entry in the index, which is then left alone.
 bool WriteLockedRecordAndIndex(int slot, const char* recordPath,
                                const unsigned char record[kSaveRecordBytes]) {
+  const bool withIndex = slot >= 0 && slot < kIndexEntries;
   // Another copy of the game may have saved since this screen read the
   // index: the index is read again now and only this slot's entry changes,
   // so no other slot's entry is lost.
@@ -316,35 +328,53 @@ bool WriteLockedRecordAndIndex(int slot, const char* recordPath,
   static unsigned char onDisk[kIndexBytes];
   const long n = ReadFileBounded(kIndexPath, onDisk, sizeof onDisk);
   if (n > 0) DecodeSlotIndex(onDisk, static_cast<size_t>(n), merged);
-  merged[slot] = saveData.index[slot];
+  if (withIndex) merged[slot] = saveData.index[slot];
   static unsigned char index[kIndexBytes];
   EncodeSlotIndex(merged, index);
+  char variablePath[kPathBytes];
+  VariablePathFor(recordPath, variablePath);
+  if (variablePath[0] == 0) return false;
+  static unsigned char variables[kVariableFileMaxBytes];
+  const size_t variableSize = EncodeSavedVariables(saveData.variables, variables);
   // What a crash of an earlier save left goes first.
+  RemoveLeftTemporaries(variablePath);
   RemoveLeftTemporaries(recordPath);
   RemoveLeftTemporaries(kIndexPath);
-  // Both files are complete on the disk before either takes its real name.
+  // The three files are complete on the disk before any takes its real name.
+  PendingWrite variableWrite;
   PendingWrite recordWrite;
   PendingWrite indexWrite;
-  if (!StageFileWrite(recordPath, record, kSaveRecordBytes, &recordWrite)) return false;
-  if (!StageFileWrite(kIndexPath, index, sizeof index, &indexWrite)) {
+  if (!StageFileWrite(variablePath, variables, variableSize, &variableWrite)) return false;
+  if (!StageFileWrite(recordPath, record, kSaveRecordBytes, &recordWrite)) {
+    DropFileWrite(&variableWrite);
+    return false;
+  }
+  if (withIndex && !StageFileWrite(kIndexPath, index, sizeof index, &indexWrite)) {
+    DropFileWrite(&variableWrite);
     DropFileWrite(&recordWrite);
     return false;
   }
-  // The record as it is now, to put back should the index not follow it: a
-  // save that fails leaves the slot as it was.
-  static unsigned char previous[kSaveRecordBytes];
-  const long previousBytes = ReadFileBounded(recordPath, previous, sizeof previous);
-  if (!CommitFileWrite(&recordWrite)) {
-    DropFileWrite(&indexWrite);
+  // The files as they are now, to put back should a later one not follow:
+  // a save that fails leaves the slot as it was.
+  static unsigned char previousVariables[kVariableFileMaxBytes];
+  const long previousVariableBytes =
+      ReadFileBounded(variablePath, previousVariables, sizeof previousVariables);
+  static unsigned char previousRecord[kSaveRecordBytes];
+  const long previousRecordBytes = ReadFileBounded(recordPath, previousRecord, sizeof previousRecord);
+  if (!CommitFileWrite(&variableWrite)) {
+    DropFileWrite(&recordWrite);
+    if (withIndex) DropFileWrite(&indexWrite);
     return false;
   }
+  if (!CommitFileWrite(&recordWrite)) {
+    if (withIndex) DropFileWrite(&indexWrite);
+    PutBackFile(variablePath, previousVariables, previousVariableBytes);
+    return false;
+  }
+  if (!withIndex) return true;
   if (!CommitFileWrite(&indexWrite)) {
-    const bool restored =
-        previousBytes > 0
-            ? WriteFileAtomically(recordPath, previous, static_cast<size_t>(previousBytes))
-            : RemoveFileName(recordPath);
-    if (!restored)
-      std::fprintf(stderr, "hollowmere: %s: the previous save could not be put back\n", recordPath);
+    PutBackFile(recordPath, previousRecord, previousRecordBytes);
+    PutBackFile(variablePath, previousVariables, previousVariableBytes);
     return false;
   }
   // The screen shows the index as it now is on the disk; live thumbnail
@@ -392,6 +422,16 @@ bool WriteSaveRecord(int slot) {
   return WriteSaveFolderFile(path, bytes, sizeof bytes);
 }
 
+bool WriteRecordWithVariables(const char* recordPath,
+                              const unsigned char record[kSaveRecordBytes]) {
+  if (!EnsureFolder(kSaveFolder)) return false;
+  const int lock = LockFolder(kSaveFolder);
+  if (lock < 0) return false;
+  const bool ok = WriteLockedRecordAndIndex(-1, recordPath, record);
+  UnlockFolder(lock);
+  return ok;
+}
+
 bool WriteSaveRecordAndIndex(int slot) {
   char recordPath[kPathBytes];
   RecordPath(slot, recordPath);
@@ -417,6 +457,7 @@ bool ReadSaveRecord(int slot) {
   const long n = ReadFileBounded(path, bytes, sizeof bytes);
   if (n <= 0) return false;
   DecodeSaveRecord(bytes, static_cast<size_t>(n), saveData.record);
+  ReadSavedVariables(path, &saveData.variables);
   return true;
 }
 
@@ -476,6 +517,7 @@ void FillSaveRecord() {
   r.gauge1 = gauges.gauge1;
   r.blackjackRounds = purses.blackjackRounds;
   r.snowOn = effects.snowOn;
+  CaptureSavedVariables(&saveData.variables);
 }
 
 void LoadSlotThumbnails() {

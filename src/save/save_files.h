@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "save/variable_file.h"
+
 constexpr int kSaveRecordBytes = 1852;
 constexpr int kIndexEntries = 48;
 constexpr int kIndexEntryBytes = 68;
@@ -54,6 +56,7 @@ constexpr int32_t kNoThumbnailWritten = -2;
 
 struct SaveData {
   SaveRecord record;
+  SavedVariables variables;  // the record's side file
   SlotIndexEntry index[kIndexEntries];
   int shown[kIndexEntries] = {};  // slot list lines shown
 };
@@ -87,7 +90,8 @@ constexpr int kThumbnailWidth = 200;
 constexpr int kThumbnailHeight = 150;
 constexpr const char* kIndexPath = "savedata/indexdata.dat";
 
-// Reads fail (and change nothing) when the file is missing or empty.
+// Reads fail (and change nothing) when the file is missing or empty. A
+// record is read with its variables' side file.
 bool ReadSlotIndex();
 bool ReadSaveRecord(int slot);
 // Writes replace their file atomically (WriteFileAtomically) while holding the
@@ -96,15 +100,20 @@ bool ReadSaveRecord(int slot);
 // replaced.
 bool WriteSlotIndex();
 bool WriteSaveRecord(int slot);
-// A save: the record and the index are both written out in full before
-// either replaces its old file, so a full disk loses neither; should the index
-// not replace its file after the record did, the old record is put back. So a
-// false return always means the slot is as it was.
+// A save: the record, its variables' side file and the index are all written
+// out in full before any replaces its old file, so a full disk loses none;
+// should a later file not replace its old one after an earlier did, the
+// earlier ones are put back. So a false return always means the slot is as it
+// was.
 bool WriteSaveRecordAndIndex(int slot);
+// A record and its variables' side file (the quick save's, which has no
+// index entry), written and put back in the same way.
+bool WriteRecordWithVariables(const char* recordPath,
+                              const unsigned char record[kSaveRecordBytes]);
 bool EnsureFolder(const char* folder);
 // Replaces a file of the save folder as the writes above do.
 bool WriteSaveFolderFile(const char* path, const unsigned char* bytes, size_t size);
-// Fills saveData.record from the running game.
+// Fills saveData.record and saveData.variables from the running game.
 void FillSaveRecord();
 // Loads the thumbnail of every used entry (deleting any it held before) and
 // marks the entry as shown on the slot list; unused entries, and entries

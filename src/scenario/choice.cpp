@@ -50,28 +50,33 @@ const char* LineAfterCurrent(int offset) {
 // Reads option lines following the S line into rows and text rows. An '@' line carries
 // its row count in byte 1 (a count above two reads two rows; a missing or zero count
 // reads one, since its text row is taken anyway); any other line is an option with no
-// rows and no text.
-void ReadOptions() {
+// rows and no text. Answers the script left out (hidden) are read past and not shown;
+// the options shown keep their own answers.
+void ReadOptions(int written, unsigned hidden) {
   int used = 0;
-  for (int i = 0; i < choice.count; ++i) {
+  int shown = 0;
+  for (int i = 0; i < written; ++i) {
     ++used;
     const char* line = LineAfterCurrent(used);
-    choice.firstTextRow[i] = choice.totalRows;
-    if (line[0] != '@') {
-      choice.rows[i] = 0;
-      continue;
+    const bool show = (hidden & (1u << i)) == 0;
+    int rows = 0;
+    if (line[0] == '@') {
+      unsigned char digit = static_cast<unsigned char>(line[1]);
+      rows = (digit >= '0' && digit <= '9') ? digit - '0' : 0;
+      if (rows < 1) rows = 1;
+      if (rows > kMaxRowsPerOption) rows = kMaxRowsPerOption;
     }
-    unsigned char digit = static_cast<unsigned char>(line[1]);
-    int rows = (digit >= '0' && digit <= '9') ? digit - '0' : 0;
-    if (rows < 1) rows = 1;
-    if (rows > kMaxRowsPerOption) rows = kMaxRowsPerOption;
-    choice.rows[i] = rows;
-    StoreTextRow(line[1] != 0 ? line + 2 : line + 1);
-    if (rows > 1) {
-      ++used;
-      StoreTextRow(LineAfterCurrent(used));
+    if (show) {
+      choice.answers[shown] = i;
+      choice.firstTextRow[shown] = choice.totalRows;
+      choice.rows[shown] = rows;
+      if (rows > 0) StoreTextRow(line[1] != 0 ? line + 2 : line + 1);
+      if (rows > 1) StoreTextRow(LineAfterCurrent(used + 1));
+      ++shown;
     }
+    if (rows > 1) ++used;
   }
+  choice.count = shown;
 }
 
 void LayOut() {
@@ -95,7 +100,7 @@ void Decide(bool byEnter) {
     input.mouseLeftHold += 1;
   }
   choice.mouseSeen = 0;
-  unsigned char digit = static_cast<unsigned char>('0' + choice.selection);
+  unsigned char digit = static_cast<unsigned char>('0' + choice.answers[choice.selection]);
   // The choice steps over the label line itself; the answer's text starts at column 0.
   if (JumpToLabel(digit, JumpChoice) && interp.line + 1 < kScriptLines) interp.line += 1;
   page.rowColumn = 0;
@@ -109,10 +114,14 @@ void OpenChoice(int count) {
   if (count < 1) count = 1;
   if (count > kMaxOptions) count = kMaxOptions;
   CloseChoice();
-  choice.count = count;
+  // The lines before the choice may leave answers out; a choice that would
+  // leave none offers them all rather than wait for nothing.
+  unsigned hidden = interp.hiddenAnswers & ((1u << count) - 1);
+  interp.hiddenAnswers = 0;
+  if (hidden == (1u << count) - 1) hidden = 0;
   choice.selection = 0;
   choice.cursorImage = LoadImage("resource/img/system/cursor.png");
-  ReadOptions();
+  ReadOptions(count, hidden);
   choice.frameImage0 = LoadImage("resource/img/system/selectwindow0.png");
   choice.frameImage1 = LoadImage("resource/img/system/selectwindow1.png");
   LayOut();

@@ -16,6 +16,7 @@ struct ChoiceWindow {
   int mouseSeen = 0;
   int lastMouseX = 0, lastMouseY = 0;
   int firstTextRow[5] = {};  // index into texts of each option's first row
+  int answers[5] = {};       // the answer (its label digit) of each option shown
 };
 extern ChoiceWindow choice;
 

@@ -29,9 +29,13 @@ bool LeavesLineOrder(Flow flow) {
     case Flow::FallsThrough:
     case Flow::Waits:
     case Flow::LabelLine:
+    case Flow::MayJump:
+    case Flow::Calls:
       return false;
     case Flow::Jumps:
     case Flow::GoesBack:
+    case Flow::JumpsBack:
+    case Flow::Returns:
     case Flow::LoadsScript:
     case Flow::EndsStory:
       return true;

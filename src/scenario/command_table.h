@@ -32,6 +32,10 @@ enum class FieldKind : unsigned char {
   Script,   // a script name (resource/text/NAME.txt)
   File,     // part of a file name under resource/
   Ignored,  // read by nothing
+  Variable,  // a variable's name, or a lasting flag's ('$' and a name), that the command sets
+  Value,     // a number, or the name of a variable, a lasting flag or the story's own value
+  Compare,   // a comparison: = != < > <= >=
+  Change,    // how a variable changes: = (set), + (add), - (subtract)
 };
 
 // What a command does to the order in which lines run.
@@ -41,6 +45,11 @@ enum class Flow : unsigned char {
   Jumps,         // goes on after a label line further down
   LabelLine,     // a label line: reached in order it goes on or jumps on to its label
   GoesBack,      // goes back up the script
+  MayJump,       // goes on after a label line further down when a condition holds, else the
+                 // next line runs
+  JumpsBack,     // goes on after the nearest label line above
+  Calls,         // runs the part after a label line anywhere in the script, then the next line
+  Returns,       // goes back to the line after the call it returns from
   LoadsScript,   // goes on in another script
   EndsStory,     // the story ends here (the title, the staff roll, quitting)
 };

@@ -13,6 +13,7 @@
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
+#include "scenario/state_commands.h"
 #include "scenario/text_window.h"
 #include "stage/background.h"
 #include "stage/characters.h"
@@ -80,6 +81,7 @@ void CommandLoadScript() {
   page.currentRow = 0;
   page.newlinePending = 0;
   interp.waitFlags[WaitFlagHold] = 1;
+  interp.callDepth = 0;  // a call's return line belongs to the script left
 }
 
 void CommandJump() {
@@ -316,6 +318,42 @@ constexpr CommandRule kCommandTable[] = {
      0,
      {},
      CommandCompare},
+    {'v',
+     "set a variable",
+     3,
+     {Needed("NAME", "a variable name", FieldKind::Variable),
+      Needed("CHANGE", "a change (= + -)", FieldKind::Change),
+      Needed("VALUE", "a number or a variable", FieldKind::Value)},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandSetVariable},
+    {'?',
+     "jump when a condition holds",
+     4,
+     {Needed("A", "a number or a variable", FieldKind::Value),
+      Needed("COMPARE", "a comparison (= != < > <= >=)", FieldKind::Compare),
+      Needed("B", "a number or a variable", FieldKind::Value),
+      Needed("X", "a label", FieldKind::Label)},
+     Flow::MayJump,
+     4,
+     {},
+     CommandIf},
+    {'o',
+     "offer an answer only when a condition holds",
+     4,
+     {NumberIn("ANSWER", "answer", 0, 4), Needed("A", "a number or a variable", FieldKind::Value),
+      Needed("COMPARE", "a comparison (= != < > <= >=)", FieldKind::Compare),
+      Needed("B", "a number or a variable", FieldKind::Value)},
+     Flow::FallsThrough,
+     0,
+     {},
+     CommandOfferIf},
+    {'B', "jump back", 1, {Needed("X", "a label", FieldKind::Label)}, Flow::JumpsBack, 1, {},
+     CommandJumpBack},
+    {'C', "call a labelled part", 1, {Needed("X", "a label", FieldKind::Label)}, Flow::Calls, 1,
+     {}, CommandCall},
+    {'r', "return from a call", 0, {}, Flow::Returns, 0, {}, CommandReturn},
     {'p',
      "random",
      1,

@@ -203,6 +203,8 @@ void ResetInterpreter() {
   interp.line = 0;
   interp.tick = 0;
   interp.framesPerChar = NormalFramesPerChar();
+  interp.callDepth = 0;
+  interp.hiddenAnswers = 0;
 }
 
 void RunCommand(int lineIndex) {
@@ -248,6 +250,23 @@ bool JumpToLabel(unsigned char label, JumpMode mode) {
   // No label line before the end of the script: the story ends there.
   interp.line = kScriptLines;
   return false;
+}
+
+int FindLabelLine(unsigned char label, LabelSearch how) {
+  const int end = ScriptEnd();
+  const int here = interp.line < 0 ? -1 : (interp.line > end ? end : interp.line);
+  if (how == SearchBackward) {
+    for (int i = here - 1; i >= 0; --i)
+      if (IsLabelLine(i, label)) return i;
+    return -1;
+  }
+  for (int i = here + 1; i < end; ++i)
+    if (IsLabelLine(i, label)) return i;
+  if (how == SearchAround) {
+    for (int i = 0; i <= here && i < end; ++i)
+      if (IsLabelLine(i, label)) return i;
+  }
+  return -1;
 }
 
 int FieldNumber(const char* field) {

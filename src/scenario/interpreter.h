@@ -16,5 +16,12 @@ void ResetInterpreter();
 void RunCommand(int lineIndex);
 // Returns true when a label line was found (line now indexes it).
 bool JumpToLabel(unsigned char label, JumpMode mode);
+
+// Where a label line is looked for: forward from the line after the current
+// one (every jump above), backward from the line before it, or forward and
+// then from the script's first line (a called part may stand anywhere).
+enum LabelSearch { SearchForward, SearchBackward, SearchAround };
+// The index of the label line for label, or -1 when the script has none.
+int FindLabelLine(unsigned char label, LabelSearch how);
 // Reads a field as a decimal number (blanks, sign, digits); 0 when none.
 int FieldNumber(const char* field);

@@ -80,6 +80,7 @@ void TakeRollbackPoint(int ring) {
   p.page = page;
   p.names = names;
   p.gauges = gauges;
+  p.variables = variables;
   p.purses = purses;
   p.layers = layers;
   p.backgrounds = backgrounds;
@@ -155,6 +156,7 @@ void RestoreRollbackPoint(int ring) {
   page = p.page;
   names = p.names;
   gauges = p.gauges;
+  variables = p.variables;
   purses = p.purses;
   layers = p.layers;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/story_state.h"
+#include "core/story_variables.h"
 #include "scenario/backlog.h"
 #include "scenario/name_entry.h"
 #include "scenario/text_window.h"
@@ -26,6 +27,7 @@ struct RollbackPoint {
   TextPage page;
   NameSlots names;
   StoryGauges gauges;
+  VariableTable variables;  // lasting flags are not rolled back
   Purses purses;
   StageLayers layers;
   Backgrounds backgrounds;

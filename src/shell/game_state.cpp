@@ -11,6 +11,7 @@
 #include "core/self_voicing.h"
 #include "core/story_settings.h"
 #include "core/story_state.h"
+#include "core/story_variables.h"
 #include "core/system_media.h"
 #include "save/save_files.h"
 #include "scenario/backlog.h"
@@ -23,6 +24,7 @@
 #include "scenario/sound_cache.h"
 #include "scenario/story_voice.h"
 #include "scenario/text_window.h"
+#include "shell/endings_screen.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
 #include "shell/save_screen.h"
@@ -40,6 +42,8 @@ void ResetGameState() {
   shell = ShellState{};
   interp = Interpreter{};
   gauges = StoryGauges{};
+  variables = VariableTable{};
+  lastingFlags = VariableTable{};  // then read from the player's folder at start-up
   menu = MenuState{};
   media = SystemMedia{};
   storySettings = StorySettings{};  // then read from the game folder at start-up
@@ -71,6 +75,7 @@ void ResetGameState() {
   saveScreen = SaveScreenState{};
   title = TitleScreen{};
   staffRoll = StaffRollState{};
+  endingsScreen = EndingsScreen{};
   // The player's comforts; preferences and lines read are then read from
   // the player's folder at start-up.
   prefs = Preferences{};

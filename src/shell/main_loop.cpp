@@ -8,6 +8,7 @@
 #include "core/preferences.h"
 #include "core/self_voicing.h"
 #include "core/story_settings.h"
+#include "core/story_variables.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/dev_reload.h"
@@ -157,6 +158,7 @@ int RunGame() {
   LoadPreferences();
   if (prefs.fullScreen) SetFullScreen(1);
   LoadReadLines();
+  LoadLastingFlags();
   SetWindowTitleUtf8(storySettings.title.empty() ? "Hollowmere" : storySettings.title.c_str());
   if (PlatformInit() != 0) return 0;
   if (SetDrawTargetBack(-2) != 0) {

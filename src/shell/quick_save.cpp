@@ -70,7 +70,7 @@ int QuickSaveNow() {
   unsigned char bytes[kSaveRecordBytes];
   EncodeSaveRecord(saveData.record, bytes);
   SaveReadLines();
-  if (!WriteSaveFolderFile(kQuickSavePath, bytes, sizeof bytes)) return QuickNoteFailed;
+  if (!WriteRecordWithVariables(kQuickSavePath, bytes)) return QuickNoteFailed;
   return QuickNoteSaved;
 }
 
@@ -79,6 +79,7 @@ int QuickLoadNow() {
   const long n = ReadFileBounded(kQuickSavePath, bytes, sizeof bytes);
   if (n <= 0) return QuickNoteNoSave;
   DecodeSaveRecord(bytes, static_cast<size_t>(n), saveData.record);
+  ReadSavedVariables(kQuickSavePath, &saveData.variables);
   StopVoice();  // a load from the page itself: its voice may still speak
   return RestoreSaveRecord() == SlotLoaded ? QuickNoteLoaded : QuickNoteRefused;
 }

@@ -96,6 +96,8 @@ LoadOutcome RestoreSaveRecord() {
 
   interp.line = r.scriptPosition;
   interp.labelRegister = r.labelRegister;
+  ApplySavedVariables(saveData.variables);
+  interp.hiddenAnswers = 0;
   if (scriptChanged) {
     const int last = ScriptEnd() > 0 ? ScriptEnd() - 1 : 0;
     if (interp.line > last) interp.line = last;

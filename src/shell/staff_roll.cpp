@@ -5,8 +5,11 @@
 
 #include "core/scene.h"
 #include "core/story_state.h"
+#include "core/story_variables.h"
 #include "platform/platform.h"
+#include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
+#include "shell/endings_screen.h"
 #include "shell/title_screen.h"
 
 StaffRollState staffRoll;
@@ -54,6 +57,11 @@ void RunEndPhase() {
 
 void RunStaffRoll() {
   if (staffRoll.rollTopY == kNotBegun) {
+    // The script that ended with the roll is an ending the player has now
+    // seen, in this game and every later one.
+    char flag[20];
+    EndingFlagName(script.currentScriptName, flag);
+    if (flag[0] != 0) SetVariable(flag, 1);
     staffRoll.rollTopImage = LoadImage("resource/img/system/roll1.png");
     staffRoll.rollBottomImage = LoadImage("resource/img/system/roll2.png");
     staffRoll.rollTopY = kNotBegun - 1;

@@ -11,11 +11,13 @@
 #include "core/menu_state.h"
 #include "core/scene.h"
 #include "core/story_state.h"
+#include "core/story_variables.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
+#include "shell/endings_screen.h"
 #include "shell/preferences_screen.h"
 #include "shell/save_screen.h"
 #include "shell/system_menu.h"
@@ -44,9 +46,30 @@ void StartStory(const char* scriptName, bool afterTutorial) {
   gauges.gauge1 = 0;
   gauges.gauge2 = 0;
   gauges.gaugesVisible = 0;
+  ClearVariables();  // lasting flags stay
   if (afterTutorial) FinishTutorialTable();
   SwitchScene(SceneStory);
   CloseTitle();
+}
+
+// The E key's scan code.
+constexpr int kKeyEndings = 0x12;
+// The way to the endings screen: the E key, or this small button at the
+// title's lower right.
+constexpr int kEndingsButtonX = 668, kEndingsButtonY = 556;
+constexpr int kEndingsButtonW = 120, kEndingsButtonH = 30;
+// 結末一覧 (E)
+constexpr const char* kEndingsButton = "\x8c\x8b\x96\x96\x88\xea\x97\x97 (E)";
+
+bool InsideEndingsButton(int x, int y) {
+  return x >= kEndingsButtonX && x < kEndingsButtonX + kEndingsButtonW && y >= kEndingsButtonY &&
+         y < kEndingsButtonY + kEndingsButtonH;
+}
+
+void DrawEndingsButton(bool hovered) {
+  SetFontSize(16);
+  DrawText(kEndingsButtonX + 8, kEndingsButtonY + 6, kEndingsButton,
+           hovered ? MakeColor(255, 230, 160) : MakeColor(40, 52, 90));
 }
 
 void OpenLoadScreen() {
@@ -71,11 +94,24 @@ void RunTitle() {
     RunLoadScreenKeys();
     return;
   }
+  if (endingsScreen.open != 0) {
+    RunEndingsScreen();
+    if (endingsScreen.open == 0) DrawTitle();
+    return;
+  }
 
   // Hover first, so a resting pointer overrides the keys of the frame before.
   int mouseX = 0;
   int mouseY = 0;
   GetMousePosition(&mouseX, &mouseY);
+  if (KeyPressed(kKeyEndings) ||
+      (input.mouseLeftHold == 1 && InsideEndingsButton(mouseX, mouseY))) {
+    if (input.mouseLeftHold == 1) input.mouseLeftHold = 2;
+    if (input.keyHold[kKeyEndings] == 1) input.keyHold[kKeyEndings] = 2;
+    OpenEndingsScreen();
+    RunEndingsScreen();
+    return;
+  }
   if (InsideTitleButton(0, mouseX, mouseY)) title.titleSelection = 0;
   if (InsideTitleButton(1, mouseX, mouseY)) title.titleSelection = 1;
 
@@ -90,6 +126,7 @@ void RunTitle() {
       }
     }
     DrawTitle();
+    DrawEndingsButton(InsideEndingsButton(mouseX, mouseY));
     return;
   }
 
@@ -111,6 +148,7 @@ void RunTitle() {
     }
   }
   DrawTitle();
+  DrawEndingsButton(InsideEndingsButton(mouseX, mouseY));
 }
 
 void StartStoryAt(const char* scriptName, int line) {

@@ -281,7 +281,7 @@ CREDITS = {"ja": [
     ("音楽・効果音", "SoX による合成"),
     ("ボイス", "eSpeak NG ＋ LAME"),
     ("エンジン", "Hollowmere（C++17 ／ SDL2）"),
-    ("フォント", "VL ゴシック"),
+    ("フォント", "IPAex ゴシック"),
 ], "en": [
     ("Hollowmere", None),
     ("A Wager on the Snowbound Lake", None),
@@ -330,6 +330,32 @@ def roll2(lang="ja"):
     return w, h, document(w, h, "".join(b))
 
 
+def _nested(width, height, picture):
+    """Another picture's SVG drawn inside this one, scaled to width x height."""
+    w, h, svg = picture()
+    inner = svg.split("\n", 1)[1] if svg.startswith("<?xml") else svg
+    return inner.replace(f'width="{w}" height="{h}"', f'x="0" y="0" width="{width}" height="{height}"', 1)
+
+
+def ending_card(picture):
+    """The endings screen's card of a seen ending: its last scene, framed."""
+    w, h = 200, 150
+    b = [_nested(w, h, picture),
+         f'<rect x="1.5" y="1.5" width="{w - 3}" height="{h - 3}" rx="6" fill="none" '
+         f'stroke="{GOLD}" stroke-width="3"/>']
+    return w, h, document(w, h, "".join(b))
+
+
+def ending_blank():
+    """The endings screen's card of an ending not seen yet."""
+    w, h = 200, 150
+    defs = linear("paper", [(0, "#2a3560"), (1, "#131a36")])
+    b = [_card_frame(w, h, "url(#paper)", SLATE, 6, 3),
+         snowflake(100, 64, 26, SLATE, 3),
+         text(100, 126, "？", 22, ICE, anchor="middle")]
+    return w, h, document(w, h, "".join(b), defs)
+
+
 def icon():
     defs = linear("i", [(0, "#1d2a55"), (1, "#0b1026")])
     b = [f'<rect x="2" y="2" width="60" height="60" rx="12" fill="url(#i)" stroke="{GOLD}" stroke-width="3"/>',
@@ -371,6 +397,10 @@ PICTURES = {
     "img/system/roll1.png": roll1,
     "img/system/roll2.png": roll2,
     "img/system/icon.png": icon,
+    "img/system/ending2.png": lambda: ending_card(backgrounds.station),
+    "img/system/ending3.png": lambda: ending_card(backgrounds.dawn),
+    "img/system/ending4.png": lambda: ending_card(backgrounds.spring),
+    "img/system/ending_blank.png": ending_blank,
 }
 
 # The pictures that carry words, drawn again in English.

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 
+#include "core/story_variables.h"
 #include "platform/picture_check.h"
 #include "platform/platform.h"
 #include "platform/sound_check.h"
@@ -403,6 +404,77 @@ class ScriptChecker {
     const Field* text[kMaxCommandFields + 1] = {};
   };
 
+  // --- Variables and conditions ------------------------------------------------------
+
+  void CheckSetName(int index, const Field& f) {
+    const char* name = f.text.c_str();
+    if (IsBuiltinValueName(name)) {
+      Error(index, f.offset, "'" + Show(f.text) + "' is the story's own value; it cannot be set");
+    } else if (!IsVariableName(name) && !IsLastingFlagName(name)) {
+      Error(index, f.offset,
+            "'" + Show(f.text) +
+                "' is not a variable name: a letter, then letters, digits or '_', at most 15 "
+                "(a lasting flag: '$' and such a name)");
+    } else if (options_.variablesCollected) {
+      const auto at = options_.setVariables.find(f.text);
+      const bool lasting = f.text[0] == '$';
+      if (at != options_.setVariables.end() &&
+          at->second >= (lasting ? kMaxLastingFlags : kMaxVariables))
+        Error(index, f.offset,
+              std::string("the story sets more than ") +
+                  std::to_string(lasting ? kMaxLastingFlags : kMaxVariables) +
+                  (lasting ? " lasting flags" : " variables") + "; '" + Show(f.text) +
+                  "' is one too many and is not kept");
+    }
+  }
+
+  // A value read: a number, the story's own value, or a variable some script sets.
+  void CheckValue(int index, const Field& f) {
+    const char* text = f.text.c_str();
+    if (IsNumberText(text) || IsBuiltinValueName(text)) return;
+    if (!IsVariableName(text) && !IsLastingFlagName(text)) {
+      Error(index, f.offset, "'" + Show(f.text) + "' is not a number or a variable name");
+      return;
+    }
+    // A lasting flag may have been set by an earlier game; a variable only by a script.
+    if (options_.variablesCollected && text[0] != '$' && !options_.setVariables.count(f.text))
+      Error(index, f.offset,
+            "variable '" + Show(f.text) + "' is never set by any script (#v); it always reads 0");
+  }
+
+  // A comparison in fields first .. first + 2.
+  void CheckCondition(int index, const FieldValues& v, int first) {
+    if (v.text[first]) CheckValue(index, *v.text[first]);
+    const Field* op = v.text[first + 1];
+    if (op && ParseCompareOp(op->text.c_str()) == CompareInvalid)
+      Error(index, op->offset,
+            "'" + Show(op->text) + "' is not a comparison: = != < > <= >= compare");
+    if (v.text[first + 2]) CheckValue(index, *v.text[first + 2]);
+  }
+
+  // The command lines after index (more #o lines) lead to a choice.
+  bool ChoiceFollows(int index) const {
+    for (size_t k = index + 1; k < file_.lines.size(); ++k) {
+      const std::string& line = file_.lines[k].bytes;
+      if (line.size() < 2 || line[0] != '#') return false;
+      if (line[1] == 'S') return true;
+      if (line[1] != 'o') return false;
+    }
+    return false;
+  }
+
+  bool HasLabelBefore(int index, unsigned char label) const {
+    for (int k = index - 1; k >= 0; --k)
+      if (IsLabelLine(file_.lines[k].bytes, label)) return true;
+    return false;
+  }
+
+  bool HasLabelAnywhere(unsigned char label) const {
+    for (const auto& line : file_.lines)
+      if (IsLabelLine(line.bytes, label)) return true;
+    return false;
+  }
+
   void CheckCommandAt(int index, int hash) {
     const std::string& line = file_.lines[index].bytes;
     const Command c = ParseCommand(line, hash);
@@ -475,8 +547,16 @@ class ScriptChecker {
     const unsigned char label = static_cast<unsigned char>(f->text[0]);
     // #j is mostly written as a conditional jump, so a missing label line after it is an
     // error wherever it stands.
-    if (flow.flow == Flow::Jumps || c.character == 'j') {
+    if (flow.flow == Flow::Jumps || flow.flow == Flow::MayJump || c.character == 'j') {
       RequireLabel(index, *f, label, "jump to label");
+    } else if (flow.flow == Flow::JumpsBack && !HasLabelBefore(index, label)) {
+      Error(index, f->offset,
+            "jump back to label '" + Show(f->text.substr(0, 1)) +
+                "' has no label line (#s or #j) before it");
+    } else if (flow.flow == Flow::Calls && !HasLabelAnywhere(label)) {
+      Error(index, f->offset,
+            "call to label '" + Show(f->text.substr(0, 1)) +
+                "' has no label line (#s or #j) in this script");
     } else if (flow.flow == Flow::LabelLine && CanFallInto(index) && !HasLabelAfter(index, label)) {
       Warning(index, f->offset,
               "the line above runs into this label line; unless the register holds '" +
@@ -531,6 +611,23 @@ class ScriptChecker {
         break;
       case 'S':
         CheckChoice(index, c, v.number[1]);
+        break;
+      case 'v':
+        if (v.text[1]) CheckSetName(index, *v.text[1]);
+        if (v.text[2] && ParseChangeOp(v.text[2]->text.c_str()) == ChangeInvalid)
+          Error(index, v.text[2]->offset,
+                "'" + Show(v.text[2]->text) + "' is not a change: = sets, + adds, - subtracts");
+        if (v.text[3]) CheckValue(index, *v.text[3]);
+        break;
+      case '?':
+        CheckCondition(index, v, 1);
+        break;
+      case 'o':
+        CheckCondition(index, v, 2);
+        if (!ChoiceFollows(index))
+          Error(index, c.hashOffset,
+                "no choice (#S) follows these lines; the answer left out would be left out of a "
+                "later choice");
         break;
       case 'P':
         if (v.number[1] == 0 && c.fields.size() > 2 && c.fields[2].text.size() > 9) {
@@ -834,6 +931,8 @@ class ScriptChecker {
         unread_ = false;
         break;
       case 'J':
+      case 'B':
+      case 'r':
       case 'm':
       case ';':
         // What follows is reached from elsewhere (a choice answer, another branch).
@@ -859,6 +958,24 @@ class ScriptChecker {
 };
 
 }  // namespace
+
+void CollectSetVariables(const std::vector<ScriptFile>& files, CheckOptions& options) {
+  int variables = 0;
+  int flags = 0;
+  for (const ScriptFile& file : files) {
+    for (const auto& line : file.lines) {
+      const size_t hash = line.bytes.find('#');
+      if (hash == std::string::npos || line.bytes.compare(0, 1, "@") == 0) continue;
+      const Command c = ParseCommand(line.bytes, static_cast<int>(hash));
+      if (c.character != 'v' || c.fields.size() < 2) continue;
+      const std::string& name = c.fields[1].text;
+      if (!IsVariableName(name.c_str()) && !IsLastingFlagName(name.c_str())) continue;
+      if (options.setVariables.count(name)) continue;
+      options.setVariables[name] = name[0] == '$' ? flags++ : variables++;
+    }
+  }
+  options.variablesCollected = true;
+}
 
 void CheckScript(const ScriptFile& file, const CheckOptions& options, Diagnostics& out) {
   if (file.utf8Source) return;  // reported once when it was read

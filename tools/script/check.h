@@ -2,6 +2,7 @@
 // each line, reported with file positions.
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,15 @@ struct CheckOptions {
   // The text window picture's size; 0 for the standard window (720 x 170).
   int windowWidth = 0;
   int windowHeight = 0;
+  // The variables and lasting flags that some checked script sets (#v), each with the
+  // order in which it was first set; filled by CollectSetVariables. A name read but never
+  // set is an error only when this has been filled.
+  std::map<std::string, int> setVariables;
+  bool variablesCollected = false;
 };
+
+// Fills options.setVariables from the #v lines of every file.
+void CollectSetVariables(const std::vector<ScriptFile>& files, CheckOptions& options);
 
 // Measures with the game's own font and text rendering, and takes the text window's size
 // from the game folder's picture (options.dataRoot) when there is one.

@@ -36,6 +36,18 @@ std::string FieldText(const CommandField& f) {
       break;
     case FieldKind::Ignored:
       return text + "ignored";
+    case FieldKind::Variable:
+      text += "variable name";
+      break;
+    case FieldKind::Value:
+      text += "number or name";
+      break;
+    case FieldKind::Compare:
+      text += "`=` `!=` `<` `>` `<=` `>=`";
+      break;
+    case FieldKind::Change:
+      text += "`=` `+` `-`";
+      break;
   }
   return text + (f.required ? "" : " (optional)");
 }
@@ -61,6 +73,14 @@ std::string FlowText(const CommandRule& c, Flow flow, int target) {
       return field.empty() ? "goes on in another script" : "goes on in script " + field;
     case Flow::EndsStory:
       return "ends the story";
+    case Flow::MayJump:
+      return "jumps to " + field + " when it holds, else goes on";
+    case Flow::JumpsBack:
+      return "jumps back to " + field;
+    case Flow::Calls:
+      return "runs the part after " + field + ", then goes on";
+    case Flow::Returns:
+      return "goes back to the line after its call";
   }
   return "";
 }

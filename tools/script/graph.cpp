@@ -45,6 +45,7 @@ struct Block {
   int first = 0, last = 0;  // store lines
   int firstFile = 0, lastFile = 0;
   std::string snippet;
+  std::vector<std::string> flagsSet;  // lasting flags set in the block (#v,$name)
   bool endsWithTable = false;
   std::vector<Edge> edges;  // every edge but the tables'
   bool reached[kStages] = {};
@@ -165,7 +166,10 @@ class GraphBuilder {
           end = std::min(count - 1, end + used);
           break;
         }
-        const bool leaves = command && LeavesLineOrder(FlowOfCommand(c).flow);
+        // A condition and a call end their block too: the story may go on elsewhere.
+        const Flow flow = command ? FlowOfCommand(c).flow : Flow::FallsThrough;
+        const bool leaves = command && (LeavesLineOrder(flow) || flow == Flow::MayJump ||
+                                        flow == Flow::Calls);
         if (leaves || end + 1 >= count) break;
         const std::string& next = file.lines[end + 1].bytes;
         if (next.size() > 3 && next[0] == '#' && (next[1] == 's' || next[1] == 'j')) break;
@@ -176,6 +180,12 @@ class GraphBuilder {
       block.last = end;
       block.firstFile = file.lines[i].fileLine;
       block.lastFile = file.lines[end].fileLine;
+      for (int k = i; k <= end; ++k) {
+        Command v;
+        if (CommandOf(file.lines[k].bytes, &v) && v.c == 'v' && v.fields.size() > 1 &&
+            !v.fields[1].empty() && v.fields[1][0] == '$')
+          block.flagsSet.push_back(v.fields[1]);
+      }
       for (int k = i; k <= end && block.snippet.empty(); ++k) {
         const std::string& line = file.lines[k].bytes;
         if (line.empty() || line[0] == '#' || line[0] == '@') continue;
@@ -214,6 +224,32 @@ class GraphBuilder {
     }
     return DeadEnd(std::string("no label line '") + label + "' after " + from.script + ":" +
                    std::to_string(from.lastFile));
+  }
+
+  // A jump back lands on the nearest label line above the block; a call on the next label
+  // line below, or else the first from the top.
+  std::string TargetAround(const Block& from, char label, bool backOnly) {
+    const ScriptFile& file = files_.at(from.script);
+    const int count = static_cast<int>(file.lines.size());
+    if (!backOnly) {
+      for (int k = from.last + 1; k < count; ++k)
+        if (IsLabelLine(file.lines[k].bytes, label)) return BlockId(BlockAt(from.script, k));
+      for (int k = 0; k <= from.last && k < count; ++k)
+        if (IsLabelLine(file.lines[k].bytes, label)) return BlockId(BlockAt(from.script, k));
+    } else {
+      for (int k = from.last - 1; k >= 0; --k)
+        if (IsLabelLine(file.lines[k].bytes, label)) return BlockId(BlockAt(from.script, k));
+    }
+    return DeadEnd(std::string("no label line '") + label + "' for " + from.script + ":" +
+                   std::to_string(from.lastFile));
+  }
+
+  // A condition as its edge says it: "scarf = 1".
+  static std::string ConditionText(const Command& c, size_t first) {
+    std::string text;
+    for (size_t k = first; k < first + 3 && k < c.fields.size(); ++k)
+      text += (text.empty() ? "" : " ") + SjisTextToUtf8(c.fields[k]);
+    return text;
   }
 
   std::string ScriptStart(const std::string& name) {
@@ -294,6 +330,21 @@ class GraphBuilder {
         break;
       case Flow::EndsStory:
         break;
+      case Flow::MayJump:
+        edges.push_back({JumpTarget(block, FirstOf(c, flow.target)), ConditionText(c, 1), ""});
+        fallThrough();
+        edges.back().label = "otherwise";
+        return;
+      case Flow::JumpsBack:
+        edges.push_back({TargetAround(block, FirstOf(c, flow.target), true), "back", ""});
+        return;
+      case Flow::Calls:
+        edges.push_back({TargetAround(block, FirstOf(c, flow.target), false), "call", "dotted"});
+        fallThrough();
+        edges.back().label = "after its return";
+        return;
+      case Flow::Returns:
+        return;  // back after its call, drawn as the call's own edge
     }
     // Flows whose targets the command picks as it runs, and the story's endings.
     switch (c.c) {
@@ -407,10 +458,14 @@ class GraphBuilder {
         std::string label = f.first + ":" + std::to_string(block.firstFile);
         if (block.lastFile != block.firstFile) label += "-" + std::to_string(block.lastFile);
         if (!block.snippet.empty()) label += "\n" + block.snippet;
+        for (const std::string& flag : block.flagsSet) label += "\nsets " + flag;
+        // The staff roll marks the ending that ran it as seen ($ and the script's name).
+        if (block.edges.size() == 1 && block.edges[0].to == "staffroll")
+          label += "\nroll marks $" + block.script + " seen";
         if (!reached) label += "\n(never reached)";
         dot +=
             "    " + BlockId(b) + " [label=" + Quote(label) +
-            (reached ? ""
+            (reached ? (block.flagsSet.empty() ? "" : ", fillcolor=\"#f5e2b0\"")
                      : ", style=\"rounded,dashed\", fillcolor=\"#ffffff\", fontcolor=\"#8a8a8a\"") +
             "];\n";
       }

@@ -390,6 +390,7 @@ int RunCheck(const CommandInfo& c, const std::vector<std::string>& args) {
   }
   ReadStorySettings(options.dataRoot, all);
   UseGameText(options);
+  CollectSetVariables(files, options);
   const bool moved = haveHere && !options.dataRoot.empty() && chdir(options.dataRoot.c_str()) == 0;
   for (const ScriptFile& file : files) CheckScript(file, options, all);
   if (moved && chdir(here) != 0) perror("chdir");

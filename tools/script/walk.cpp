@@ -13,6 +13,7 @@
 #include "blackjack/table_outcomes.h"
 #include "core/input.h"
 #include "core/story_state.h"
+#include "core/story_variables.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/backlog.h"
@@ -21,6 +22,7 @@
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
+#include "scenario/state_commands.h"
 #include "scenario/text_window.h"
 #include "script/check.h"
 #include "script/compile.h"
@@ -63,6 +65,12 @@ struct Walker {
   int clicks = 0;
   std::vector<uint64_t> pathKeys;
   std::set<std::pair<std::string, int>> reached;
+  // Conditions (#? and #o lines, by script and store line): bit 1 once one held, bit 2
+  // once one failed. Variables read, by script, store line and name: whether some path had
+  // set the variable when it read it.
+  std::map<std::pair<std::string, int>, int> conditions;
+  std::map<std::pair<std::pair<std::string, int>, std::string>, bool> reads;
+  int states = 0;  // branch states explored
 };
 
 Walker walker;
@@ -130,6 +138,18 @@ uint64_t StateKey() {
   h = Mix(h, static_cast<uint64_t>(interp.resultCode));
   h = Mix(h, static_cast<uint64_t>(purses.blackjackRounds));
   h = Mix(h, static_cast<uint64_t>(choice.open));
+  // The story's variables, the calls waiting for their return and the lasting flags.
+  for (const VariableTable* table : {&variables, &lastingFlags}) {
+    for (int i = 0; i < table->count && i < kMaxVariables; ++i) {
+      for (const char* c = table->names[i]; *c; ++c) h = Mix(h, static_cast<unsigned char>(*c));
+      h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(table->values[i])));
+    }
+    h = Mix(h, 0xF1A9);
+  }
+  h = Mix(h, static_cast<uint64_t>(interp.callDepth));
+  for (int i = 0; i < interp.callDepth && i < kCallDepth; ++i)
+    h = Mix(h, static_cast<uint64_t>(interp.callLines[i]));
+  h = Mix(h, interp.hiddenAnswers);
   return h == 0 ? 1 : h;
 }
 
@@ -140,6 +160,7 @@ bool SeenBefore(uint64_t key) {
     if (slot == key) return true;
     if (slot == 0) {
       slot = key;
+      walker.states += 1;
       return false;
     }
   }
@@ -207,9 +228,64 @@ PeekedCommand PeekCommand() {
     const char* texts[kMaxCommandFields + 1];
     for (int k = 0; k <= kMaxCommandFields; ++k) texts[k] = fields[k];
     const Flow flow = FlowOf(*rule, texts, count).flow;
-    peeked.toLabel = flow == Flow::Jumps || flow == Flow::LabelLine;
+    peeked.toLabel = flow == Flow::Jumps || flow == Flow::LabelLine || flow == Flow::MayJump ||
+                     flow == Flow::JumpsBack || flow == Flow::Calls;
   }
   return peeked;
+}
+
+// The fields of the command at the cursor, split as the interpreter splits them.
+std::vector<std::string> CommandFields() {
+  std::vector<std::string> fields(1);
+  const char* line = script.lines[interp.line];
+  for (int pos = interp.column + 1; pos < kLineBytes && line[pos] != 0 && line[pos] != '/';
+       ++pos) {
+    if (line[pos] == ',' && pos > interp.column + 1 && line[pos - 1] != ',') {
+      fields.emplace_back();
+      continue;
+    }
+    fields.back().push_back(line[pos]);
+  }
+  return fields;
+}
+
+// Before a line that reads values: notes whether each variable it reads was set by this
+// path, and what its condition decides. A lasting flag this path has not set may hold
+// anything an earlier game left: the walk tries it unset (0) and set (1). False when the
+// path ended at that branch.
+bool ObserveValues(unsigned char command) {
+  if (command != '?' && command != 'o' && command != 'v') return true;
+  const std::vector<std::string> f = CommandFields();
+  const size_t first = command == 'o' ? 2 : 1;
+  std::vector<size_t> read;
+  if (command == 'v') {
+    read = {3};
+  } else {
+    read = {first, first + 2};
+  }
+  const std::pair<std::string, int> at(CurrentScript(), interp.line);
+  for (size_t k : read) {
+    if (k >= f.size()) continue;
+    const std::string& name = f[k];
+    int32_t value = 0;
+    if (IsLastingFlagName(name.c_str()) && !ReadVariable(name.c_str(), &value)) {
+      const int taken = Branch(2, Where(interp.line));
+      if (taken < 0) return false;
+      walker.route += " " + name + "=" + std::to_string(taken);
+      SetVariable(name.c_str(), taken);
+    }
+    if (!IsVariableName(name.c_str())) continue;
+    bool& everSet = walker.reads[{at, name}];
+    everSet = everSet || ReadVariable(name.c_str(), &value);
+  }
+  if (command != 'v' && f.size() > first + 2) {
+    int32_t a = 0, b = 0;
+    if (ReadStoryValue(f[first].c_str(), &a) && ReadStoryValue(f[first + 2].c_str(), &b)) {
+      const CompareOp op = ParseCompareOp(f[first + 1].c_str());
+      if (op != CompareInvalid) walker.conditions[at] |= CompareHolds(op, a, b) ? 1 : 2;
+    }
+  }
+  return true;
 }
 
 // What the interpreter does after a command that did not place the cursor itself.
@@ -374,6 +450,7 @@ void WalkFromHere() {
         RandomBranch(peeked.field1);
         continue;
       }
+      if (!ObserveValues(c)) return;
       if (c == 'I') walker.clicks += 1;  // the name typed and confirmed
     } else if (willStep) {
       lastCommand = 0;
@@ -383,7 +460,8 @@ void WalkFromHere() {
     interp.tick = interp.framesPerChar - 1;
     StepScript();
     CarryOutSceneRequest();  // m 0, or the script run out: the title opens
-    if (interp.line > before + 1 && interp.line < kScriptLines && lastToLabel) {
+    if ((interp.line > before + 1 || interp.line < before) && interp.line < kScriptLines &&
+        lastToLabel) {
       Reach(interp.line - 1);  // the label line a jump lands after
     }
   }
@@ -410,6 +488,8 @@ void StartStory(const char* name) {
   purses = Purses{};
   input = InputState{};
   script = ScriptStore{};
+  ClearVariables();
+  lastingFlags = VariableTable{};
   for (auto& slot : names.slots) std::memcpy(slot, "\x83\x69\x83\x69\x83\x56", 7);  // ナナシ
   shell.currentScene = SceneStory;
   shell.quitRequested = 0;
@@ -510,6 +590,23 @@ WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits) {
   }
   SetWorkingFolder(startFolder);
   report.truncated = walker.truncated;
+  report.statesExplored = walker.states;
+  // Conditions that never held and variables no path set before reading them.
+  auto warnAt = [&](const std::pair<std::string, int>& at, const std::string& message) {
+    auto f = files.find(at.first);
+    if (f == files.end() || at.second < 0 || at.second >= static_cast<int>(f->second.lines.size()))
+      return;
+    AddWarning(report.diagnostics, f->second.path, f->second.lines[at.second].fileLine, 1,
+               message);
+  };
+  for (const auto& c : walker.conditions) {
+    if ((c.second & 1) == 0) warnAt(c.first, "the condition never holds on any path");
+  }
+  for (const auto& r : walker.reads) {
+    if (!r.second)
+      warnAt(r.first.first, "variable '" + r.first.second +
+                                "' is read here before any path sets it (it reads 0)");
+  }
   const std::string records = std::move(walker.records);
   walker.records.clear();
 
@@ -588,9 +685,11 @@ void PrintWalkReport(const WalkReport& report, FILE* out) {
       ++complete;
     }
   }
-  fprintf(out, "%zu paths: %d to an ending, %d joining an explored one, %d dead ends%s\n",
+  fprintf(out,
+          "%zu paths: %d to an ending, %d joining an explored one, %d dead ends%s; %d states "
+          "explored\n",
           report.paths.size(), complete, joined, dead,
-          report.truncated ? " (search cut short)" : "");
+          report.truncated ? " (search cut short)" : "", report.statesExplored);
   int k = 0;
   for (const WalkPath& p : report.paths) {
     fprintf(out, "path %d: %d clicks, %s: %s\n", ++k, p.clicks, p.end.c_str(),

@@ -23,6 +23,7 @@ struct WalkReport {
   std::vector<WalkPath> paths;
   Diagnostics diagnostics;  // dead ends (errors), unreached lines (warnings)
   bool truncated = false;
+  int statesExplored = 0;  // distinct branch states (place, values, variables) met
 };
 
 // Walks the story in the game folder `dataDir` (which holds resource/text) from both of the
