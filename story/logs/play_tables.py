@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a replay log that plays the demo story to ending 3 or ending 4.
+"""Writes a replay log that plays the demo story to ending 3 or ending 4, or
+along the scarf route (scarf: the scarf lent to Mio, the second table's seven
+rounds survived, the last table lost: ending 2 with the scarf lent).
 
 The game is deterministic for a given seed and input log, so a log that beats
 the dealer can be found by playing: this script grows the log a decision at a
@@ -10,6 +12,7 @@ reached.
 
   cd build/game
   ../../story/logs/play_tables.py ../hollowmere-replay end3 ../../story/logs/end3.log [SEED]
+  ../../story/logs/play_tables.py ../hollowmere-replay scarf ../../story/logs/scarf.log [SEED]
 
 (SEED: the first seed tried, 1 by default.)
 
@@ -19,7 +22,9 @@ the player ソラ. At a table it stakes one unit less than the dealer holds (a
 stake that covers the dealer's purse makes the dealer cheat), or one unit when
 the dealer has one left, spends a trick whenever it has one, and hits below
 17. For ending 4 it stakes one unit a round at the second table, to see its
-seven rounds through, and plays to win at the last.
+seven rounds through, and plays to win at the last. For the scarf route it
+answers the choice of what to take along with the scarf (Down, then Enter),
+stakes one unit a round at the second table and the whole purse at the last.
 """
 import os
 import re
@@ -30,6 +35,7 @@ import tempfile
 ROUND_SOUNDS = {"SE_%02d" % n for n in range(8, 18)}  # a round's betting opens
 PLAYER_TOTAL = re.compile(r'^(\d+) DrawText 85 480 size=18 color=\S+ "カード合計：(\d+)"')
 PURSE = re.compile(r'^(\d+) DrawText (60 100|85 500) size=18 color=\S+ "￥ (\d+)"')
+SCARF_OPTION = '"ミオのマフラー"'
 STEP = 800  # frames of reading on tried at once
 LOOKAHEAD = 3000  # frames a table may take to open its next round (a reshuffle included)
 
@@ -44,7 +50,11 @@ class Trace:
         self.purses = {}  # frame -> [dealer, player] in units
         self.staff_roll = None
         self.titles = []  # frames the title's picture is loaded
+        self.scarf_option = []  # frames the scarf is offered as an answer
         for line in text.splitlines():
+            if SCARF_OPTION in line:
+                self.scarf_option.append(int(line.split(" ", 1)[0]))
+                continue
             # Most lines are drawing calls that say nothing of the table.
             if not (" Load" in line or " PlaySound " in line or "DrawText 85 480 " in line
                     or "DrawText 60 100 " in line or "DrawText 85 500 " in line):
@@ -129,14 +139,17 @@ def play(program, ending, seed):
     """The log for this seed and whether it reached the ending."""
     log = ["seed %d" % seed, "1 type ソラ", "40 press enter", "44 down lctrl"]
     at, tables = 50, 0
+    scarf_chosen = ending != "scarf"
     for _ in range(200):  # rounds and stretches of story; bounded
         trace = replay(program, log, at + LOOKAHEAD)
         opens = trace.first_after(trace.rounds, at)
         table = trace.first_after(trace.tables, at)
         if opens is not None and (table is None or opens < table):
             dealer, player = trace.purse_at(opens + 1)
-            if ending == "end4" and tables < 2:
+            if ending in ("end4", "scarf") and tables < 2:
                 stake = 1  # the second table: see its seven rounds through
+            elif ending == "scarf":
+                stake = player  # the last table: lose it
             else:
                 stake = 1 if dealer <= 1 else dealer - 1
             at = play_round(program, log, opens, max(1, min(stake, player)))
@@ -146,6 +159,13 @@ def play(program, ending, seed):
         # The story: read on until a table opens or the staff roll starts.
         presses = ["%d press enter" % k for k in range(at, at + STEP, 8)]
         trace = replay(program, log + presses, at + STEP)
+        offered = trace.first_after(trace.scarf_option, at)
+        if not scarf_chosen and offered is not None:
+            # The choice is open: Down picks the scarf, the next Enter takes it.
+            log += [p for p in presses if int(p.split()[0]) < offered]
+            log.append("%d press down" % (offered + 1))
+            at, scarf_chosen = offered + 4, True
+            continue
         table = trace.first_after(trace.tables, at)
         if table is not None:
             log += [p for p in presses if int(p.split()[0]) < table - 2]
@@ -156,9 +176,10 @@ def play(program, ending, seed):
         if trace.staff_roll is not None:
             break
     final = replay(program, log, at + 200)
-    dealer, _ = final.purse_at(at)
+    dealer, player = final.purse_at(at)
     wanted_tables = 1 if ending == "end3" else 2
-    reached = final.staff_roll is not None and dealer == 0 and tables == wanted_tables
+    emptied = player == 0 if ending == "scarf" else dealer == 0
+    reached = final.staff_roll is not None and emptied and tables == wanted_tables
     return finish(program, log, at), reached
 
 
@@ -175,7 +196,7 @@ def finish(program, log, at):
 
 
 def main():
-    if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("end3", "end4"):
+    if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("end3", "end4", "scarf"):
         print(__doc__, file=sys.stderr)
         return 2
     program, ending, out = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
