@@ -26,12 +26,12 @@
 
 // What a field holds.
 enum class FieldKind : unsigned char {
-  Number,   // a decimal number; one that does not parse reads as 0
-  Text,     // any text
-  Label,    // one character naming a label line
-  Script,   // a script name (resource/text/NAME.txt)
-  File,     // part of a file name under resource/
-  Ignored,  // read by nothing
+  Number,    // a decimal number; one that does not parse reads as 0
+  Text,      // any text
+  Label,     // one character naming a label line
+  Script,    // a script name (resource/text/NAME.txt)
+  File,      // part of a file name under resource/
+  Ignored,   // read by nothing
   Variable,  // a variable's name, or a lasting flag's ('$' and a name), that the command sets
   Value,     // a number, or the name of a variable, a lasting flag or the story's own value
   Compare,   // a comparison: = != < > <= >=

@@ -168,8 +168,8 @@ class GraphBuilder {
         }
         // A condition and a call end their block too: the story may go on elsewhere.
         const Flow flow = command ? FlowOfCommand(c).flow : Flow::FallsThrough;
-        const bool leaves = command && (LeavesLineOrder(flow) || flow == Flow::MayJump ||
-                                        flow == Flow::Calls);
+        const bool leaves =
+            command && (LeavesLineOrder(flow) || flow == Flow::MayJump || flow == Flow::Calls);
         if (leaves || end + 1 >= count) break;
         const std::string& next = file.lines[end + 1].bytes;
         if (next.size() > 3 && next[0] == '#' && (next[1] == 's' || next[1] == 'j')) break;

@@ -238,8 +238,7 @@ PeekedCommand PeekCommand() {
 std::vector<std::string> CommandFields() {
   std::vector<std::string> fields(1);
   const char* line = script.lines[interp.line];
-  for (int pos = interp.column + 1; pos < kLineBytes && line[pos] != 0 && line[pos] != '/';
-       ++pos) {
+  for (int pos = interp.column + 1; pos < kLineBytes && line[pos] != 0 && line[pos] != '/'; ++pos) {
     if (line[pos] == ',' && pos > interp.column + 1 && line[pos - 1] != ',') {
       fields.emplace_back();
       continue;
@@ -596,16 +595,15 @@ WalkReport WalkStory(const std::string& dataDir, const WalkLimits& limits) {
     auto f = files.find(at.first);
     if (f == files.end() || at.second < 0 || at.second >= static_cast<int>(f->second.lines.size()))
       return;
-    AddWarning(report.diagnostics, f->second.path, f->second.lines[at.second].fileLine, 1,
-               message);
+    AddWarning(report.diagnostics, f->second.path, f->second.lines[at.second].fileLine, 1, message);
   };
   for (const auto& c : walker.conditions) {
     if ((c.second & 1) == 0) warnAt(c.first, "the condition never holds on any path");
   }
   for (const auto& r : walker.reads) {
     if (!r.second)
-      warnAt(r.first.first, "variable '" + r.first.second +
-                                "' is read here before any path sets it (it reads 0)");
+      warnAt(r.first.first,
+             "variable '" + r.first.second + "' is read here before any path sets it (it reads 0)");
   }
   const std::string records = std::move(walker.records);
   walker.records.clear();
