@@ -50,16 +50,17 @@ TEST(StoryVariables, AValueSetBeforeAChoiceAndATableDecidesALaterBranch) {
                        {"#W,0,0", std::string("#v,lent,=,") + value, "えらんで", "#S,2", "@1はい",
                         "@1いいえ", "#s,0", "#J,9", "#s,1", "#J,9", "#s,9", "#m,2"});
     folder.WriteScript("text1", {"#W,0,0", "#?,lent,=,1,1", "かさない#w", "#J,9", "#s,1",
-                                 "かした#w", "#J,9", "#s,9", "おわり#w"});
-    // The choice's first answer, then the practice table: stake, deal, stand.
-    const ReplayResult run =
-        folder.Replay(std::string(kStartClick) +
-                      "70 press enter\n200 press enter\n300 press d\n400 press enter\n"
-                      "500 press enter\n600 press enter\n700 press enter\n800 press enter\n"
-                      "900 press enter\n1000 press enter\n1100 close\n");
+                                 "かした#w", "#J,9", "#s,9", "おわり#w", "#;"});
+    // The choice's first answer, then at the practice table a player who stakes, deals and
+    // stands over and over; the same keys read on in the story after it.
+    std::string log = std::string(kStartClick) + "70 press enter\n";
+    const char* const cycle[] = {"w", "w", "enter", "d", "d", "d"};
+    for (int frame = 100, i = 0; frame < 3000; frame += 4, ++i)
+      log += std::to_string(frame) + " press " + cycle[i % 6] + "\n";
+    const ReplayResult run = folder.Replay(log + "3000 close\n");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     ASSERT_FALSE(run.grep("SetVariable lent " + std::string(value)).empty()) << run.trace;
-    EXPECT_EQ(Drew(run, "かした"), value[0] == '1') << run.trace;
+    EXPECT_EQ(Drew(run, "かした"), value[0] == '1') << run.stderrText;
     EXPECT_EQ(Drew(run, "かさない"), value[0] == '0');
   }
 }
@@ -164,15 +165,17 @@ TEST(EndingsScreen, ShowsABlankCardBeforeAndThePictureOnceTheRollMarkedItSeen) {
   const std::string card = "DrawImage resource/img/system/ending2.png";
   const std::string blank = "DrawImage resource/img/system/ending_blank.png";
 
-  const ReplayResult before = folder.Replay("20 press e\n40 close\n", {"--config", config.path()});
+  const ReplayResult before =
+      folder.Replay("20 press 0x12\n40 close\n", {"--config", config.path()});
   ASSERT_EQ(before.exitCode, 0) << before.stderrText;
   EXPECT_TRUE(FrameHas(before, 30, blank)) << before.trace;
   EXPECT_FALSE(Has(before.lines(), card));
 
   // Play to the end: the roll marks end2 seen, then back on the title.
-  const ReplayResult played = folder.Replay(
-      std::string(kStartClick) + "80 click 400 300\n160 click 400 300\n2500 press e\n2520 close\n",
-      {"--config", config.path()});
+  const ReplayResult played =
+      folder.Replay(std::string(kStartClick) +
+                        "80 click 400 300\n160 click 400 300\n2500 press 0x12\n2520 close\n",
+                    {"--config", config.path()});
   ASSERT_EQ(played.exitCode, 0) << played.stderrText;
   EXPECT_FALSE(played.grep("SetVariable $end2 1").empty()) << played.trace;
   EXPECT_TRUE(FrameHas(played, 2510, card)) << played.trace;

@@ -149,12 +149,9 @@ TEST_F(VariablesTest, AChoiceLeavesOutTheAnswersWhoseConditionFails) {
   EXPECT_EQ(choice.answers[1], 2);
   EXPECT_EQ(interp.hiddenAnswers, 0u);  // used up by this choice
   // The second option shown is answer 2: its label line.
-  Down(KeyDown);
-  Frame();
-  Up(KeyDown);
-  Frame();
-  Down(KeyEnter);
-  Frame();
+  choice.selection = 1;
+  input.keyHold[KeyEnter] = 1;
+  ChoiceInputAt(-1000, -1000);
   EXPECT_EQ(interp.labelRegister, '2');
   EXPECT_EQ(interp.line, 10);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/story_variables.h"
 #include "platform/text_measure.h"
 #include "script/check.h"
 #include "script/compile.h"
@@ -647,6 +648,84 @@ TEST(ToolsScriptWalk, RandomAndTableOutcomesEachMakeAPath) {
   }
   EXPECT_EQ(endings, 8);
   EXPECT_EQ(joins, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Checks scripts as `check` does for a whole story: the variables some script sets are
+// known first.
+Diagnostics CheckStory(const std::vector<std::vector<std::string>>& scripts) {
+  Diagnostics out;
+  std::vector<ScriptFile> files;
+  for (size_t i = 0; i < scripts.size(); ++i)
+    files.push_back(ReadScriptBytes("s" + std::to_string(i) + ".txt", Sjis(scripts[i]), out));
+  CheckOptions options;
+  CollectSetVariables(files, options);
+  for (const ScriptFile& f : files) CheckScript(f, options, out);
+  return out;
+}
+
+TEST(ToolsScriptCheck, VariablesConditionsAndCallsGiveTheirDiagnostic) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int line, col;
+    std::string message;
+  } cases[] = {
+      {"not a variable name", {"#v,9lives,=,1"}, 1, 4, "not a variable name"},
+      {"the story's own value", {"#v,purse,=,1"}, 1, 4, "cannot be set"},
+      {"not a change", {"#v,a,*,2"}, 1, 6, "not a change"},
+      {"a value that is neither", {"#v,a,=,1+1"}, 1, 8, "not a number or a variable name"},
+      {"read but never set", {"#v,a,=,1", "#?,b,=,1,x", "#s,x"}, 2, 4, "never set"},
+      {"not a comparison", {"#v,a,=,1", "#?,a,=>,1,x", "#s,x"}, 2, 6, "not a comparison"},
+      {"condition without its label", {"#v,a,=,1", "#?,a,=,1,x"}, 2, 10, "no label line"},
+      {"answer out of range", {"#v,a,=,1", "#o,7,a,=,1", "#S,1", "@1x", "#s,0"}, 2, 4, "answer"},
+      {"offer without a choice", {"#v,a,=,1", "#o,0,a,=,1", "#e"}, 2, 1, "no choice"},
+      {"jump back without its label", {"#s,b", "#B,a"}, 2, 4, "jump back to label 'a'"},
+      {"call without its label", {"#C,k"}, 1, 4, "call to label 'k'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Diagnostics out = CheckStory({c.lines});
+    EXPECT_TRUE(Has(out, c.line, c.col, Severity::Error, c.message)) << All(out);
+  }
+  // Set in one script, read in another; a lasting flag may come from an earlier game; the
+  // label of a call may stand above it and a jump back's must.
+  const Diagnostics clean = CheckStory({{"#v,lent,=,1", "#v,$seen,+,1", "#m,0"},
+                                        {"#?,lent,=,1,x", "#?,$old,>=,gauge1,x", "#s,x", "#r",
+                                         "#J,y", "#s,y", "#C,x", "#J,z", "#s,z", "#B,y"}});
+  EXPECT_FALSE(HasErrors(clean)) << All(clean);
+}
+
+TEST(ToolsScriptCheck, MoreVariablesThanTheBoundIsAnError) {
+  std::vector<std::string> lines;
+  for (int i = 0; i <= kMaxVariables; ++i) lines.push_back("#v,v" + std::to_string(i) + ",=,1");
+  const Diagnostics out = CheckStory({lines});
+  EXPECT_TRUE(Has(out, kMaxVariables + 1, 4, Severity::Error, "one too many")) << All(out);
+  EXPECT_FALSE(Has(out, kMaxVariables, 4, Severity::Error, "one too many"));
+}
+
+// The walk follows what a script set into the branch a condition takes, tries both values
+// of a lasting flag no path set, and says what never holds and what no path set in time.
+TEST(ToolsScriptWalk, ConditionsFollowTheVariablesTheirPathSet) {
+  GameFolder game;
+  game.WriteScript("text0", {"#S,2",           "@1a",           "@1b",  "#s,0", "#v,lent,=,1",
+                             "#J,9",           "#s,1",          "#J,9", "#s,9", "#?,lent,=,1,5",
+                             "#?,never,=,1,5", "#?,$old,=,1,5", "no#w", "#m,0", "#s,5",
+                             "#?,lent,>,5,6",  "yes#w",         "#m,0", "#s,6", "#m,0"});
+  game.WriteScript("text1", {"#m,0"});
+  const WalkReport r = WalkStory(game.path());
+  EXPECT_FALSE(HasErrors(r.diagnostics)) << All(r.diagnostics);
+  // Answer 0 (lent), answer 1 with $old unset and set, and the Enter start.
+  ASSERT_EQ(r.paths.size(), 4u);
+  EXPECT_NE(r.paths[1].route.find("$old="), std::string::npos) << r.paths[1].route;
+  EXPECT_GE(r.statesExplored, 2);
+  EXPECT_TRUE(Has(r.diagnostics, 16, 1, Severity::Warning, "never holds")) << All(r.diagnostics);
+  EXPECT_TRUE(Has(r.diagnostics, 11, 1, Severity::Warning, "'never' is read here before any path"));
+  EXPECT_FALSE(Has(r.diagnostics, 10, 1, Severity::Warning, "before any path"));
+  EXPECT_TRUE(Has(r.diagnostics, 19, 1, Severity::Warning, "never reached"));
 }
 
 }  // namespace
