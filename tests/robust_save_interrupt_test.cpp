@@ -77,11 +77,13 @@ TEST_F(RobustSaveInterrupt, AKilledSaveLeavesAReadableSlot) {
     int killAtRename;
     int lineAfterKill;  // the record the slot loads afterwards
   } cases[] = {
-      // The record's temporary file is whole but not renamed: the old save.
-      {"killed before the record's rename", 1, 11},
+      // The variables' side file goes first; the record's temporary file is
+      // whole but not renamed: the old save.
+      {"killed before the variables' rename", 1, 11},
+      {"killed before the record's rename", 2, 11},
       // The new record is in place; the index, not renamed, still shows the
       // slot as used with the first save's comment and date.
-      {"killed before the index's rename", 2, 22},
+      {"killed before the index's rename", 3, 22},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -66,7 +66,9 @@ bool InsideEndingsButton(int x, int y) {
          y < kEndingsButtonY + kEndingsButtonH;
 }
 
+// Drawn on the title's picture; a title without its picture shows nothing more.
 void DrawEndingsButton(bool hovered) {
+  if (title.titleBackground <= 0) return;
   SetFontSize(16);
   DrawText(kEndingsButtonX + 8, kEndingsButtonY + 6, kEndingsButton,
            hovered ? MakeColor(255, 230, 160) : MakeColor(40, 52, 90));
