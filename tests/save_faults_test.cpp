@@ -15,6 +15,7 @@
 #include "blackjack/table.h"
 #include "core/input.h"
 #include "core/story_state.h"
+#include "core/story_variables.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -310,12 +311,16 @@ class SaveFault : public SaveFolderTest {
     // A first, good save of slot 3 with its own comment.
     std::strcpy(saveData.index[3].comment, "first");
     interp.line = 11;
+    SetVariable("coins", 11);
     SaveSlot(3);
     firstRecord_ = ReadBytes("savedata/data3.dat");
     firstIndex_ = ReadBytes("savedata/indexdata.dat");
+    firstVariables_ = ReadBytes("savedata/data3.var");
     ASSERT_EQ(firstRecord_.size(), 1852u);
     ASSERT_EQ(firstIndex_.size(), 3264u);
+    ASSERT_FALSE(firstVariables_.empty());
     interp.line = 22;
+    SetVariable("coins", 22);
   }
   void TearDown() override {
     SaveFolderTest::TearDown();
@@ -323,18 +328,22 @@ class SaveFault : public SaveFolderTest {
                                  std::filesystem::perm_options::add, ec_);
   }
 
-  std::string firstRecord_, firstIndex_;
+  std::string firstRecord_, firstIndex_, firstVariables_;
   std::error_code ec_;
 };
 
 TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
-  enum Block { ReadOnlyFolder, RecordNotRenamed, IndexNotRenamed };
+  enum Block { ReadOnlyFolder, VariablesNotRenamed, RecordNotRenamed, IndexNotRenamed };
   const struct {
     const char* name;
     Block block;
   } cases[] = {
       {"read-only save folder", ReadOnlyFolder},
-      // The record's new file cannot take its name: nothing is replaced.
+      // The variables' side file goes first: when it cannot take its name,
+      // nothing is replaced.
+      {"variables cannot be renamed", VariablesNotRenamed},
+      // The side file has been replaced when the record's rename fails: the
+      // old side file is put back.
       {"record cannot be renamed", RecordNotRenamed},
       // The record has been replaced when the index's rename fails: the old
       // record is put back, so "the previous data stays" is true.
@@ -347,6 +356,7 @@ TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
                                  std::filesystem::perm_options::add, ec_);
     WriteBytes("savedata/data3.dat", firstRecord_);
     WriteBytes("savedata/indexdata.dat", firstIndex_);
+    WriteBytes("savedata/data3.var", firstVariables_);
     ASSERT_TRUE(ReadSlotIndex());
 
     switch (c.block) {
@@ -354,11 +364,14 @@ TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
         std::filesystem::permissions(
             "savedata", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         break;
-      case RecordNotRenamed:
+      case VariablesNotRenamed:
         renamesBeforeFailure = 1;
         break;
-      case IndexNotRenamed:
+      case RecordNotRenamed:
         renamesBeforeFailure = 2;
+        break;
+      case IndexNotRenamed:
+        renamesBeforeFailure = 3;
         break;
     }
     std::string trace;
@@ -371,6 +384,8 @@ TEST_F(SaveFault, AFailedSaveKeepsThePreviousSaveAndAConsistentIndex) {
     const std::string record = ReadBytes("savedata/data3.dat");
     ASSERT_EQ(record.size(), 1852u) << c.name;
     EXPECT_EQ(Le32(record, 1808), 11) << c.name << ": the previous record stays";
+    EXPECT_EQ(ReadBytes("savedata/data3.var"), firstVariables_)
+        << c.name << ": the previous variables stay";
     EXPECT_EQ(trace.find("SaveScreenPng"), std::string::npos) << c.name << ": no thumbnail";
     // The index in memory is still the one on disk.
     static unsigned char inMemory[kIndexBytes];

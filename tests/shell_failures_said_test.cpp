@@ -59,12 +59,13 @@ TEST_F(FailuresSaid, ASlotSavedWithoutItsPictureShowsNoneAndSaysSo) {
   ASSERT_GT(saveData.index[3].thumbnail, 0);
 
   // Slot 5 saved from the save screen, once with its picture's write refused
-  // (renames: the record, the index, then the picture). The slot shows no
+  // (renames: the variables' side file, the record, the index, then the
+  // picture). The slot shows no
   // picture, and the screen says why.
   interp.waitFlags[WaitFlagMenuPage] = 1;  // the save screen
   saveScreen.slotSelection = 5;
   std::filesystem::copy_file("resource/img/save/SS3.png", "resource/img/save/SS5.png");
-  renamesBeforeFailure = 3;
+  renamesBeforeFailure = 4;
   input.keyHold[KeyEnter] = 1;
   RunSaveLoadScreen();
   renamesBeforeFailure = 0;

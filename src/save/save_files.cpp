@@ -308,9 +308,9 @@ namespace {
 // Puts back a file's previous bytes (none: removes it), saying so when even
 // that fails.
 void PutBackFile(const char* path, const unsigned char* previous, long previousBytes) {
-  const bool restored = previousBytes > 0
-                            ? WriteFileAtomically(path, previous, static_cast<size_t>(previousBytes))
-                            : RemoveFileName(path);
+  const bool restored =
+      previousBytes > 0 ? WriteFileAtomically(path, previous, static_cast<size_t>(previousBytes))
+                        : RemoveFileName(path);
   if (!restored)
     std::fprintf(stderr, "hollowmere: %s: the previous save could not be put back\n", path);
 }
@@ -360,7 +360,8 @@ bool WriteLockedRecordAndIndex(int slot, const char* recordPath,
   const long previousVariableBytes =
       ReadFileBounded(variablePath, previousVariables, sizeof previousVariables);
   static unsigned char previousRecord[kSaveRecordBytes];
-  const long previousRecordBytes = ReadFileBounded(recordPath, previousRecord, sizeof previousRecord);
+  const long previousRecordBytes =
+      ReadFileBounded(recordPath, previousRecord, sizeof previousRecord);
   if (!CommitFileWrite(&variableWrite)) {
     DropFileWrite(&recordWrite);
     if (withIndex) DropFileWrite(&indexWrite);

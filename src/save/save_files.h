@@ -108,8 +108,7 @@ bool WriteSaveRecord(int slot);
 bool WriteSaveRecordAndIndex(int slot);
 // A record and its variables' side file (the quick save's, which has no
 // index entry), written and put back in the same way.
-bool WriteRecordWithVariables(const char* recordPath,
-                              const unsigned char record[kSaveRecordBytes]);
+bool WriteRecordWithVariables(const char* recordPath, const unsigned char record[kSaveRecordBytes]);
 bool EnsureFolder(const char* folder);
 // Replaces a file of the save folder as the writes above do.
 bool WriteSaveFolderFile(const char* path, const unsigned char* bytes, size_t size);
