@@ -60,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char buffer[64];
   std::memset(buffer, 0x7F, sizeof buffer);
   buffer[0] = 0;
-  AppendSjisLimited(buffer, limit, sjis);
+  AppendTextLimited(buffer, limit, sjis);
   const size_t length = std::strlen(buffer);
   Check(length <= static_cast<size_t>(limit));
   Check(std::memcmp(buffer, sjis, length) == 0);
   for (size_t i = length + 1; i < sizeof buffer; ++i) Check(buffer[i] == 0x7F);
   while (buffer[0] != 0) {
     const size_t before = std::strlen(buffer);
-    const int removed = RemoveLastSjisChar(buffer);
+    const int removed = RemoveLastChar(buffer);
     Check(removed >= 1 && removed <= 2 && std::strlen(buffer) + removed == before);
   }
 

@@ -225,9 +225,9 @@ for f in index.html replay.html page.js page.css; do
   cp "$ROOT/src/platform/web/$f" "$DIST/"
 done
 cp "$ROOT"/story/logs/*.log "$DIST/logs/"
-if [ -f "$STAGE/game/resource/font/ipaexg-license.txt" ]; then
-  cp "$STAGE/game/resource/font/ipaexg-license.txt" "$DIST/"
-fi
+for f in "$STAGE"/game/resource/font/*-license.txt; do
+  if [ -f "$f" ]; then cp "$f" "$DIST/"; fi
+done
 
 total=$(find "$DIST" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
 gzipped=$(find "$DIST" -type f -exec sh -c 'gzip -9 -c "$1" | wc -c' _ {} \; | awk '{s += $1} END {print s}')

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libmpg123-dev zlib1g-dev
   fonts-ipaexfont-gothic fonts-vlgothic fonts-ipafont-gothic fontconfig
+  fonts-sil-gentium-basic fonts-nanum
   libgtest-dev libgmock-dev
   librsvg2-bin sox libsox-fmt-all lame espeak-ng python3 graphviz
   xvfb xauth xdotool x11-utils imagemagick procps time

@@ -35,7 +35,7 @@ TEST(PlatformText, EntryLimitCountsBytesAndKeepsCharactersWhole) {
     SCOPED_TRACE(c.name);
     char buffer[32] = {};
     strcpy(buffer, c.before);
-    AppendSjisLimited(buffer, c.maxBytes, c.added);
+    AppendTextLimited(buffer, c.maxBytes, c.added);
     EXPECT_STREQ(buffer, c.after);
     EXPECT_LE((int)strlen(buffer),
               c.maxBytes < (int)strlen(c.before) ? (int)strlen(c.before) : c.maxBytes);
@@ -62,7 +62,7 @@ TEST(PlatformText, BackspaceRemovesWholeCharacters) {
     SCOPED_TRACE(c.before);
     char buffer[16] = {};
     strcpy(buffer, c.before);
-    RemoveLastSjisChar(buffer);
+    RemoveLastChar(buffer);
     EXPECT_STREQ(buffer, c.after);
   }
 }

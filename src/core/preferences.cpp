@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/story_settings.h"
 #include "core/user_files.h"
 #include "platform/platform.h"
 
@@ -70,6 +71,15 @@ bool ParseLine(const std::string& key, const std::string& value, Preferences* p)
   for (const SwitchKey& k : kSwitchKeys)
     if (key == k.key) return ParseName(value, kOnOff, &(p->*k.field));
   if (key == "text-size") return ParseName(value, kSizeNames, &p->textSize);
+  if (key == "language") {
+    if (value == "system") {
+      p->language.clear();
+      return true;
+    }
+    if (!IsLanguageTag(value)) return false;
+    p->language = value;
+    return true;
+  }
   if (key == "auto-delay") {
     int v = 0;
     if (!ParseNumber(value, 0, 1000, &v)) return false;
@@ -102,6 +112,9 @@ std::string FormatPreferences(const Preferences& p) {
     out += kOnOff[p.*k.field != 0 ? 1 : 0];
     out += '\n';
   }
+  out += "language ";
+  out += IsLanguageTag(p.language) ? p.language : std::string("system");
+  out += '\n';
   return out;
 }
 

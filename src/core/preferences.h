@@ -32,6 +32,8 @@ struct Preferences {
   int textSize = TextSizeNormal;
   int highContrast = 0;   // an opaque text window with brighter text
   int reducedMotion = 0;  // no shaking, softened flashes, light snow
+  // The language the story is shown in, as a tag; empty: the system's.
+  std::string language;
 };
 extern Preferences prefs;
 

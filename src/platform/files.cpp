@@ -199,26 +199,28 @@ int FileReadLine(char* buffer, int size, int file) {
       p++;                  // no room at all: drop the line rather than stall
       continue;
     }
-    unsigned char b = (unsigned char)d[p];
-    // A lead byte takes its trail byte along, unless the "trail" is the CR of
-    // a line break (a broken character must not swallow the break).
-    bool pair =
-        IsSjisLeadByte(b) && p + 1 < len && !(d[p + 1] == '\r' && p + 2 < len && d[p + 2] == '\n');
-    if (pair) {
-      if (n + 2 > room) {
-        if (n == 0) {  // a buffer of one byte: keep going rather than loop forever
-          buffer[n++] = (char)b;
-          p++;
-        }
+    // A character's bytes stay together, unless one of its "trail" bytes is
+    // the CR of a line break (a broken character must not swallow the break).
+    int charLen = 1;
+    if (GetTextEncoding() == TextUtf8) {
+      charLen = CharBytes(d.c_str() + p);
+    } else if (IsSjisLeadByte((unsigned char)d[p]) && p + 1 < len) {
+      charLen = 2;
+    }
+    for (int k = 1; k < charLen; ++k) {
+      if (d[p + (size_t)k] == '\r' && p + (size_t)k + 1 < len && d[p + (size_t)k + 1] == '\n') {
+        charLen = 1;
         break;
       }
-      buffer[n++] = (char)b;
-      buffer[n++] = d[p + 1];
-      p += 2;
-    } else {
-      buffer[n++] = (char)b;
-      p++;
     }
+    if (charLen > 1 && n + charLen > room) {
+      if (n == 0) {  // a buffer too small for one character: keep going rather than loop forever
+        buffer[n++] = d[p];
+        p++;
+      }
+      break;
+    }
+    for (int k = 0; k < charLen; ++k) buffer[n++] = d[p++];
   }
   buffer[n] = 0;
   f->pos = p;

@@ -2,7 +2,8 @@
 // input, files, time and randomness. Nothing above this layer includes SDL.
 // Handles are 32-bit integers: -1 means the operation failed, 0 means none.
 // Images and sounds share one handle space, so DeleteHandle takes either.
-// All text crossing this interface is Shift-JIS (CP932).
+// All text crossing this interface is in the story's encoding: Shift-JIS
+// (CP932) unless SetTextEncoding chose UTF-8.
 #pragma once
 #include <stddef.h>
 
@@ -120,7 +121,26 @@ int DrawImageScaledXY(int x, int y, int pivotX, int pivotY, double scaleX, doubl
 int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image, int t);
 int DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int image, int t, int flip);
 
-// --- Text (Shift-JIS) -------------------------------------------------------
+// --- Text encoding -----------------------------------------------------------
+enum TextEncoding { TextShiftJis = 0, TextUtf8 = 1 };
+// The encoding of every text this interface takes and gives (drawn, measured,
+// traced, typed, read as lines). Shift-JIS until changed.
+void SetTextEncoding(int encoding);
+int GetTextEncoding();
+// The bytes of the character that starts at text in the current encoding:
+// 0 at the terminator, else 1..4, never reaching past a terminator. A byte
+// that starts no character counts as one.
+int CharBytes(const char* text);
+// The fonts text is drawn with, as paths inside the game folder, in order of
+// preference: each character is drawn with the first font that has it. Files
+// that cannot be opened are left out. With none at all (or no call) the game
+// folder's Japanese font is used, else the system's.
+void SetTextFonts(const char* const* paths, int count);
+// The language the player's system prefers, as a tag ("en", "ja", "pt-BR"),
+// "" when unknown. A replay sees only the language its log names.
+void GetSystemLanguage(char* out, int size);
+
+// --- Text ---------------------------------------------------------------------
 unsigned MakeColor(int r, int g, int b);
 void SetFontSize(int pixels);
 int GetFontSize();
@@ -129,7 +149,7 @@ int DrawTextFormat(int x, int y, unsigned colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 // Width in pixels of the text drawn in the current font size (0 without a font).
 int GetTextWidth(const char* text);
-// Modal one-line entry at (x, y) of at most maxBytes Shift-JIS bytes.
+// Modal one-line entry at (x, y) of at most maxBytes bytes.
 // 1 entered (text and terminator copied to buffer, which holds maxBytes + 1),
 // 2 cancelled (only when cancelAllowed), -1 window closed (buffer untouched).
 int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed);

@@ -22,6 +22,7 @@ struct PlatformConfig {
   bool virtualClock = true;      // NowMillis follows the frame number; sleeps do nothing
   bool liveSeed = true;          // PlatformInit seeds RandomInt from the time of day
   bool composeHeadless = false;  // headless: every frame's picture is composed all the same
+  char systemLanguage[16] = {};  // replay: the system language the log names ("" none)
 };
 extern PlatformConfig platformConfig;
 
@@ -172,16 +173,23 @@ void CurrentPadState(int* buttons, int* connected);
 std::string SjisToUtf8(const char* sjis);
 std::string Utf8ToSjis(const std::string& utf8);
 bool IsSjisLeadByte(unsigned char b);
+// Text in the current encoding (SetTextEncoding) to UTF-8 and back; in UTF-8
+// both keep the text as it is, malformed bytes becoming '?'.
+std::string TextToUtf8(const char* text);
+std::string Utf8ToText(const std::string& utf8);
 // Draws UTF-8 text untraced at (x, y) in the current font size; returns its width.
 int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, unsigned edge,
                      bool underline);
-// Appends Shift-JIS text to the zero-terminated buffer, whole characters only,
+// Appends text (in the current encoding) to the zero-terminated buffer, whole characters only,
 // as long as the buffer's text stays within maxBytes. Returns the bytes added.
-int AppendSjisLimited(char* buffer, int maxBytes, const char* sjis);
+int AppendTextLimited(char* buffer, int maxBytes, const char* sjis);
+// Whether every character of the UTF-8 text is in one of the fonts in use
+// (none would be drawn as an empty box).
+bool TextFontsCover(const std::string& utf8);
 // How many strings have been rendered into glyphs so far (cache misses).
 int RenderedTextCount();
 // Removes the last whole character; returns the bytes removed.
-int RemoveLastSjisChar(char* buffer);
+int RemoveLastChar(char* buffer);
 
 // --- Replay (replay_driver.cpp) ------------------------------------------------------
 // Called by PumpMessages after the frame counter advanced: applies the log's

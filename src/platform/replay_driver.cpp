@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <cctype>
 #include <sstream>
 #include <utility>
 
@@ -217,9 +218,20 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     log->seed = (unsigned long long)seed;
     return true;
   }
+  if (w[0] == "language") {
+    // A language tag: letters, digits and '-' only, as the system gives it.
+    bool ok = w.size() == 2 && w[1].size() <= 15;
+    for (char c : ok ? w[1] : std::string()) ok = ok && (isalnum((unsigned char)c) || c == '-');
+    if (!ok) {
+      *error = "language needs one language tag (en, ja, pt-BR)";
+      return false;
+    }
+    log->language = w[1];
+    return true;
+  }
   long long frameValue = 0;
   if (!ParseInt(w[0], 0, kMaxFrame, &frameValue)) {
-    *error = "expected a frame number or 'seed', found " + Quoted(w[0]);
+    *error = "expected a frame number, 'seed' or 'language', found " + Quoted(w[0]);
     return false;
   }
   const int k = (int)frameValue;
@@ -555,6 +567,8 @@ void StartReplay(const InputLog& log, const ReplayOptions& options) {
   platformConfig.virtualClock = !options.window;
   platformConfig.liveSeed = false;
   platformConfig.composeHeadless = options.compose && !options.window;
+  snprintf(platformConfig.systemLanguage, sizeof platformConfig.systemLanguage, "%s",
+           run.log.language.c_str());
   SeedRandom(options.hasSeed ? options.seed : log.hasSeed ? log.seed : 1);
   ResetInputDevices();
   // A log that uses the controller plays as if one were plugged in from the start.
@@ -720,7 +734,7 @@ void RecordFrameInput(int frame) {
 
 void RecordTyped(int frame, const char* sjis) {
   if (!recorder.file) return;
-  std::string utf8 = SjisToUtf8(sjis);
+  std::string utf8 = TextToUtf8(sjis);
   for (char& c : utf8)
     if (c == '\n' || c == '\r') c = ' ';
   fprintf(recorder.file, "%d type %s\n", frame, utf8.c_str());

@@ -35,6 +35,7 @@ struct ReplayEvent {
 };
 
 struct InputLog {
+  std::string language;  // "language TAG": the system language the game sees
   bool hasSeed = false;
   unsigned long long seed = 1;
   bool usesPad = false;             // a `pad` line: a controller is plugged in from frame 0

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/frame_list.h"
@@ -30,8 +31,9 @@
 
 namespace {
 
-constexpr int kMaxFonts = 16;    // distinct sizes (with and without outline)
-constexpr int kMaxCached = 512;  // rendered strings kept as textures
+constexpr int kMaxFonts = 32;      // distinct files and sizes (with and without outline)
+constexpr int kMaxChainFonts = 8;  // fonts a character is looked for in
+constexpr int kMaxCached = 512;    // rendered strings kept as textures
 // and the pixels they may hold together: a typed-out page leaves a texture
 // for every prefix of its rows, so the count alone would let the cache grow
 // to tens of megabytes over a long session.
@@ -41,6 +43,7 @@ constexpr int kOutline = 1;  // outline width of edged text, pixels
 constexpr size_t kMaxFontBytes = 64u << 20;
 
 struct FontSlot {
+  int file = -1;  // index into the chain
   int size = 0;
   int outline = 0;
   TTF_Font* font = nullptr;
@@ -53,22 +56,36 @@ struct CachedText {
   unsigned long long lastUse = 0;
 };
 
-// The fonts opened, the font file found and the cache of rendered strings.
+struct FontFile {
+  std::string path;     // full path
+  int index = 0;        // face in a collection
+  std::string shown;    // as named to the player
+  bool failed = false;  // could not be opened: skipped from then on
+  // The file's contents, read once; every size opens from them, so they stay
+  // (at the same address: the chain's room is reserved) while the chain does.
+  std::string bytes;
+};
+
+// The fonts opened, the font files found and the cache of rendered strings.
 struct TextState {
   int fontSize = 16;
   FontSlot fonts[kMaxFonts];
   int nextFontSlot = 0;
-  std::string fontFile;
-  int fontIndex = 0;
+  std::vector<std::string> wanted;  // SetTextFonts's paths, relative to the game folder
+  std::vector<FontFile> chain;
   bool fontSearched = false;
-  bool fontBundled = false;  // fontFile is the game folder's own font
-  std::string fontBytes;     // fontFile's contents, read once; every size opens from them
+  bool systemTried = false;
   std::unordered_map<std::string, CachedText> textCache;
   long long cachedBytes = 0;
   unsigned long long useCounter = 0;
   int renderedCount = 0;
 };
 TextState textState;
+int textEncoding = TextShiftJis;
+
+}  // namespace
+
+namespace {
 
 // A system font for Japanese text through fontconfig, or "" when fontconfig
 // has none that covers Japanese.
@@ -133,82 +150,182 @@ std::string FullPathOf(const char* relative) {
 #endif
 }
 
-void FindFontFile() {
+void AddSystemFont() {
+  if (textState.systemTried) return;
+  textState.systemTried = true;
+  FontFile system;
+  system.path = SystemJapaneseFont(&system.index);
+  system.shown = system.path;
+  if (!system.path.empty()) textState.chain.push_back(system);
+}
+
+bool ChainUsable() {
+  for (const FontFile& f : textState.chain)
+    if (!f.failed) return true;
+  return false;
+}
+
+void FindFontFiles() {
   if (textState.fontSearched) return;
   textState.fontSearched = true;
-  textState.fontIndex = 0;
-  // Held as a full path: the working folder may change later (tests do).
-  const std::string bundled = FullPathOf(kBundledFont);
-  if (!bundled.empty()) {
-    textState.fontFile = bundled;
-    textState.fontBundled = true;
-    return;
+  textState.chain.clear();
+  textState.chain.reserve(kMaxChainFonts + 1);  // the wanted fonts and the system's
+  textState.systemTried = false;
+  // Held as full paths: the working folder may change later (tests do).
+  std::vector<std::string> wanted = textState.wanted;
+  if (wanted.empty()) wanted.push_back(kBundledFont);
+  for (const std::string& relative : wanted) {
+    if ((int)textState.chain.size() >= kMaxChainFonts) break;
+    const std::string full = FullPathOf(relative.c_str());
+    if (full.empty()) continue;
+    FontFile f;
+    f.path = full;
+    f.shown = relative;
+    textState.chain.push_back(f);
   }
-  textState.fontFile = SystemJapaneseFont(&textState.fontIndex);
-  if (textState.fontFile.empty())
+  if (!textState.chain.empty()) return;
+  AddSystemFont();
+  if (textState.chain.empty())
     fprintf(stderr,
             "hollowmere: no Japanese font: %s is missing and fontconfig finds none; "
             "text will not be shown\n",
             kBundledFont);
 }
 
-// Opens the font file at a size. The file is read once, whole, through the
-// bounded read of regular files (a pipe or device under its name is refused at
-// once), and every size opens from those bytes. `readable` says whether the
-// file could be read at all.
-TTF_Font* OpenFontFile(int size, bool* readable) {
-  *readable = false;
-  if (textState.fontBytes.empty()) {
-    bool tooLong = false;
-    if (!ReadRegularFile(textState.fontFile.c_str(), kMaxFontBytes, &textState.fontBytes,
-                         &tooLong) ||
-        tooLong || textState.fontBytes.empty()) {
-      textState.fontBytes.clear();
-      return nullptr;
-    }
-  }
-  *readable = true;
-  SDL_RWops* rw = SDL_RWFromConstMem(textState.fontBytes.data(), (int)textState.fontBytes.size());
-  if (!rw) return nullptr;
-  return TTF_OpenFontIndexRW(rw, 1, size, textState.fontIndex);
-}
-
-TTF_Font* FontFor(int size, int outline) {
+// The font of chain entry `file` at a size, opened on first use; null when it
+// cannot be opened (the entry is then skipped for good). The file is read
+// once, whole, through the bounded read of regular files (a pipe or device
+// under its name is refused at once), and every size opens from those bytes.
+TTF_Font* FontOf(int file, int size, int outline) {
   for (FontSlot& f : textState.fonts)
-    if (f.font && f.size == size && f.outline == outline) return f.font;
-  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  FindFontFile();
-  if (textState.fontFile.empty()) return nullptr;
-  bool readable = false;
-  TTF_Font* font = OpenFontFile(size, &readable);
-  if (!font && textState.fontBundled) {
-    textState.fontBundled = false;
-    // A damaged bundled font: fall back to the system's.
-    fprintf(stderr, "hollowmere: cannot open %s: %s\n", kBundledFont,
-            readable ? TTF_GetError() : "not a regular file that can be read");
-    // Sizes opened from the old bytes close before the bytes go.
-    for (FontSlot& f : textState.fonts) {
-      if (f.font) TTF_CloseFont(f.font);
-      f = FontSlot{};
-    }
-    textState.fontBytes.clear();
-    textState.fontFile = SystemJapaneseFont(&textState.fontIndex);
-    if (textState.fontFile.empty()) {
-      fprintf(stderr,
-              "hollowmere: no Japanese font: fontconfig finds none; text will not be shown\n");
-      return nullptr;
-    }
-    font = OpenFontFile(size, &readable);
+    if (f.font && f.file == file && f.size == size && f.outline == outline) return f.font;
+  if (file < 0 || file >= (int)textState.chain.size() || textState.chain[file].failed)
+    return nullptr;
+  FontFile& source = textState.chain[file];
+  bool readable = !source.bytes.empty();
+  if (!readable) {
+    bool tooLong = false;
+    readable = ReadRegularFile(source.path.c_str(), kMaxFontBytes, &source.bytes, &tooLong) &&
+               !tooLong && !source.bytes.empty();
+    if (!readable) source.bytes.clear();
   }
-  if (!font) return nullptr;
+  TTF_Font* font = nullptr;
+  if (readable) {
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), (int)source.bytes.size());
+    if (rw) font = TTF_OpenFontIndexRW(rw, 1, size, source.index);
+  }
+  if (!font) {
+    source.failed = true;
+    fprintf(stderr, "hollowmere: cannot open %s: %s\n", source.shown.c_str(),
+            readable ? TTF_GetError() : "not a regular file that can be read");
+    if (!ChainUsable()) {
+      AddSystemFont();
+      if (!ChainUsable())
+        fprintf(stderr,
+                "hollowmere: no Japanese font: fontconfig finds none; text will not be shown\n");
+    }
+    return nullptr;
+  }
   if (outline) TTF_SetFontOutline(font, outline);
   FontSlot& slot = textState.fonts[textState.nextFontSlot];
   textState.nextFontSlot = (textState.nextFontSlot + 1) % kMaxFonts;
   if (slot.font) TTF_CloseFont(slot.font);  // oldest size makes way; cache entries keep textures
   slot.font = font;
+  slot.file = file;
   slot.size = size;
   slot.outline = outline;
   return font;
+}
+
+// The first font of the chain that opens at this size.
+TTF_Font* FontFor(int size, int outline, int* file = nullptr) {
+  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  FindFontFiles();
+  for (int i = 0; i < (int)textState.chain.size(); ++i) {
+    TTF_Font* font = FontOf(i, size, outline);
+    if (font) {
+      if (file) *file = i;
+      return font;
+    }
+  }
+  return nullptr;
+}
+
+// A piece of text drawn with one font of the chain.
+struct Run {
+  std::string utf8;
+  int file = 0;
+};
+
+// Splits text into runs, each character going to the first font that has it
+// (the first usable font when none has it). Text the first font covers
+// whole is one run.
+std::vector<Run> SplitRuns(const std::string& utf8, int size) {
+  std::vector<Run> runs;
+  int first = -1;
+  if (!FontFor(size, 0, &first)) return runs;
+  const unsigned char* p = (const unsigned char*)utf8.data();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    uint32_t cp = 0;
+    int n = DecodeUtf8(p + i, utf8.size() - i, &cp);
+    if (n == 0) n = 1;
+    int file = first;
+    TTF_Font* primary = FontOf(first, size, 0);
+    if (cp > ' ' && primary && !TTF_GlyphIsProvided32(primary, cp)) {
+      for (int k = first + 1; k < (int)textState.chain.size(); ++k) {
+        TTF_Font* other = FontOf(k, size, 0);
+        if (other && TTF_GlyphIsProvided32(other, cp)) {
+          file = k;
+          break;
+        }
+      }
+    }
+    if (runs.empty() || runs.back().file != file) runs.push_back(Run{std::string(), file});
+    runs.back().utf8.append(utf8, i, (size_t)n);
+    i += (size_t)n;
+  }
+  return runs;
+}
+
+// Renders text in one colour with the fonts of the chain; null on failure.
+SDL_Surface* RenderRuns(const std::string& utf8, int size, int outline, SDL_Color colour) {
+  std::vector<Run> runs = SplitRuns(utf8, size);
+  if (runs.empty()) return nullptr;
+  if (runs.size() == 1) {
+    TTF_Font* font = FontOf(runs[0].file, size, outline);
+    return font ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour) : nullptr;
+  }
+  // Each run is drawn on the common baseline: the highest ascent sets it.
+  std::vector<SDL_Surface*> pieces;
+  int width = 0, ascent = 0, descent = 0;
+  for (const Run& r : runs) {
+    TTF_Font* font = FontOf(r.file, size, outline);
+    SDL_Surface* piece = font ? TTF_RenderUTF8_Blended(font, r.utf8.c_str(), colour) : nullptr;
+    pieces.push_back(piece);
+    if (!piece) continue;
+    width += piece->w;
+    const int a = TTF_FontAscent(font);
+    if (a > ascent) ascent = a;
+    if (piece->h - a > descent) descent = piece->h - a;
+  }
+  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32,
+                                                                SDL_PIXELFORMAT_ARGB8888)
+                               : nullptr;
+  int x = 0;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SDL_Surface* piece = pieces[k];
+    if (!piece) continue;
+    if (out) {
+      TTF_Font* font = FontOf(runs[k].file, size, outline);
+      SDL_Rect at = {x, ascent - (font ? TTF_FontAscent(font) : 0), piece->w, piece->h};
+      SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(piece, nullptr, out, &at);
+    }
+    x += piece->w;
+    SDL_FreeSurface(piece);
+  }
+  return out;
 }
 
 SDL_Color ToSdlColour(unsigned c) {
@@ -223,15 +340,13 @@ bool RenderText(const std::string& utf8, int size, unsigned colour, unsigned edg
   if (!font) return false;
   textState.renderedCount++;
   TTF_SetFontStyle(font, underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
-  SDL_Surface* inner = TTF_RenderUTF8_Blended(font, utf8.c_str(), ToSdlColour(colour));
+  SDL_Surface* inner = RenderRuns(utf8, size, 0, ToSdlColour(colour));
   TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
   if (!inner) return false;
   SDL_Surface* result = inner;
   int offset = 0;
   if (edge != 0) {
-    TTF_Font* outlined = FontFor(size, kOutline);
-    SDL_Surface* back =
-        outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), ToSdlColour(edge)) : nullptr;
+    SDL_Surface* back = RenderRuns(utf8, size, kOutline, ToSdlColour(edge));
     if (back) {
       SDL_Rect at = {kOutline, kOutline, inner->w, inner->h};
       SDL_SetSurfaceBlendMode(inner, SDL_BLENDMODE_BLEND);
@@ -275,6 +390,71 @@ bool IsSjisLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+void SetTextEncoding(int encoding) {
+  textEncoding = encoding == TextUtf8 ? TextUtf8 : TextShiftJis;
+}
+
+int GetTextEncoding() {
+  return textEncoding;
+}
+
+int CharBytes(const char* text) {
+  if (!text || text[0] == 0) return 0;
+  const unsigned char b = (unsigned char)text[0];
+  if (textEncoding == TextShiftJis) return IsSjisLeadByte(b) && text[1] != 0 ? 2 : 1;
+  if (b < 0x80) return 1;
+  uint32_t cp = 0;
+  const int n = DecodeUtf8((const unsigned char*)text, strnlen(text, 4), &cp);
+  return n > 0 ? n : 1;
+}
+
+void SetTextFonts(const char* const* paths, int count) {
+  std::vector<std::string> wanted;
+  for (int i = 0; paths && i < count && i < kMaxChainFonts; ++i)
+    if (paths[i] && paths[i][0]) wanted.push_back(paths[i]);
+  if (wanted == textState.wanted) return;
+  textState.wanted = wanted;
+  // Everything drawn so far was drawn with the old fonts.
+  FreeTextCache();
+  for (FontSlot& f : textState.fonts) {
+    if (f.font) TTF_CloseFont(f.font);
+    f = FontSlot{};
+  }
+  textState.nextFontSlot = 0;
+  textState.fontSearched = false;
+}
+
+namespace {
+// UTF-8 with every byte that starts no character replaced by '?'.
+std::string CleanUtf8(const char* text, size_t len) {
+  std::string out;
+  out.reserve(len);
+  for (size_t i = 0; i < len;) {
+    uint32_t cp = 0;
+    const int n = DecodeUtf8((const unsigned char*)text + i, len - i, &cp);
+    if (n == 0) {
+      out += '?';
+      ++i;
+    } else {
+      out.append(text + i, (size_t)n);
+      i += (size_t)n;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+std::string TextToUtf8(const char* text) {
+  if (!text) return std::string();
+  if (textEncoding == TextShiftJis) return SjisToUtf8(text);
+  return CleanUtf8(text, strlen(text));
+}
+
+std::string Utf8ToText(const std::string& utf8) {
+  if (textEncoding == TextShiftJis) return Utf8ToSjis(utf8);
+  return CleanUtf8(utf8.data(), utf8.size());
+}
+
 std::string SjisToUtf8(const char* sjis) {
   if (!sjis) return std::string();
   return Cp932ToUtf8(sjis, strlen(sjis));
@@ -284,12 +464,12 @@ std::string Utf8ToSjis(const std::string& utf8) {
   return Utf8ToCp932(utf8.data(), utf8.size());
 }
 
-int AppendSjisLimited(char* buffer, int maxBytes, const char* sjis) {
+int AppendTextLimited(char* buffer, int maxBytes, const char* sjis) {
   if (!buffer || !sjis || maxBytes < 0) return 0;
   int len = (int)strnlen(buffer, (size_t)maxBytes + 1);
   int added = 0;
   for (int i = 0; sjis[i] != 0;) {
-    int charLen = (IsSjisLeadByte((unsigned char)sjis[i]) && sjis[i + 1] != 0) ? 2 : 1;
+    const int charLen = CharBytes(sjis + i);
     if (len + charLen > maxBytes) break;
     memcpy(buffer + len, sjis + i, (size_t)charLen);
     len += charLen;
@@ -300,14 +480,14 @@ int AppendSjisLimited(char* buffer, int maxBytes, const char* sjis) {
   return added;
 }
 
-int RemoveLastSjisChar(char* buffer) {
+int RemoveLastChar(char* buffer) {
   if (!buffer || buffer[0] == 0) return 0;
   int len = (int)strlen(buffer);
   // Walk from the start: only a forward walk knows where characters begin.
   int last = 0;
   for (int i = 0; i < len;) {
     last = i;
-    i += (IsSjisLeadByte((unsigned char)buffer[i]) && i + 1 < len) ? 2 : 1;
+    i += CharBytes(buffer + i);
   }
   buffer[last] = 0;
   return len - last;
@@ -384,21 +564,25 @@ int DrawUtf8Untraced(int x, int y, const std::string& utf8, unsigned colour, uns
 
 int GetTextWidth(const char* text) {
   if (!text || !*text) return 0;
-  TTF_Font* font = FontFor(textState.fontSize, 0);
-  if (!font) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, SjisToUtf8(text).c_str(), &w, &h) != 0) return 0;
-  return w;
+  int width = 0;
+  for (const Run& r : SplitRuns(TextToUtf8(text), textState.fontSize)) {
+    TTF_Font* font = FontOf(r.file, textState.fontSize, 0);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, r.utf8.c_str(), &w, &h) != 0) return 0;
+    width += w;
+  }
+  return width;
 }
 
 int DrawText(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
   if (!text) text = "";
   TraceText(x, y, text, colour);
-  // Keyed by the Shift-JIS bytes: a string already drawn costs no conversion.
+  // Keyed by the text's own bytes: a string already drawn costs no conversion.
   if (!platform.renderer || !*text) return 0;
-  std::string key = CacheKey('s', colour, edgeColour, false, text, strlen(text));
+  std::string key =
+      CacheKey(textEncoding == TextUtf8 ? 'u' : 's', colour, edgeColour, false, text, strlen(text));
   DrawCached(
-      x, y, key, [text]() { return SjisToUtf8(text); }, colour, edgeColour, false);
+      x, y, key, [text]() { return TextToUtf8(text); }, colour, edgeColour, false);
   return 0;
 }
 
@@ -413,8 +597,11 @@ bool MeasureText(const char* text, int size, int* width, int* height) {
     return true;
   }
   // Rendered exactly as DrawText renders it, so the size is the size drawn.
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended(font, SjisToUtf8(text).c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = RenderRuns(TextToUtf8(text),
+                                    size < 1     ? 1
+                                    : size > 200 ? 200
+                                                 : size,
+                                    0, SDL_Color{255, 255, 255, 255});
   if (!surface) return false;
   if (width) *width = surface->w;
   if (height) *height = surface->h;
@@ -453,4 +640,43 @@ void FreeFonts() {
   }
   textState.nextFontSlot = 0;
   if (TTF_WasInit()) TTF_Quit();
+}
+
+void GetSystemLanguage(char* out, int size) {
+  if (!out || size <= 0) return;
+  out[0] = 0;
+  if (platformConfig.replay) {
+    snprintf(out, (size_t)size, "%s", platformConfig.systemLanguage);
+    return;
+  }
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return;
+  if (locales[0].language) {
+    if (locales[0].country)
+      snprintf(out, (size_t)size, "%s-%s", locales[0].language, locales[0].country);
+    else
+      snprintf(out, (size_t)size, "%s", locales[0].language);
+  }
+  SDL_free(locales);
+}
+
+bool TextFontsCover(const std::string& utf8) {
+  const int size = 18;
+  int first = -1;
+  if (!FontFor(size, 0, &first)) return false;
+  const unsigned char* p = (const unsigned char*)utf8.data();
+  for (size_t i = 0; i < utf8.size();) {
+    uint32_t cp = 0;
+    int n = DecodeUtf8(p + i, utf8.size() - i, &cp);
+    if (n == 0) return false;
+    i += (size_t)n;
+    if (cp <= ' ') continue;
+    bool found = false;
+    for (int k = first; k < (int)textState.chain.size() && !found; ++k) {
+      TTF_Font* font = FontOf(k, size, 0);
+      found = font && TTF_GlyphIsProvided32(font, cp);
+    }
+    if (!found) return false;
+  }
+  return true;
 }

@@ -36,7 +36,7 @@ void HandleEntryEvent(const SDL_Event& e, int maxBytes, int cancelAllowed, Entry
   ApplyEntryInputEvent(e);  // consumed here; releases still count for after the entry
   switch (e.type) {
     case SDL_TEXTINPUT:
-      AppendSjisLimited(s->text, maxBytes, Utf8ToSjis(e.text.text).c_str());
+      AppendTextLimited(s->text, maxBytes, Utf8ToText(e.text.text).c_str());
       s->composition.clear();
       break;
     case SDL_TEXTEDITING:
@@ -46,7 +46,7 @@ void HandleEntryEvent(const SDL_Event& e, int maxBytes, int cancelAllowed, Entry
       if (!s->composition.empty()) break;  // the input method owns these keys
       switch (e.key.keysym.scancode) {
         case SDL_SCANCODE_BACKSPACE:
-          RemoveLastSjisChar(s->text);
+          RemoveLastChar(s->text);
           break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
@@ -69,7 +69,7 @@ void DrawEntry(int x, int y, SDL_Texture* snapshot, const EntryState& s, Uint32 
   SDL_SetTextureBlendMode(snapshot, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(platform.renderer, snapshot, nullptr, nullptr);
   const unsigned white = MakeColor(255, 255, 255), edge = MakeColor(1, 1, 1);
-  int width = DrawUtf8Untraced(x, y, SjisToUtf8(s.text), white, edge, false);
+  int width = DrawUtf8Untraced(x, y, TextToUtf8(s.text), white, edge, false);
   width += DrawUtf8Untraced(x + width, y, s.composition, MakeColor(255, 255, 160), edge, true);
   if ((ticks / 500) % 2 == 0) {  // blinking caret
     SDL_SetRenderDrawBlendMode(platform.renderer, SDL_BLENDMODE_NONE);
@@ -113,10 +113,10 @@ void ReadWebEntry(int maxBytes, int cancelAllowed, EntryState* s) {
   s->composition = TakeWebText(1);
   const std::string typed = TakeWebText(0);
   s->text[0] = 0;
-  AppendSjisLimited(s->text, maxBytes, Utf8ToSjis(typed).c_str());
+  AppendTextLimited(s->text, maxBytes, Utf8ToText(typed).c_str());
   // What did not fit (or has no Shift-JIS form) leaves the field too.
   if (s->composition.empty()) {
-    const std::string kept = SjisToUtf8(s->text);
+    const std::string kept = TextToUtf8(s->text);
     if (kept != typed) WebEntrySetText(kept.c_str());
   }
   if (state == EntryConfirmed) s->result = EntryConfirmed;
@@ -180,7 +180,7 @@ int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
     std::string typed;
     const int taken = ReplayTakeTyped(platform.frame, cancelAllowed != 0, &typed);
     s.result = taken == 1 ? EntryConfirmed : taken == 2 ? EntryCancelled : EntryClosed;
-    if (s.result == EntryConfirmed) AppendSjisLimited(s.text, maxBytes, Utf8ToSjis(typed).c_str());
+    if (s.result == EntryConfirmed) AppendTextLimited(s.text, maxBytes, Utf8ToText(typed).c_str());
   } else if (!platform.initialised || platform.windowClosed) {
     s.result = EntryClosed;
   } else {

@@ -66,7 +66,7 @@ void TraceLine(const char* format, ...) {
 }
 
 std::string TraceQuote(const char* sjis) {
-  std::string utf8 = SjisToUtf8(sjis ? sjis : "");
+  std::string utf8 = TextToUtf8(sjis ? sjis : "");
   std::string out = "\"";
   for (char c : utf8) {
     if (c == '"' || c == '\\') out += '\\';

@@ -236,7 +236,7 @@ int SetScreenMode(int width, int height, int, int) {
 }
 
 void SetWindowTitle(const char* text) {
-  std::string utf8 = SjisToUtf8(text ? text : "");
+  std::string utf8 = TextToUtf8(text ? text : "");
   snprintf(platform.title, sizeof platform.title, "%s", utf8.c_str());
   if (platform.window) SDL_SetWindowTitle(platform.window, platform.title);
 }

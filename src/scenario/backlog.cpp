@@ -28,7 +28,6 @@ Backlog backlog;
 
 namespace {
 
-constexpr int kRowBytes = static_cast<int>(sizeof(BacklogPage::rows[0]));
 constexpr int kLineHeight = 28;
 constexpr int kEntryGap = 16;
 constexpr int kViewBottom = 572;
@@ -228,15 +227,11 @@ bool RunOpenBacklog() {
   return true;
 }
 
-int CharacterCount(const char (&rows)[kPageRows][100]) {
+int CharacterCount(const char (&rows)[kPageRows][kRowBytes]) {
   int count = 0;
   for (int r = 0; r < kPageRows; ++r) {
-    for (int i = 0; i < kRowBytes && rows[r][i] != 0; ++i) {
-      if (IsLeadByte(static_cast<unsigned char>(rows[r][i])) && i + 1 < kRowBytes &&
-          rows[r][i + 1] != 0)
-        ++i;
-      ++count;
-    }
+    // Rows are terminated (their last byte is never written).
+    for (int i = 0; i < kRowBytes && rows[r][i] != 0; i += CharBytes(rows[r] + i)) ++count;
   }
   return count;
 }
@@ -306,7 +301,7 @@ void AutoAdvanceClickWait() {
   interp.finishPage = 1;
 }
 
-int AutoAdvanceDelay(const char (&rows)[kPageRows][100]) {
+int AutoAdvanceDelay(const char (&rows)[kPageRows][kRowBytes]) {
   const int frames = kAutoBaseFrames + kAutoFramesPerChar * CharacterCount(rows);
   return prefs.autoDelay == 100 ? frames : frames * prefs.autoDelay / 100;
 }

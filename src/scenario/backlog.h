@@ -9,7 +9,7 @@ constexpr int kBacklogPages = 200;
 // A page as it was shown: its rows (names already in them), the speaker name
 // and the voice that went with it ("" when none).
 struct BacklogPage {
-  char rows[kPageRows][100] = {};
+  char rows[kPageRows][kRowBytes] = {};
   int rowCount = 0;
   char speaker[20] = {};
   char voicePath[100] = {};
@@ -46,7 +46,7 @@ bool RunBacklog();
 // once the page's voice has finished and the page has had time to be read.
 void AutoAdvanceClickWait();
 // Frames an auto-advanced page stays after its voice: grows with its length.
-int AutoAdvanceDelay(const char (&rows)[kPageRows][100]);
+int AutoAdvanceDelay(const char (&rows)[kPageRows][kRowBytes]);
 
 // Returns the game to the oldest-first entry i (its rollback point,
 // scenario/rollback.h) and forgets the pages after it.

@@ -1,5 +1,5 @@
 // The line store: LoadScript reads a whole script file at once into 1000
-// fixed lines of 100 bytes, which the interpreter, the typewriter and the
+// fixed lines, which the interpreter, the typewriter and the
 // choice window then address by line index and byte column.
 #include "scenario/script_store.h"
 
@@ -40,10 +40,13 @@ uint32_t Finish(uint32_t hash) {
   return hash == 0 ? 1 : hash;
 }
 
-// "resource\text\" + name + ".txt" in buffer; false when it does not fit,
-// or (with a message when `report`) when the name would leave the text folder.
+// The text folder + name + ".txt" in buffer (the story's own folder written
+// "resource\text\" as it always was); false when it does not fit, or (with a
+// message when `report`) when the name would leave the text folder.
 bool ScriptPath(const char* name, char* buffer, bool report) {
-  const int written = snprintf(buffer, kLineBytes, "resource\\text\\%.*s.txt",
+  const char* folder =
+      strcmp(script.textFolder, "resource/text/") == 0 ? "resource\\text\\" : script.textFolder;
+  const int written = snprintf(buffer, kLineBytes, "%s%.*s.txt", folder,
                                static_cast<int>(strnlen(name, kLineBytes)), name);
   if (written <= 0 || written >= kLineBytes) return false;
   if (!IsPlainFileName(name)) {
@@ -68,16 +71,17 @@ void BlankStore() {
 }
 
 // Reads the open file line by line, as the store holds it: each line cut to
-// 99 bytes, at most 1000 lines (the rest is dropped, and reported when
+// 99 bytes (511 in UTF-8), at most 1000 lines (the rest is dropped, and reported when
 // `path` is given). `take` gets each line; *lines receives the count read.
 // Returns the fingerprint of the lines read.
 template <typename Take>
 uint32_t ReadLines(int file, const char* path, int* lines, Take take) {
   uint32_t hash = kFingerprintStart;
   *lines = kScriptLines;
+  const int readBytes = GetTextEncoding() == TextUtf8 ? kLineBytes : kShiftJisLineBytes;
   for (int i = 0; i < kScriptLines; ++i) {
     char buffer[kLineBytes] = {};
-    FileReadLine(buffer, kLineBytes, file);
+    FileReadLine(buffer, readBytes, file);
     buffer[kLineBytes - 1] = 0;
     take(i, buffer);
     hash = AddToFingerprint(hash, buffer);
@@ -158,6 +162,11 @@ int CountScriptLines(const char* name) {
   if (FileAtEnd(file) == 0) ReadLines(file, nullptr, &lines, [](int, const char*) {});
   FileClose(file);
   return lines;
+}
+
+void SetScriptFolder(const char* folder) {
+  if (folder == nullptr || strlen(folder) >= sizeof script.textFolder) return;
+  strcpy(script.textFolder, folder);
 }
 
 unsigned char ScriptByte(int line, int column) {

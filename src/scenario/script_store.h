@@ -1,14 +1,20 @@
-// The loaded script: 1000 fixed lines of Shift-JIS text.
+// The loaded script: 1000 fixed lines of text in the story's encoding.
 #pragma once
 #include <stdint.h>
 
 constexpr int kScriptLines = 1000;
-constexpr int kLineBytes = 100;
+// A line of the store. A Shift-JIS script is read 99 bytes a line (a longer
+// line goes on in the next store line); a UTF-8 one up to 511 bytes, so that
+// a paragraph can be written as one line.
+constexpr int kLineBytes = 512;
+constexpr int kShiftJisLineBytes = 100;
 
 struct ScriptStore {
   char lines[kScriptLines][kLineBytes] = {};
   char currentScriptName[10] = {};
   char pathBuffer[kLineBytes] = {};
+  // Where scripts are read from: the story's own, or its translation's.
+  char textFolder[32] = "resource/text/";
   // The lines the loaded script has; the story ends when it runs past them.
   // A store filled by hand (no file) counts as a whole store.
   int lineCount = kScriptLines;
@@ -17,7 +23,7 @@ struct ScriptStore {
 };
 extern ScriptStore script;
 
-// Reads "resource/text/" + name + ".txt" into the store (see script_store.cpp).
+// Reads textFolder + name + ".txt" into the store (see script_store.cpp).
 // A name that would leave the text folder, or a file that is missing or not a
 // regular file, loads nothing and sets loadFailed; both say so on standard error.
 void LoadScript(const char* name);
@@ -33,6 +39,9 @@ inline int ScriptEnd() {
 inline bool IsLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+// Reads scripts from this folder from now on ("resource/text/" for the
+// story's own; at most 31 bytes, ending in '/').
+void SetScriptFolder(const char* folder);
 // The byte at (line, column), 0 outside the store.
 unsigned char ScriptByte(int line, int column);
 // A short fingerprint of the script last loaded by LoadScript: of its lines as read, never

@@ -3,17 +3,21 @@
 // cursor, the speaker name box, the window records, the two story gauges,
 // and the small typewriter of the fixed system messages.
 //
-// Invariants: a row's last byte (index 99) is never written, so every row
-// stays terminated; nothing is stored while there is no current row (-1);
+// Invariants: a row's last byte is never written, so every row stays
+// terminated; nothing is stored while there is no current row (-1);
 // a name slot is read only within its 10 bytes.
 #include "scenario/text_window.h"
 
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
+#include "scenario/line_wrap.h"
 #include "scenario/name_entry.h"
 #include "scenario/read_lines.h"
 #include "scenario/script_store.h"
@@ -59,7 +63,6 @@ const char* const SystemMessages[10] = {
 
 namespace {
 
-constexpr int kRowBytes = static_cast<int>(sizeof(TextPage::rows[0]));
 constexpr int kNameBytes = static_cast<int>(sizeof(NameSlots::slots[0]));
 constexpr int kNameReferenceBytes = 8;  // a reference shows at most 8 name bytes
 constexpr int kRowHeight = 28;
@@ -68,15 +71,27 @@ constexpr int kNamePlateX = 68, kNamePlateY = 421;  // under the name drawn at (
 constexpr int kBlinkShown = 50, kBlinkPeriod = 90;
 constexpr int kNoticeX = 200, kNoticeY = 8;  // clear of the gauges at the top left
 
+constexpr int kRowFontSize = 18;
+constexpr int kStandardRowRoom = 640;
+
 bool HasCurrentRow() {
   return page.currentRow >= 0 && page.currentRow < kPageRows;
+}
+
+bool Utf8Story() {
+  return GetTextEncoding() == TextUtf8;
+}
+
+// The bytes a row may hold with its terminator.
+int RowLimit() {
+  return Utf8Story() ? kRowBytes : kShiftJisRowBytes;
 }
 
 // Writes n bytes at the row column of the current row and moves the column
 // on. Bytes that would reach the row's terminator are dropped whole.
 void PutRowBytes(const unsigned char* bytes, int n) {
   if (page.rowColumn < 0) page.rowColumn = 0;
-  if (page.rowColumn + n > kRowBytes - 1) return;
+  if (page.rowColumn + n > RowLimit() - 1) return;
   if (HasCurrentRow()) {
     for (int i = 0; i < n; ++i)
       page.rows[page.currentRow][page.rowColumn + i] = static_cast<char>(bytes[i]);
@@ -112,9 +127,144 @@ void CopyNameBytes() {
   if (page.nameRefIndex >= kNameReferenceBytes || name[page.nameRefIndex] == 0) EndNameReference();
 }
 
+void MarkRowSource();
+
+// --- Wrapping (UTF-8 stories) ---------------------------------------------
+
+// The width a row of text may take: the text window's picture less the
+// margins on both sides.
+int RowRoom() {
+  const WindowRecord& window = page.windows[0];
+  int w = 0, h = 0;
+  if (window.image <= 0 || GetImageSize(window.image, &w, &h) != 0 || w <= 0)
+    return kStandardRowRoom;
+  const int room = w - 2 * (page.originX - window.x);
+  return room > 0 ? room : kStandardRowRoom;
+}
+
+// The characters a line shows: its text up to its end or an inline command,
+// each name reference replaced by the name.
+std::vector<std::string> ShownCharacters(int line) {
+  std::string text;
+  for (int c = 0; c < kLineBytes;) {
+    const unsigned char b = ScriptByte(line, c);
+    if (b == 0 || b == '#') break;
+    if (b == '%') {
+      const unsigned char d = ScriptByte(line, c + 1);
+      if (d == 0) break;
+      c += 2;
+      if (d >= '0' && d <= '9')
+        text += std::string(names.slots[d - '0'], strnlen(names.slots[d - '0'], kNameBytes));
+      continue;
+    }
+    const int n = CharBytes(&script.lines[line][c]);
+    text.append(&script.lines[line][c], static_cast<size_t>(n));
+    c += n;
+  }
+  return SplitCharacters(text);
+}
+
+// Where the line's rows begin, measured as the rows are drawn.
+std::vector<int> LineBreaks(const std::vector<std::string>& chars) {
+  const int size = GetFontSize();
+  SetFontSize(kRowFontSize);
+  std::vector<int> breaks = WrapRows(
+      chars, RowRoom(), [](const std::string& t) { return GetTextWidth(t.c_str()); },
+      kMaxWrapBreaks + 1);
+  SetFontSize(size);
+  return breaks;
+}
+
+void PlanWrap(int line) {
+  const std::vector<int> breaks = LineBreaks(ShownCharacters(line));
+  page.wrapLine = line;
+  page.typedChars = 0;
+  page.nextBreak = 0;
+  page.wrapBreakCount = static_cast<int>(breaks.size());
+  for (int i = 0; i < page.wrapBreakCount; ++i) page.wrapBreaks[i] = breaks[static_cast<size_t>(i)];
+  if (HasCurrentRow()) page.rowFrom[page.currentRow] = 0;
+}
+
+// Before the next character shown: a new row where the line wraps. False
+// when the page has no row left: it then waits for a click, and the text
+// goes on at the top of an empty page.
+bool WrapBeforeCharacter() {
+  if (page.wrapLine != interp.line || page.nextBreak >= page.wrapBreakCount ||
+      page.wrapBreaks[page.nextBreak] != page.typedChars)
+    return true;
+  if (page.currentRow + 1 < page.pageSize && page.currentRow + 1 < kPageRows) {
+    page.currentRow += 1;
+    page.rowColumn = 0;
+    page.nextBreak += 1;
+    page.rowFrom[page.currentRow] = page.typedChars;
+    MarkRowSource();
+    return true;
+  }
+  page.pageBreakPending = 1;
+  interp.waitFlags[WaitFlagPage] = 1;
+  return false;
+}
+
+// One character of the name being shown.
+void CopyNameCharacter() {
+  const char* name = ReferencedName();
+  if (name == nullptr || page.nameRefIndex >= kNameBytes - 1 || name[page.nameRefIndex] == 0) {
+    EndNameReference();
+    return;
+  }
+  if (!WrapBeforeCharacter()) return;
+  const int n = CharBytes(name + page.nameRefIndex);
+  PutRowBytes(reinterpret_cast<const unsigned char*>(name + page.nameRefIndex), n);
+  page.nameRefIndex += n;
+  page.typedChars += 1;
+  if (page.nameRefIndex >= kNameBytes - 1 || name[page.nameRefIndex] == 0) EndNameReference();
+}
+
+void CopyCharacterUtf8() {
+  if (page.nameRefSlot != 0) {
+    CopyNameCharacter();
+    return;
+  }
+  if (interp.column == 0) PlanWrap(interp.line);
+  const unsigned char b = ScriptByte(interp.line, interp.column);
+  if (b == '%') {
+    const unsigned char d = ScriptByte(interp.line, interp.column + 1);
+    if (d == 0) {
+      interp.column += 1;
+      return;
+    }
+    interp.column += 2;
+    if (d < '0' || d > '9') return;
+    page.nameRefSlot = d;
+    page.nameRefIndex = 0;
+    CopyNameCharacter();
+    return;
+  }
+  if (b == 0 || !WrapBeforeCharacter()) return;
+  const char* at = &script.lines[interp.line][interp.column];
+  const int n = CharBytes(at);
+  PutRowBytes(reinterpret_cast<const unsigned char*>(at), n);
+  interp.column += n;
+  page.typedChars += 1;
+}
+
+// After the click that ended a full page: the text goes on at its top.
+void ContinueOnNewPage() {
+  page.pageBreakPending = 0;
+  ClearPage();
+  page.currentRow = 0;
+  page.rowColumn = 0;
+  page.nextBreak += 1;
+  page.rowFrom[0] = page.typedChars;
+}
+
 // Copies one character at the script cursor into the current row (or the
 // next bytes of a name reference in progress).
 void CopyCharacter() {
+  if (Utf8Story()) {
+    CopyCharacterUtf8();
+    return;
+  }
   if (page.nameRefSlot != 0) {
     CopyNameBytes();
     return;
@@ -208,6 +358,7 @@ void DrawWindowRecords() {
 }
 
 void TypeStep() {
+  if (page.pageBreakPending != 0) ContinueOnNewPage();
   if (page.newlinePending != 0) {
     NewRow();
     page.newlinePending = 0;
@@ -229,7 +380,9 @@ void FastFill() {
     if (page.nameRefSlot != 0 || ScriptByte(interp.line, interp.column) != 0) {
       MarkRowSource();
       CopyCharacter();
-      for (int k = 0; k < kNameBytes && page.nameRefSlot != 0; ++k) CopyNameBytes();
+      for (int k = 0; k < kNameBytes && page.nameRefSlot != 0 && page.pageBreakPending == 0; ++k)
+        CopyCharacter();
+      if (page.pageBreakPending != 0) break;  // the page is full: a click first
     }
     if (ScriptByte(interp.line, interp.column) != 0) continue;
     // End of the line: go on with the next one, unless it is a command, the
@@ -292,6 +445,31 @@ void SetSpeakerName(const char* field) {
   memset(out, 0, outBytes);
   page.nameBoxShown = 1;
   if (field == nullptr) return;
+  if (Utf8Story()) {
+    // The name with its references put in, cut to 19 bytes between characters.
+    std::string name;
+    for (int i = 0; i < kFieldBytes && field[i] != 0;) {
+      const unsigned char next = i + 1 < kFieldBytes ? static_cast<unsigned char>(field[i + 1]) : 0;
+      if (field[i] == '%' && next >= '0' && next <= '9') {
+        const char* slot = names.slots[next - '0'];
+        if (slot[0] == 0) break;
+        name.append(slot, strnlen(slot, kNameBytes));
+        i += 2;
+        continue;
+      }
+      name += field[i];
+      ++i;
+    }
+    int o = 0;
+    for (size_t i = 0; i < name.size();) {
+      const int n = CharBytes(name.c_str() + i);
+      if (o + n > outBytes - 1) break;
+      memcpy(out + o, name.data() + i, static_cast<size_t>(n));
+      o += n;
+      i += static_cast<size_t>(n);
+    }
+    return;
+  }
   int o = 0;
   // The shown name is cut to 19 bytes, never in the middle of a character.
   auto put = [&](unsigned char c, unsigned char next) {
@@ -333,9 +511,8 @@ void TypeSystemMessage(int& position, int& messageIndex, int& active) {
   if (c == 0) {
     active = 0;
   } else {
-    systemMessage.messageBuffer[position] = static_cast<char>(c);
-    position += 1;
-    if (IsLeadByte(c) && message[position] != 0 && position < bufferBytes - 1) {
+    const int n = CharBytes(message + position);
+    for (int k = 0; k < n && position < bufferBytes - 1; ++k) {
       systemMessage.messageBuffer[position] = message[position];
       position += 1;
     }
@@ -358,11 +535,51 @@ void ClearMessageBuffer() {
   memset(systemMessage.messageBuffer, 0, sizeof systemMessage.messageBuffer);
 }
 
+namespace {
+
+// A UTF-8 story's row shows a piece of its line: the row that begins at the
+// row's first character (rowFrom), or, when that is not known (a loaded
+// save), the piece after the one the row above shows from the same line.
+void RebuildWrappedRow(int row, int source) {
+  const std::vector<std::string> chars = ShownCharacters(source);
+  const std::vector<int> breaks = LineBreaks(chars);
+  int from = page.rowFrom[row];
+  if (from == 0 && row > 0 && page.rowSource[row - 1] == source) {
+    const int above = page.rowFrom[row - 1];
+    for (int b : breaks) {
+      if (b > above) {
+        from = b;
+        break;
+      }
+    }
+    page.rowFrom[row] = from;
+  }
+  int to = static_cast<int>(chars.size());
+  for (int b : breaks) {
+    if (b > from) {
+      to = b;
+      break;
+    }
+  }
+  std::string text;
+  for (int i = from; i < to && i < static_cast<int>(chars.size()); ++i) {
+    if (static_cast<int>(text.size() + chars[static_cast<size_t>(i)].size()) > kRowBytes - 1) break;
+    text += chars[static_cast<size_t>(i)];
+  }
+  memcpy(page.rows[row], text.data(), text.size());
+}
+
+}  // namespace
+
 void RebuildRowFromSource(int row) {
   if (row < 0 || row >= kPageRows) return;
   memset(page.rows[row], 0, kRowBytes);
   const int source = page.rowSource[row];
   if (source < 0 || source >= kScriptLines) return;
+  if (Utf8Story()) {
+    RebuildWrappedRow(row, source);
+    return;
+  }
   // The row is typed again by the typewriter's own step, so it reads exactly
   // as it was shown: the line's text up to its end or an inline command, with
   // name references as the typewriter copies them. The cursors it moves are

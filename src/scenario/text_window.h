@@ -6,6 +6,12 @@
 #include "core/story_state.h"
 
 constexpr int kPageRows = 16;
+// A row's bytes with its terminator. A Shift-JIS story's rows hold at most 99
+// bytes, as they always did; a UTF-8 story's rows are wrapped to the window
+// and hold up to 159 (a full row of Korean or Japanese takes about 105).
+constexpr int kRowBytes = 160;
+constexpr int kShiftJisRowBytes = 100;
+constexpr int kMaxWrapBreaks = 48;
 
 struct WindowRecord {
   int visible = 0;
@@ -15,7 +21,7 @@ struct WindowRecord {
 };
 
 struct TextPage {
-  char rows[kPageRows][100] = {};
+  char rows[kPageRows][kRowBytes] = {};
   int currentRow = 0;  // -1: no current row
   int rowColumn = 0;
   int rowSource[kPageRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -33,8 +39,21 @@ struct TextPage {
   int namePlateImage = 0;  // drawn under the speaker's name, only while one is named
   int nameFieldImage = 0;  // the box and prompt under a name entry
   WindowRecord windows[3];
-  char notice[100] = {};  // a one-line note at the top of the story, Shift-JIS
+  char notice[100] = {};  // a one-line note at the top of the story
   int noticeFrames = 0;   // frames it still shows
+  // Wrapping (UTF-8 stories): the line whose text is being typed, the
+  // characters of it typed so far (names counted as shown), where its rows
+  // begin, and the next of those to reach.
+  int wrapLine = -1;
+  int typedChars = 0;
+  int wrapBreaks[kMaxWrapBreaks] = {};
+  int wrapBreakCount = 0;
+  int nextBreak = 0;
+  // The text reached the end of the page's last row: the page waits for a
+  // click, then the text goes on at the top of an empty page.
+  int pageBreakPending = 0;
+  // The first character of its line each row shows (0 unless wrapped).
+  int rowFrom[kPageRows] = {};
 };
 extern TextPage page;
 

@@ -21,6 +21,7 @@
 #include "shell/quick_save.h"
 #include "shell/scene_change.h"
 #include "shell/staff_roll.h"
+#include "shell/story_language.h"
 #include "shell/system_menu.h"
 #include "shell/title.h"
 #include "stage/layers.h"
@@ -156,6 +157,7 @@ int RunGame() {
   if (UseWindowedMode(1) != 0) return 0;
   if (SetScreenMode(800, 600, 16, 60) != 0) return 0;
   LoadPreferences();
+  UseStoryLanguage(prefs.language);
   if (prefs.fullScreen) SetFullScreen(1);
   LoadReadLines();
   LoadLastingFlags();

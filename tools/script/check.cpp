@@ -29,6 +29,8 @@ constexpr int kChoiceFont = 18, kChoiceTextX = 40, kChoiceRightMargin = 8, kScre
 // A name reference is measured as a name of four full-width characters, the longest the
 // player can type.
 constexpr const char* kWidestName = "\x82\xa0\x82\xa0\x82\xa0\x82\xa0";
+// In a UTF-8 story a name holds 9 bytes: three full-width characters.
+constexpr const char* kWidestUtf8Name = "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82";
 
 // Backgrounds are drawn at (-10, -20): this size covers the 800x600 screen. The game's own
 // black picture, drawn over the whole screen elsewhere, leaves black bars on black.
@@ -120,8 +122,8 @@ bool IsLabelLine(const std::string& line, unsigned char label) {
          static_cast<unsigned char>(line[3]) == label;
 }
 
-std::string Show(const std::string& sjis) {
-  return SjisTextToUtf8(sjis);
+std::string Show(const std::string& text) {
+  return ShowScriptText(text);
 }
 
 std::string LabelText(unsigned char label) {
@@ -162,14 +164,14 @@ class ScriptChecker {
     for (size_t i = 0; i < text.size();) {
       const unsigned char b = static_cast<unsigned char>(text[i]);
       if (b == '%' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
-        for (const char* n = kWidestName; *n; ++n) {
+        for (const char* n = ScriptsUtf8() ? kWidestUtf8Name : kWidestName; *n; ++n) {
           out.push_back(*n);
           from->push_back(static_cast<int>(i));
         }
         i += 2;
         continue;
       }
-      const size_t size = IsSjisLead(b) && i + 1 < text.size() ? 2 : 1;
+      const size_t size = CharSizeAt(text, i);
       for (size_t k = 0; k < size; ++k) {
         out.push_back(text[i + k]);
         from->push_back(static_cast<int>(i));
@@ -191,7 +193,7 @@ class ScriptChecker {
     // The first character whose end passes the edge.
     size_t cut = 0;
     for (size_t i = 0; i < drawn.size();) {
-      const size_t next = i + (IsSjisLead(static_cast<unsigned char>(drawn[i])) ? 2 : 1);
+      const size_t next = i + CharSizeAt(drawn, i);
       if (options_.measure(drawn.substr(0, next), size) > room) {
         cut = i;
         break;
@@ -351,8 +353,8 @@ class ScriptChecker {
   void CheckNameReferences(int index, const std::string& text, int baseOffset) {
     for (size_t i = 0; i < text.size();) {
       unsigned char b = static_cast<unsigned char>(text[i]);
-      if (IsSjisLead(b)) {
-        i += 2;
+      if (b >= 0x80) {
+        i += CharSizeAt(text, i);
         continue;
       }
       if (b == '%') {
@@ -379,7 +381,7 @@ class ScriptChecker {
         // Point at the first byte that does not fit, on a character boundary.
         int cut = 0;
         while (cut < static_cast<int>(f.text.size())) {
-          int size = IsSjisLead(static_cast<unsigned char>(f.text[cut])) ? 2 : 1;
+          int size = static_cast<int>(CharSizeAt(f.text, static_cast<size_t>(cut)));
           if (cut + size > kFieldLimit) break;
           cut += size;
         }
@@ -863,8 +865,10 @@ class ScriptChecker {
               "command starts with a half-width '#'");
     }
     const size_t hash = line.find('#');
-    CheckFits(index, 0, line.substr(0, hash), kRowFont, WindowWidth() - 2 * (kRowX - kWindowX),
-              "the row");
+    // A UTF-8 story's text is wrapped to the window: only a Shift-JIS row can run out of it.
+    if (!ScriptsUtf8())
+      CheckFits(index, 0, line.substr(0, hash), kRowFont, WindowWidth() - 2 * (kRowX - kWindowX),
+                "the row");
     size_t i = 0;
     bool typed = false;
     while (i < line.size()) {
@@ -878,8 +882,8 @@ class ScriptChecker {
         TypeText(index);
         typed = true;
       }
-      if (IsSjisLead(b)) {
-        i += 2;
+      if (b >= 0x80) {
+        i += CharSizeAt(line, i);
       } else if (b == '%') {
         unsigned char d = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
         if (d < '0' || d > '9') {

@@ -55,7 +55,8 @@ std::string CodePointName(uint32_t cp) {
 }  // namespace
 
 std::string CompileScriptText(const std::string& utf8, const std::string& fileName,
-                              Diagnostics& out) {
+                              Diagnostics& out, bool utf8Output) {
+  const size_t maxBytes = static_cast<size_t>(utf8Output ? kMaxUtf8LineBytes : kMaxLineBytes);
   std::string result;
   size_t i = 0;
   if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
@@ -89,18 +90,18 @@ std::string CompileScriptText(const std::string& utf8, const std::string& fileNa
                    "the line starts with a full-width '\xEF\xBC\x83', which is shown as text; a "
                    "command starts with a half-width '#'");
       }
-      std::string sjis = Cp932Bytes(cp);
+      std::string sjis = utf8Output ? std::string(utf8, p - len, len) : Cp932Bytes(cp);
       if (sjis.empty()) {
         std::string shown(utf8, p - len, len);
         AddError(out, fileName, lineNumber, column,
                  "character '" + shown + "' (" + CodePointName(cp) + ") has no Shift-JIS form");
         sjis = "?";
       }
-      if (!overlong && bytes.size() + sjis.size() > static_cast<size_t>(kMaxLineBytes)) {
+      if (!overlong && bytes.size() + sjis.size() > maxBytes) {
         overlong = true;
         AddError(out, fileName, lineNumber, column,
-                 "line is longer than " + std::to_string(kMaxLineBytes) +
-                     " Shift-JIS bytes; the loader splits it here");
+                 "line is longer than " + std::to_string(maxBytes) +
+                     (utf8Output ? " bytes" : " Shift-JIS bytes") + "; the loader splits it here");
       }
       bytes += sjis;
     }

@@ -11,8 +11,11 @@ constexpr int kMaxLineBytes = 99;
 // text) becomes the line's CP932 bytes followed by CR LF; a leading byte-order mark is
 // dropped. Characters CP932 cannot hold, malformed UTF-8 and lines longer than the loader
 // keeps are reported against `fileName` with the 1-based character column of the source.
+// With utf8Output the lines stay UTF-8 (a UTF-8 story) and may hold up to 511 bytes.
 std::string CompileScriptText(const std::string& utf8, const std::string& fileName,
-                              Diagnostics& out);
+                              Diagnostics& out, bool utf8Output = false);
+// The longest line a UTF-8 story's loader keeps whole.
+constexpr int kMaxUtf8LineBytes = 511;
 
 // Converts Shift-JIS bytes back to UTF-8 for messages; undecodable bytes become '?'.
 std::string SjisTextToUtf8(const std::string& sjis);

@@ -76,7 +76,7 @@ bool CommandOf(const std::string& line, Command* out) {
       hash = i;
       break;
     }
-    i += IsSjisLead(b) ? 2 : (b == '%' ? 2 : 1);
+    i += b == '%' ? 2 : CharSizeAt(line, i);
   }
   if (hash == std::string::npos) return false;
   *out = ParseAt(line, hash);

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,9 @@
 #include "script/diagnostics.h"
 #include "script/graph.h"
 #include "script/script_file.h"
+#include "script/strings.h"
 #include "script/walk.h"
+#include "shell/story_language.h"
 
 namespace {
 
@@ -45,11 +48,14 @@ constexpr int kExitUsage = 2;
 
 const char* const kUsage =
     "usage: hollowmere-script build SRC... -o DIR\n"
-    "       hollowmere-script check [--data GAME_DIR] [--source SRC_DIR] DIR_OR_FILE...\n"
+    "       hollowmere-script check [--data GAME_DIR] [--source SRC_DIR] [--language TAG] "
+    "DIR_OR_FILE...\n"
     "       hollowmere-script walk [--source SRC_DIR] GAME_DIR\n"
     "       hollowmere-script graph GAME_DIR [-o MAP.svg|MAP.dot]\n"
     "       hollowmere-script new DIR\n"
     "       hollowmere-script commands\n"
+    "       hollowmere-script strings extract STORY [-o FILE.pot] [--update FILE.po]\n"
+    "       hollowmere-script strings build STORY --po FILE.po -o DIR\n"
     "       hollowmere-script COMMAND --help\n";
 
 void PrintUsage() {
@@ -64,6 +70,7 @@ const OptionRule kBuildOptions[] = {
 const OptionRule kCheckOptions[] = {
     {"--data", "GAME_DIR", "the game folder the scripts' files are looked up in"},
     {"--source", "SRC_DIR", "name the UTF-8 sources in SRC_DIR in the diagnostics"},
+    {"--language", "TAG", "check the story's translation into TAG (resource/lang/TAG/text)"},
     {"--help", nullptr, "print this help and exit"},
 };
 const OptionRule kWalkOptions[] = {
@@ -97,7 +104,7 @@ const CommandInfo kCommands[] = {
     {"build", "build SRC... -o DIR",
      "compile UTF-8 scripts to the Shift-JIS, CR LF files the game reads",
      HOLLOWMERE_OPTIONS(kBuildOptions)},
-    {"check", "check [--data GAME_DIR] [--source SRC_DIR] DIR_OR_FILE...",
+    {"check", "check [--data GAME_DIR] [--source SRC_DIR] [--language TAG] DIR_OR_FILE...",
      "report what the loader and the interpreter would do wrong",
      HOLLOWMERE_OPTIONS(kCheckOptions)},
     {"walk", "walk [--source SRC_DIR] GAME_DIR",
@@ -108,6 +115,11 @@ const CommandInfo kCommands[] = {
     {"new", "new DIR", "make a small playable story to start from",
      HOLLOWMERE_OPTIONS(kNewOptions)},
     {"commands", "commands", "the list of script commands, as Markdown",
+     HOLLOWMERE_OPTIONS(kCommandsOptions)},
+    {"strings",
+     "strings extract STORY [-o FILE.pot] [--update FILE.po] | strings build STORY --po FILE.po "
+     "-o DIR",
+     "take a story's translatable texts into a PO file, or build a translated story from one",
      HOLLOWMERE_OPTIONS(kCommandsOptions)},
 };
 #undef HOLLOWMERE_OPTIONS
@@ -247,6 +259,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 #endif
 }
 
+StorySettings ReadStorySettings(const std::string& dataRoot, Diagnostics& all);
+
 int RunBuild(const CommandInfo& c, const std::vector<std::string>& args) {
   ParsedCommandLine command;
   int exitCode = 0;
@@ -281,6 +295,8 @@ int RunBuild(const CommandInfo& c, const std::vector<std::string>& args) {
   }
   if (overSource) return 1;
   Diagnostics all;
+  // The story's settings, in the game folder the output folder belongs to, say how to write.
+  const bool utf8 = ReadStorySettings(FindDataRoot(outDir), all).encoding == StoryUtf8;
   bool failed = false;
   for (const std::string& src : sources) {
     std::string text;
@@ -289,7 +305,7 @@ int RunBuild(const CommandInfo& c, const std::vector<std::string>& args) {
       continue;
     }
     Diagnostics own;
-    std::string sjis = CompileScriptText(text, src, own);
+    std::string sjis = CompileScriptText(text, src, own, utf8);
     all.insert(all.end(), own.begin(), own.end());
     const std::string dest = outDir + "/" + BaseName(src);
     if (HasErrors(own)) {
@@ -352,8 +368,9 @@ int RunCheck(const CommandInfo& c, const std::vector<std::string>& args) {
   int exitCode = 0;
   if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
   const std::string sourceDir = SourceFolder(command);
-  const std::vector<std::string>& targets = command.operands;
+  std::vector<std::string> targets = command.operands;
   const std::string dataRoot = command.Value("--data");
+  const std::string language = command.Value("--language");
   if (targets.empty()) return CommandUsage(c, "no DIR_OR_FILE given");
   for (const std::string* folder : {&sourceDir, &dataRoot}) {
     if (!folder->empty() && !IsFolder(*folder)) {
@@ -362,9 +379,17 @@ int RunCheck(const CommandInfo& c, const std::vector<std::string>& args) {
     }
   }
   Diagnostics all;
-  std::vector<std::string> paths = CollectScriptPaths(targets, all);
   CheckOptions options;
   options.dataRoot = dataRoot.empty() ? FindDataRoot(targets[0]) : dataRoot;
+  storySettings = ReadStorySettings(options.dataRoot, all);
+  // A translation's scripts (UTF-8) stand in for the story's own in a game folder given whole.
+  const bool translation = !language.empty() && language != storySettings.language;
+  if (translation) {
+    for (std::string& target : targets)
+      if (IsFolder(target + "/resource/text")) target += "/resource/lang/" + language + "/text";
+  }
+  SetScriptsUtf8(translation || storySettings.encoding == StoryUtf8);
+  std::vector<std::string> paths = CollectScriptPaths(targets, all);
   std::vector<ScriptFile> files;
   for (const std::string& path : paths) {
     ScriptFile file;
@@ -388,10 +413,11 @@ int RunCheck(const CommandInfo& c, const std::vector<std::string>& args) {
       free(absolute);
     }
   }
-  ReadStorySettings(options.dataRoot, all);
   UseGameText(options);
   CollectSetVariables(files, options);
   const bool moved = haveHere && !options.dataRoot.empty() && chdir(options.dataRoot.c_str()) == 0;
+  // Measured with the fonts and in the encoding the game would use for this language.
+  UseStoryLanguage(translation ? language : storySettings.language);
   for (const ScriptFile& file : files) CheckScript(file, options, all);
   if (moved && chdir(here) != 0) perror("chdir");
   // A whole folder is a story: the title starts it with one of two scripts.
@@ -622,6 +648,136 @@ int RunGraph(const CommandInfo& c, const std::vector<std::string>& args) {
   return RenderSvg(dotPath, outPath) ? 0 : 1;
 }
 
+// The UTF-8 sources of a story folder (its scripts/ folder, or the folder itself), sorted,
+// each with the name its references give it ("scripts/text0.txt").
+std::vector<std::pair<std::string, std::string>> StorySources(const std::string& story) {
+  const bool sub = IsFolder(story + "/scripts");
+  const std::string folder = sub ? story + "/scripts" : story;
+  std::vector<std::pair<std::string, std::string>> out;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0)
+        out.push_back({folder + "/" + name, (sub ? "scripts/" : "") + name});
+    }
+    closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+int RunStrings(const CommandInfo& c, const std::vector<std::string>& args) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    printf("usage: hollowmere-script %s\n%s.\n", c.usage, c.summary);
+    return 0;
+  }
+  if (args.size() < 2 || (args[0] != "extract" && args[0] != "build")) {
+    PrintUsage();
+    return 2;
+  }
+  const std::string story = args[1];
+  std::string outPath, poPath;
+  bool update = false;
+  for (size_t i = 2; i + 1 < args.size(); i += 2) {
+    if (args[i] == "-o") {
+      outPath = args[i + 1];
+    } else if (args[i] == "--po" || args[i] == "--update") {
+      poPath = args[i + 1];
+      update = args[i] == "--update";
+    } else {
+      PrintUsage();
+      return 2;
+    }
+  }
+  const auto sources = StorySources(story);
+  if (sources.empty()) {
+    fprintf(stderr, "%s: no scripts (*.txt) in this story\n", story.c_str());
+    return 1;
+  }
+  Diagnostics all;
+  std::vector<PoEntry> entries;
+  if (!poPath.empty()) {
+    std::string text;
+    if (!ReadWholeFile(poPath, text)) {
+      if (!update) {
+        fprintf(stderr, "%s: cannot read the file\n", poPath.c_str());
+        return 1;
+      }
+    } else {
+      entries = ParsePo(text, poPath, all);
+    }
+  }
+  std::vector<TextUnit> units;
+  std::vector<std::string> texts;
+  for (const auto& source : sources) {
+    std::string text;
+    if (!ReadWholeFile(source.first, text)) {
+      AddError(all, source.first, 1, 1, "cannot read the file");
+      continue;
+    }
+    texts.push_back(text);
+    const std::vector<TextUnit> own = ExtractUnits(source.second, text);
+    units.insert(units.end(), own.begin(), own.end());
+  }
+  if (args[0] == "extract") {
+    const std::vector<PoEntry> merged = MergeUnits(units, entries);
+    const std::string po = FormatPo(
+        merged, "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n");
+    const std::string dest = update ? poPath : outPath;
+    if (dest.empty()) {
+      fputs(po.c_str(), stdout);
+    } else {
+      std::ofstream out(dest, std::ios::binary | std::ios::trunc);
+      out << po;
+      if (!out) {
+        fprintf(stderr, "%s: cannot write: %s\n", dest.c_str(), strerror(errno));
+        return 1;
+      }
+    }
+    int translated = 0, stale = 0;
+    for (const PoEntry& e : merged) {
+      if (e.obsolete)
+        ++stale;
+      else if (!e.translation.empty() && !e.fuzzy)
+        ++translated;
+    }
+    fprintf(stderr, "%zu texts in %zu entries, %d translated, %d stale (marked obsolete)\n",
+            units.size(), merged.size() - static_cast<size_t>(stale), translated, stale);
+    PrintAll(all);
+    return HasErrors(all) ? 1 : 0;
+  }
+  if (poPath.empty() || outPath.empty()) {
+    PrintUsage();
+    return 2;
+  }
+  if (!MakeFolders(outPath)) {
+    fprintf(stderr, "%s: cannot create the output folder: %s\n", outPath.c_str(), strerror(errno));
+    return 1;
+  }
+  TranslationReport report;
+  for (size_t i = 0; i < sources.size() && i < texts.size(); ++i) {
+    Diagnostics own;
+    const std::string translated =
+        TranslateSource(sources[i].second, texts[i], entries, report, own);
+    const std::string compiled = CompileScriptText(translated, sources[i].second, own, true);
+    all.insert(all.end(), own.begin(), own.end());
+    const std::string dest = outPath + "/" + BaseName(sources[i].first);
+    if (HasErrors(own)) {
+      std::remove(dest.c_str());
+      fprintf(stderr, "%s: not written (errors)\n", dest.c_str());
+      continue;
+    }
+    std::ofstream out(dest, std::ios::binary | std::ios::trunc);
+    out.write(compiled.data(), static_cast<std::streamsize>(compiled.size()));
+    if (!out) AddError(all, dest, 1, 1, std::string("cannot write: ") + strerror(errno));
+  }
+  report.stale = CountStale(units, entries);
+  fprintf(stderr, "%d texts, %d untranslated (their source text is kept), %d stale entries\n",
+          report.units, report.untranslated, report.stale);
+  PrintAll(all);
+  return HasErrors(all) ? 1 : 0;
+}
+
 int RunCommands(const CommandInfo& c, const std::vector<std::string>& args) {
   ParsedCommandLine command;
   int exitCode = 0;
@@ -649,7 +805,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   using Runner = int (*)(const CommandInfo&, const std::vector<std::string>&);
-  const Runner runners[] = {RunBuild, RunCheck, RunWalk, RunGraph, RunNew, RunCommands};
+  const Runner runners[] = {RunBuild, RunCheck, RunWalk, RunGraph, RunNew, RunCommands, RunStrings};
   for (size_t i = 0; i < sizeof kCommands / sizeof kCommands[0]; ++i) {
     if (first == kCommands[i].name) return runners[i](kCommands[i], args);
   }

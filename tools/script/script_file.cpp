@@ -2,10 +2,14 @@
 
 #include "platform/platform.h"
 
+#include "platform/cp932.h"
+
 namespace {
 
 constexpr int kStoreLines = 1000;
-constexpr size_t kReadBytes = 99;
+constexpr size_t kShiftJisReadBytes = 99;
+constexpr size_t kUtf8ReadBytes = 511;
+bool scriptsUtf8 = false;
 
 std::string NameOf(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
@@ -17,11 +21,33 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
+void SetScriptsUtf8(bool utf8) {
+  scriptsUtf8 = utf8;
+}
+
+bool ScriptsUtf8() {
+  return scriptsUtf8;
+}
+
+size_t CharSizeAt(const std::string& text, size_t i) {
+  if (i >= text.size()) return 1;
+  const unsigned char b = static_cast<unsigned char>(text[i]);
+  if (!scriptsUtf8) return IsSjisLead(b) && i + 1 < text.size() ? 2 : 1;
+  uint32_t cp = 0;
+  const int n =
+      DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + i, text.size() - i, &cp);
+  return n > 0 ? static_cast<size_t>(n) : 1;
+}
+
+std::string ShowScriptText(const std::string& text) {
+  return scriptsUtf8 ? text : Cp932ToUtf8(text.data(), text.size());
+}
+
 int SjisCharCount(const std::string& text, size_t bytes) {
   int count = 0;
   size_t i = 0;
   while (i < bytes && i < text.size()) {
-    i += IsSjisLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    i += CharSizeAt(text, i);
     ++count;
   }
   return count;
@@ -60,7 +86,8 @@ ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Di
   ScriptFile file;
   file.path = path;
   file.name = NameOf(path);
-  if (LooksLikeUtf8Source(bytes)) {
+  const size_t kReadBytes = scriptsUtf8 ? kUtf8ReadBytes : kShiftJisReadBytes;
+  if (!scriptsUtf8 && LooksLikeUtf8Source(bytes)) {
     // Read as Shift-JIS, a UTF-8 source gives a cascade of meaningless errors; one clear
     // one says what to do instead.
     file.utf8Source = true;
@@ -100,7 +127,7 @@ ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Di
         // Never split a two-byte character: stop before a lead byte in the last place.
         size_t i = offset;
         while (i < offset + kReadBytes) {
-          size_t size = IsSjisLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+          size_t size = CharSizeAt(text, i);
           if (i + size > offset + kReadBytes) break;
           i += size;
         }
@@ -122,8 +149,8 @@ ScriptFile ReadScriptBytes(const std::string& path, const std::string& bytes, Di
       offset += take;
       if (offset < text.size()) {
         AddError(out, path, physical, SjisCharCount(text, offset) + 1,
-                 "line is longer than 99 bytes; the loader cuts it here and reads the rest as "
-                 "the next line");
+                 "line is longer than " + std::to_string(kReadBytes) +
+                     " bytes; the loader cuts it here and reads the rest as the next line");
       }
     } while (offset < text.size());
     pos = next;

@@ -39,6 +39,14 @@ bool ReadScriptFile(const std::string& path, ScriptFile& file, Diagnostics& out)
 inline bool IsSjisLead(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+// The encoding of the compiled scripts the tools read: Shift-JIS unless the
+// story's settings say UTF-8. A UTF-8 story's lines are read up to 511 bytes.
+void SetScriptsUtf8(bool utf8);
+bool ScriptsUtf8();
+// The bytes of the character at text[i] in the scripts' encoding (1 past the end).
+size_t CharSizeAt(const std::string& text, size_t i);
+// Compiled script text as UTF-8, for messages.
+std::string ShowScriptText(const std::string& text);
 // Shift-JIS of the full-width number sign, a common input-method slip for '#'.
 constexpr const char* kFullWidthHash = "\x81\x94";
 

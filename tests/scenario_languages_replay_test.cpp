@@ -1,0 +1,220 @@
+// Stories written in UTF-8, played through the replay program with the fonts
+// the game ships: the text is drawn exactly as written (accents, a dash,
+// Hangul), typed a whole character at a time, and a paragraph written on one
+// line is wrapped into rows that end between words (Latin) or obey the
+// line-break rules (Japanese), each fitting the window, going on to a new
+// page after a click when the page is full.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+#include "platform/text_measure.h"
+#include "scenario/line_wrap.h"
+#include "support/game_folder.h"
+
+namespace {
+
+const std::string kFontDir = std::string(HOLLOWMERE_BINARY_DIR) + "/game/resource/font/";
+const char* const kFonts[] = {"GenBkBasR.ttf", "ipaexg.ttf", "NanumSquareR.ttf"};
+constexpr int kRoom = 640;  // the standard text window less its margins
+const char* const kRowPrefix[3] = {"DrawText 80 468 size=18 color=255,255,255 ",
+                                   "DrawText 80 496 size=18 color=255,255,255 ",
+                                   "DrawText 80 524 size=18 color=255,255,255 "};
+
+std::string ReadWhole(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return std::string();
+  std::string out;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  fclose(f);
+  return out;
+}
+
+// A UTF-8 story: its settings, the game's fonts and text0 written as UTF-8.
+void WriteUtf8Story(GameFolder& folder, const std::string& language,
+                    const std::vector<std::string>& lines) {
+  folder.WriteFile("story.ini", "encoding = utf-8\nlanguage = " + language + "\n");
+  for (const char* font : kFonts)
+    folder.WriteFile(std::string("resource/font/") + font, ReadWhole(kFontDir + font));
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  folder.WriteFile("resource/text/text0.txt", text);
+  folder.WriteFile("resource/text/text1.txt", "#W,0,0\r\n");
+}
+
+// The text of row r drawn in the frame, unquoted ("<none>" when not drawn).
+std::string Row(const ReplayResult& run, int frame, int r) {
+  for (const std::string& line : run.frame(frame)) {
+    const size_t at = line.find(kRowPrefix[r]);
+    if (at == std::string::npos) continue;
+    std::string quoted = line.substr(at + strlen(kRowPrefix[r]));
+    std::string out;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+      if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
+      out += quoted[i];
+    }
+    return out;
+  }
+  return "<none>";
+}
+
+// Every page the run showed, in order, as its rows (a page is listed when
+// the frame before a click ended its wait shows it).
+std::vector<std::string> PageRows(const ReplayResult& run, const std::vector<int>& frames) {
+  std::vector<std::string> rows;
+  for (int f : frames)
+    for (int r = 0; r < 3; ++r) {
+      const std::string row = Row(run, f, r);
+      if (row != "<none>" && !row.empty()) rows.push_back(row);
+    }
+  return rows;
+}
+
+// Width in pixels as the game draws a row, with the fonts of a story in `language`.
+class RowMeasure {
+ public:
+  RowMeasure() : scope_(std::string(HOLLOWMERE_BINARY_DIR) + "/game") {
+    SetTextEncoding(TextUtf8);
+    const char* paths[3];
+    for (int i = 0; i < 3; ++i) paths[i] = fonts_[i].c_str();
+    SetTextFonts(paths, 3);
+  }
+  ~RowMeasure() {
+    SetTextFonts(nullptr, 0);
+    SetTextEncoding(TextShiftJis);
+  }
+  int Width(std::string row) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    int w = 0, h = 0;
+    EXPECT_TRUE(MeasureText(row.c_str(), 18, &w, &h));
+    return w;
+  }
+
+ private:
+  WorkingFolderScope scope_;
+  std::string fonts_[3] = {"resource/font/GenBkBasR.ttf", "resource/font/ipaexg.ttf",
+                           "resource/font/NanumSquareR.ttf"};
+};
+
+const std::string kCafe =
+    "Caf\xC3\xA9 au lait, s'il vous pla\xC3\xAEt \xE2\x80\x94 \xC2\xBFqu\xC3\xA9 tal?";
+const std::string kKorean =
+    "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\xAC\xB8\xEC\x9E\xA5\xEB\x8F\x84 "
+    "\xEA\xB7\xB8\xEB\x8C\x80\xEB\xA1\x9C \xEB\xB3\xB4\xEC\x9E\x85\xEB\x8B\x88\xEB\x8B\xA4.";
+
+TEST(Utf8Story, TextIsTypedAWholeCharacterAtATimeAndDrawnExactly) {
+  GameFolder folder;
+  WriteUtf8Story(folder, "fr", {"#W,0,0", kCafe + "#w", "#e", kKorean + "#w"});
+  const ReplayResult run =
+      folder.Replay("10 click 500 300\n200 click 400 300\n320 click 400 300\n330 close\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(FrameHas(run, 199, std::string(kRowPrefix[0]) + "\"" + kCafe + "\""));
+  EXPECT_TRUE(FrameHas(run, 319, std::string(kRowPrefix[0]) + "\"" + kKorean + "\""));
+  // Row 0 grows one whole character a step: every text it shows is the one
+  // before it and one more character of the line.
+  for (const std::string& line : {kCafe, kKorean}) {
+    const std::vector<std::string> chars = SplitCharacters(line);
+    std::string expected;
+    size_t next = 0;
+    for (int f = 11; f < 320 && next < chars.size(); ++f) {
+      const std::string row = Row(run, f, 0);
+      if (row == expected || row.empty() || row == "<none>" || expected.empty() && row != chars[0])
+        continue;
+      ASSERT_EQ(row, expected + chars[next]) << "frame " << f;
+      expected = row;
+      ++next;
+    }
+    EXPECT_EQ(expected, line);
+  }
+  EXPECT_EQ(run.stderrText.find("story.ini"), std::string::npos) << run.stderrText;
+}
+
+TEST(Utf8Story, TheShippedFontsDrawAccentsAndHangulAndNothingIsMissing) {
+  RowMeasure measure;  // the game's fonts, in the order a Latin story uses them
+  EXPECT_TRUE(TextFontsCover(kCafe));
+  EXPECT_TRUE(TextFontsCover(kKorean));
+  EXPECT_TRUE(TextFontsCover("\xE9\x9B\xAA\xE3\x81\xAE\xE5\xA4\x9C"));  // 雪の夜
+  // Without the Hangul font the same line would not be covered.
+  const char* latinOnly[] = {"resource/font/GenBkBasR.ttf"};
+  SetTextFonts(latinOnly, 1);
+  EXPECT_FALSE(TextFontsCover(kKorean));
+  EXPECT_TRUE(TextFontsCover(kCafe));
+}
+
+std::string EnglishParagraph() {
+  const char* const words[] = {"The",    "lantern", "swayed",  "at",      "the", "end",
+                               "of",     "the",     "snowy",   "path,",   "and", "someone",
+                               "waited", "under",   "it",      "without", "a",   "word;",
+                               "the",    "wind",    "carried", "nothing", "but", "snow."};
+  std::string out;
+  for (int i = 0; out.size() < 300; ++i) {
+    if (!out.empty()) out += ' ';
+    out += words[i % 24];
+  }
+  return out;
+}
+
+TEST(Utf8Story, AnEnglishParagraphWrapsBetweenWordsFitsAndGoesOnToANewPage) {
+  const std::string paragraph = EnglishParagraph();
+  ASSERT_GE(paragraph.size(), 300u);
+  GameFolder folder;
+  WriteUtf8Story(folder, "en", {"#W,0,0", paragraph + "#w", "#e", "Done.#w"});
+  // A click fills the page at once; the next ends the full page's wait and the
+  // one after fills the rest.
+  const ReplayResult run = folder.Replay(
+      "10 click 500 300\n30 click 400 300\n60 click 400 300\n90 click 400 300\n"
+      "120 click 400 300\n150 close\n59 shot en-wrap-page1.png\n89 shot en-wrap-page2.png\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  // The first page holds three rows and waits; the rest is on the next page.
+  const std::vector<std::string> first = PageRows(run, {59});
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(Row(run, 61, 0) != first[0], true);
+  const std::vector<std::string> rows = PageRows(run, {59, 89});
+  std::string joined;
+  RowMeasure measure;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    joined += rows[i];
+    if (i + 1 < rows.size()) {
+      EXPECT_EQ(rows[i].back(), ' ') << "row " << i << " ends inside a word: " << rows[i];
+    }
+    EXPECT_LE(measure.Width(rows[i]), kRoom) << rows[i];
+    EXPECT_GT(measure.Width(rows[i] + rows[(i + 1) % rows.size()].substr(0, 3)), 0);
+  }
+  EXPECT_EQ(joined, paragraph);
+  EXPECT_GE(rows.size(), 4u);
+}
+
+TEST(Utf8Story, AJapaneseParagraphWrapsWithoutARowStartingWithClosingPunctuation) {
+  // Sentences of varied length, so that rows end at many different places.
+  const char* const sentences[] = {"「雪の夜だ」と男は言った。", "灯りが揺れている。",
+                                   "誰かが、その下で待っていた。", "「寒いですね」",
+                                   "風は何も運ばなかった、雪のほかには。"};
+  std::string paragraph;
+  for (int i = 0; SplitCharacters(paragraph).size() < 150; ++i) paragraph += sentences[i % 5];
+  GameFolder folder;
+  WriteUtf8Story(folder, "ja", {"#W,0,0", paragraph + "#w", "#e", "終わり。#w"});
+  const ReplayResult run = folder.Replay(
+      "10 click 500 300\n30 click 400 300\n60 click 400 300\n90 click 400 300\n"
+      "120 click 400 300\n150 close\n59 shot ja-wrap-page1.png\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const std::vector<std::string> rows = PageRows(run, {59, 89});
+  ASSERT_GE(rows.size(), 4u);
+  std::string joined;
+  RowMeasure measure;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    joined += rows[i];
+    const std::vector<std::string> chars = SplitCharacters(rows[i]);
+    for (const char* bad : {"。", "」", "、"})
+      EXPECT_NE(chars.front(), bad) << "row " << i << ": " << rows[i];
+    EXPECT_NE(chars.back(), "「") << "row " << i << ": " << rows[i];
+    EXPECT_LE(measure.Width(rows[i]), kRoom) << rows[i];
+  }
+  EXPECT_EQ(joined, paragraph);
+}
+
+}  // namespace
