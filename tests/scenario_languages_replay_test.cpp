@@ -123,7 +123,8 @@ TEST(Utf8Story, TextIsTypedAWholeCharacterAtATimeAndDrawnExactly) {
     size_t next = 0;
     for (int f = 11; f < 320 && next < chars.size(); ++f) {
       const std::string row = Row(run, f, 0);
-      if (row == expected || row.empty() || row == "<none>" || expected.empty() && row != chars[0])
+      if (row == expected || row.empty() || row == "<none>" ||
+          (expected.empty() && row != chars[0]))
         continue;
       ASSERT_EQ(row, expected + chars[next]) << "frame " << f;
       expected = row;
@@ -168,13 +169,13 @@ TEST(Utf8Story, AnEnglishParagraphWrapsBetweenWordsFitsAndGoesOnToANewPage) {
   // one after fills the rest.
   const ReplayResult run = folder.Replay(
       "10 click 500 300\n30 click 400 300\n60 click 400 300\n90 click 400 300\n"
-      "120 click 400 300\n150 close\n59 shot en-wrap-page1.png\n89 shot en-wrap-page2.png\n");
+      "120 click 400 300\n150 close\n59 shot en-wrap-page1.png\n119 shot en-wrap-page2.png\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   // The first page holds three rows and waits; the rest is on the next page.
   const std::vector<std::string> first = PageRows(run, {59});
   ASSERT_EQ(first.size(), 3u);
-  EXPECT_EQ(Row(run, 61, 0) != first[0], true);
-  const std::vector<std::string> rows = PageRows(run, {59, 89});
+  EXPECT_NE(Row(run, 65, 0), first[0]);
+  const std::vector<std::string> rows = PageRows(run, {59, 119});
   std::string joined;
   RowMeasure measure;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -202,7 +203,7 @@ TEST(Utf8Story, AJapaneseParagraphWrapsWithoutARowStartingWithClosingPunctuation
       "10 click 500 300\n30 click 400 300\n60 click 400 300\n90 click 400 300\n"
       "120 click 400 300\n150 close\n59 shot ja-wrap-page1.png\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  const std::vector<std::string> rows = PageRows(run, {59, 89});
+  const std::vector<std::string> rows = PageRows(run, {59, 119});
   ASSERT_GE(rows.size(), 4u);
   std::string joined;
   RowMeasure measure;

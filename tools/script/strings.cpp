@@ -118,12 +118,13 @@ std::vector<TextUnit> ExtractUnits(const std::string& fileName, const std::strin
       options = 0;
       if (line.compare(0, 3, "#S,") == 0)
         options = std::max(0, std::min(5, atoi(line.c_str() + 3)));
-      if (line.compare(0, 5, "#N,0,") == 0) {
+      // A speaker's name (#N,0,NAME) and the name the script gives slot 2 (#P,0,NAME).
+      if (line.compare(0, 5, "#N,0,") == 0 || line.compare(0, 5, "#P,0,") == 0) {
         const size_t end = line.find_first_of(",/", 5);
-        u.prefix = "#N,0,";
+        u.prefix = line.substr(0, 5);
         u.text = line.substr(5, end == std::string::npos ? std::string::npos : end - 5);
         u.suffix = end == std::string::npos ? std::string() : line.substr(end);
-        if (Translatable(u.text)) units.push_back(u);
+        if (!u.text.empty()) units.push_back(u);
       }
       continue;
     }
@@ -131,6 +132,12 @@ std::vector<TextUnit> ExtractUnits(const std::string& fileName, const std::strin
       --options;
       u.prefix = line.substr(0, 2);
       u.text = line.substr(2);
+      // A two-row option is one text: its rows joined by a line break.
+      if (line[1] == '2' && i + 1 < lines.size()) {
+        u.text += "\n" + lines[i + 1];
+        u.rows = 2;
+        ++i;
+      }
       if (Translatable(u.text)) units.push_back(u);
       continue;
     }
@@ -330,12 +337,23 @@ std::string TranslateSource(const std::string& fileName, const std::string& utf8
       ++report.untranslated;
       continue;
     }
-    if (t.find('\n') != std::string::npos) {
-      AddError(out, fileName, u.line, 1, "a translation is one line; the source is kept");
+    const size_t rows = 1 + static_cast<size_t>(std::count(t.begin(), t.end(), '\n'));
+    if (rows != static_cast<size_t>(u.rows)) {
+      AddError(out, fileName, u.line, 1,
+               u.rows == 2 ? "a two-row option's translation has two rows (one line break); "
+                             "the source is kept"
+                           : "a translation is one line; the source is kept");
       ++report.untranslated;
       continue;
     }
-    lines[static_cast<size_t>(u.line - 1)] = u.prefix + t + u.suffix;
+    const size_t at = static_cast<size_t>(u.line - 1);
+    if (u.rows == 2) {
+      const size_t nl = t.find('\n');
+      lines[at] = u.prefix + t.substr(0, nl);
+      if (at + 1 < lines.size()) lines[at + 1] = t.substr(nl + 1);
+    } else {
+      lines[at] = u.prefix + t + u.suffix;
+    }
   }
   std::string result;
   for (const std::string& l : lines) result += l + "\n";

@@ -3,7 +3,8 @@
 //
 // A unit is one text of a script source (UTF-8): a text line as written, its
 // inline commands (#w) and name references (%0) included; a choice option
-// without its @1/@2; a speaker name of #N,0,NAME. An entry's msgid is the
+// without its @1/@2 (a two-row option is one text, its rows joined by a line
+// break); a speaker name of #N,0,NAME, and the name #P,0,NAME gives. An entry's msgid is the
 // unit's text, its "#:" reference the source file and line. The same text
 // met twice is one entry with both references; an entry with msgctxt
 // "FILE.txt:LINE" applies to that place alone and wins there over one
@@ -20,6 +21,7 @@ struct TextUnit {
   int line = 0;                // 1-based
   std::string text;            // as written
   std::string prefix, suffix;  // what stays around it in the line ("@1", "#N,0," / "/ ...")
+  int rows = 1;                // 2 for a two-row option (its text holds one line break)
 };
 
 // The units of one source text, in line order.

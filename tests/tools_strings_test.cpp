@@ -1,0 +1,144 @@
+// The translation tools: which texts of a script are taken out, how a PO file
+// is read and written, and a translated script built back, keeping every
+// command and refusing a translation that drops an inline command or a name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/strings.h"
+
+namespace {
+
+const char* const kSource =
+    "#W,0,0\n"
+    "#N,0,Guide/ the guide\n"
+    "\"Good evening.\"#w\n"
+    "#S,3\n"
+    "@1Walk with %0.\n"
+    "@2Stay\n"
+    "  by the gate.\n"
+    "@1Leave\n"
+    "#P,0,Stranger\n"
+    "\n"
+    "#N,0,%0\n"
+    "So your name is %0.#w\n"
+    "\"Good evening.\"#w\n";
+
+TEST(Strings, ExtractTakesLinesOptionsAndNamesWithTheirPlaces) {
+  const std::vector<TextUnit> units = ExtractUnits("scripts/text0.txt", kSource);
+  struct Want {
+    int line;
+    std::string text;
+  };
+  const Want want[] = {{2, "Guide"},
+                       {3, "\"Good evening.\"#w"},
+                       {5, "Walk with %0."},
+                       {6, "Stay\n  by the gate."},
+                       {8, "Leave"},
+                       {9, "Stranger"},
+                       {11, "%0"},
+                       {12, "So your name is %0.#w"},
+                       {13, "\"Good evening.\"#w"}};
+  ASSERT_EQ(units.size(), sizeof want / sizeof want[0]);
+  for (size_t i = 0; i < units.size(); ++i) {
+    EXPECT_EQ(units[i].line, want[i].line) << i;
+    EXPECT_EQ(units[i].text, want[i].text) << i;
+  }
+}
+
+TEST(Strings, APoFileReadsBackAsItWasWritten) {
+  std::vector<PoEntry> entries(3);
+  entries[0].id = "\"Good evening.\"#w";
+  entries[0].translation =
+      "\xE2\x80\x9C"
+      "Bonsoir.\xE2\x80\x9D#w";
+  entries[0].references = {"scripts/text0.txt:3", "scripts/text0.txt:13"};
+  entries[1].id = "Stay\n  by the gate.";
+  entries[1].translation = "Rester\n  au portail.";
+  entries[1].fuzzy = true;
+  entries[2].context = "scripts/text0.txt:13";
+  entries[2].id = "back\\slash \"quoted\"\ttab";
+  const std::string po = FormatPo(entries, "Content-Type: text/plain; charset=UTF-8\n");
+  Diagnostics diagnostics;
+  const std::vector<PoEntry> back = ParsePo(po, "x.po", diagnostics);
+  EXPECT_TRUE(diagnostics.empty());
+  ASSERT_EQ(back.size(), 3u) << po;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(back[i].id, entries[i].id);
+    EXPECT_EQ(back[i].context, entries[i].context);
+    EXPECT_EQ(back[i].translation, entries[i].translation);
+    EXPECT_EQ(back[i].references, entries[i].references);
+    EXPECT_EQ(back[i].fuzzy, entries[i].fuzzy);
+  }
+}
+
+PoEntry Entry(const std::string& id, const std::string& translation,
+              const std::string& context = "") {
+  PoEntry e;
+  e.id = id;
+  e.translation = translation;
+  e.context = context;
+  return e;
+}
+
+TEST(Strings, BuildReplacesEachTextAndKeepsEverythingElse) {
+  const std::vector<PoEntry> entries = {
+      Entry("Guide", "Guida"),
+      Entry("\"Good evening.\"#w", "\"Buonasera.\"#w"),
+      Entry("\"Good evening.\"#w", "\"Buonasera di nuovo.\"#w", "scripts/text0.txt:13"),
+      Entry("Walk with %0.", "Cammina con %0."),
+      Entry("Stay\n  by the gate.", "Resta\n  al cancello."),
+      Entry("Stranger", "Straniero"),
+      // A dropped inline command: the source stays.
+      Entry("So your name is %0.#w", "Ti chiami %0."),
+      Entry("Leave", "Vai ora"),
+      Entry("No longer in the story", "Non piu"),
+  };
+  TranslationReport report;
+  Diagnostics diagnostics;
+  const std::string out =
+      TranslateSource("scripts/text0.txt", kSource, entries, report, diagnostics);
+  EXPECT_EQ(out,
+            "#W,0,0\n"
+            "#N,0,Guida/ the guide\n"
+            "\"Buonasera.\"#w\n"
+            "#S,3\n"
+            "@1Cammina con %0.\n"
+            "@2Resta\n"
+            "  al cancello.\n"
+            "@1Vai ora\n"
+            "#P,0,Straniero\n"
+            "\n"
+            "#N,0,%0\n"
+            "So your name is %0.#w\n"
+            "\"Buonasera di nuovo.\"#w\n");
+  EXPECT_EQ(report.units, 9);
+  EXPECT_EQ(report.untranslated, 2);  // %0 has no entry; line 12 was refused
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].line, 12);
+  EXPECT_EQ(CountStale(ExtractUnits("scripts/text0.txt", kSource), entries), 1);
+}
+
+TEST(Strings, UpdatingKeepsTranslationsAndMarksWhatLeftTheStoryObsolete) {
+  const std::vector<PoEntry> old = {Entry("Guide", "Guida"), Entry("Gone line#w", "Via#w"),
+                                    Entry("Leave", "")};
+  const std::vector<PoEntry> merged = MergeUnits(ExtractUnits("scripts/text0.txt", kSource), old);
+  int obsolete = 0;
+  for (const PoEntry& e : merged) {
+    if (e.id == "Guide") {
+      EXPECT_EQ(e.translation, "Guida");
+      EXPECT_EQ(e.references, (std::vector<std::string>{"scripts/text0.txt:2"}));
+    }
+    if (e.id == "\"Good evening.\"#w") {
+      EXPECT_EQ(e.references.size(), 2u);  // one entry for both places
+    }
+    if (e.obsolete) {
+      ++obsolete;
+      EXPECT_EQ(e.id, "Gone line#w");
+    }
+  }
+  EXPECT_EQ(obsolete, 1);
+}
+
+}  // namespace
