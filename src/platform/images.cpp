@@ -307,7 +307,33 @@ void FreeImageHandles() {
   imageStore.images.clear();
 }
 
-int LoadImage(const char* path) {
+namespace {
+std::string localizedFolder;
+
+// The translation's own picture for path when the game folder holds one, else path.
+std::string Localized(const char* path) {
+  if (!path) return std::string();
+  std::string p = path;
+  if (localizedFolder.empty() || p.size() <= 9) return p;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  if (p.compare(0, 9, "resource/") != 0) return path;
+  const std::string candidate = localizedFolder + p.substr(9);
+  SDL_RWops* f = SDL_RWFromFile(candidate.c_str(), "rb");
+  if (!f) return path;
+  SDL_RWclose(f);
+  return candidate;
+}
+}  // namespace
+
+void SetLocalizedResources(const char* folder) {
+  localizedFolder = folder ? folder : "";
+  if (!localizedFolder.empty() && localizedFolder.back() != '/') localizedFolder += '/';
+}
+
+int LoadImage(const char* asked) {
+  const std::string localized = Localized(asked);
+  const char* path = asked ? localized.c_str() : nullptr;
   int w = 0, h = 0;
   bool opaque = false;
   std::shared_ptr<SDL_Texture> texture = LoadTexture(path, &w, &h, &opaque);
@@ -318,8 +344,10 @@ int LoadImage(const char* path) {
   return handle;
 }
 
-int LoadImageDivided(const char* path, int count, int across, int down, int cellW, int cellH,
+int LoadImageDivided(const char* asked, int count, int across, int down, int cellW, int cellH,
                      int* out) {
+  const std::string localized = Localized(asked);
+  const char* path = asked ? localized.c_str() : nullptr;
   int w = 0, h = 0;
   bool opaque = false;
   bool valid = out && count > 0 && count <= kMaxCells && across > 0 && down > 0 &&

@@ -90,6 +90,10 @@ int RandomInt(int max);  // uniform 0..max inclusive (0 when max <= 0)
 void TraceVariable(const char* name, int value);
 
 // --- Images -----------------------------------------------------------------
+// Pictures asked for under resource/ are looked for first under this folder
+// (a translation's own pictures, "resource/lang/en/"), then where asked; ""
+// turns it off. The trace names the file loaded.
+void SetLocalizedResources(const char* folder);
 // PNG only, at most 4096x4096 (checked in the header before decoding; a
 // refusal is explained on standard error); -1 on failure.
 int LoadImage(const char* path);

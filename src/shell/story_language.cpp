@@ -75,6 +75,7 @@ std::string UseStoryLanguage(const std::string& wanted) {
                         : TextUtf8);
   SetScriptFolder(ScriptFolderFor(chosen).c_str());
   UseFonts(chosen, isOwn);
+  SetLocalizedResources(isOwn ? "" : ("resource/lang/" + chosen + "/").c_str());
   shown = chosen;
   return chosen;
 }

@@ -4,6 +4,7 @@
 // values. The unit tests are also run in a shuffled order to keep it so.
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
@@ -17,6 +18,9 @@ class CleanState : public ::testing::EmptyTestEventListener {
     ResetInputDevices();
     SetTraceSink(nullptr);
     SetTraceFrame(0);
+    SetTextEncoding(TextShiftJis);  // a UTF-8 story run in the test process leaves it set
+    SetTextFonts(nullptr, 0);
+    SetLocalizedResources("");
   }
 };
 
