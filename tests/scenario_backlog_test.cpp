@@ -66,6 +66,46 @@ TEST(Backlog, APassedPageShowsItsSpeakerNamesAndVoiceAndReplaysOnAClick) {
   EXPECT_TRUE(FrameHas(r, 290, std::string("DrawText 80 468 size=18 ") + kWhite + "\"つぎ\""));
 }
 
+// A page keeps what it was read with: a voice or a speaker set up after its
+// click wait, for the page that follows its emptying, is the next page's. A
+// sound effect on the page (a bird's call) is never a voice.
+TEST(Backlog, WhatComesAfterAPagesWaitBelongsToTheNextPage) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> between;  // after the first page's wait, before its emptying
+  };
+  const Case cases[] = {
+      {"a voice", {"#M,k01.mp3,4"}},
+      {"a speaker", {"#N,0,カラス"}},
+      {"a voice and a speaker", {"#M,k01.mp3,4", "#N,0,カラス"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder folder;
+    WriteMenuFiles(folder);
+    folder.WriteSound("resource/se/SE06.mp3", 300);
+    folder.WriteSound("resource/vo/VOk01.mp3", 300);
+    std::vector<std::string> script = {"#N,1", "#V,06.mp3,0,50", "からすがないた", "#w"};
+    script.insert(script.end(), c.between.begin(), c.between.end());
+    for (const char* line : {"#e", "#N,0,カラス", "ようこそ", "#w", "#e", "おわり", "#w"})
+      script.push_back(line);
+    folder.WriteScript("text0", script);
+    ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                   "60 click 400 300\n120 click 400 300\n200 wheel 1\n220 close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    // The newest entry, its name and row at the bottom; the first page above it.
+    ASSERT_TRUE(FrameHas(r, 200, std::string("DrawText 64 500 size=18 ") + kGold + "\"カラス\""));
+    ASSERT_TRUE(
+        FrameHas(r, 200, std::string("DrawText 80 456 size=18 ") + kWhite + "\"からすがないた\""));
+    const bool voiced = c.between[0] == "#M,k01.mp3,4";
+    EXPECT_EQ(FrameHas(r, 200, std::string("DrawText 40 500 size=18 ") + kGold + "\"♪\""), voiced);
+    // The first page: no voice mark, no name line above its row.
+    EXPECT_FALSE(FrameHas(r, 200, std::string("DrawText 40 456 size=18 ") + kGold + "\"♪\""));
+    EXPECT_FALSE(FrameHas(r, 200, "DrawText 40 428 size=18 "));
+    EXPECT_FALSE(FrameHas(r, 200, "DrawText 64 428 size=18 "));
+  }
+}
+
 TEST(Backlog, ScrollsByWheelAndKeysAndClosesWithoutOpeningTheMenu) {
   GameFolder folder;
   WriteMenuFiles(folder);

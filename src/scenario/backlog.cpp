@@ -57,6 +57,13 @@ bool PageExtends(const BacklogPage& entry) {
   return true;
 }
 
+// True when the page shows exactly the entry's rows: nothing new since it was taken.
+bool PageUnchanged(const BacklogPage& entry) {
+  for (int r = 0; r < kPageRows; ++r)
+    if (strncmp(entry.rows[r], page.rows[r], kRowBytes - 1) != 0) return false;
+  return true;
+}
+
 void CopyPage(BacklogPage& entry) {
   for (int r = 0; r < kPageRows; ++r) {
     memcpy(entry.rows[r], page.rows[r], kRowBytes);
@@ -82,6 +89,9 @@ int RingIndex(int i) {
 void RecordPage(bool atWait) {
   if (ShownRowCount() == 0) return;
   if (backlog.newestOpen != 0 && backlog.count > 0 && PageExtends(Slot(backlog.count - 1))) {
+    // Emptied with no new text since its wait: a voice or a speaker set up
+    // since then is the next page's, and the entry stays as it was read.
+    if (!atWait && PageUnchanged(Slot(backlog.count - 1))) return;
     CopyPage(Slot(backlog.count - 1));
     if (atWait) TakeRollbackPoint(RingIndex(backlog.count - 1));
     return;
