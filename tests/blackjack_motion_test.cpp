@@ -3,6 +3,10 @@
 // the table draws.
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "blackjack_table_fixture.h"
 #include "core/story_state.h"
@@ -257,6 +261,101 @@ TEST_F(BlackjackMotion, ACardMidTurnNarrowsAroundItsCentre) {
   EXPECT_EQ(Grep("DrawImageScaledXY unknown:8001 325 427 65 87 0.5 1 0 t=0 flip=0").size(), 1u);
   // The dealer's hole card is drawn at full width.
   EXPECT_EQ(Grep("DrawImageScaledXY unknown:8001 325 147 65 87 1 1 0 t=0 flip=0").size(), 1u);
+}
+
+// A rectangle on the table, right and bottom exclusive.
+struct Box {
+  double left, top, right, bottom;
+  bool Overlaps(const Box& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+// The hands' cards drawn this frame ("DrawImageScaledXY IMG CX CY PX PY SX SY ...").
+std::vector<Box> CardBoxes(const std::vector<std::string>& lines) {
+  std::vector<Box> boxes;
+  for (const std::string& line : lines) {
+    const size_t at = line.find("DrawImageScaledXY ");
+    if (at == std::string::npos) continue;
+    std::istringstream in(line.substr(at + 18));
+    std::string image;
+    double cx = 0, cy = 0, px = 0, py = 0, sx = 0, sy = 0;
+    in >> image >> cx >> cy >> px >> py >> sx >> sy;
+    boxes.push_back({cx - px * sx, cy - py * sy, cx + px * sx, cy + py * sy});
+  }
+  return boxes;
+}
+
+// The round counter drawn this frame, in gold at the table's text size, taken
+// as reaching the right edge and a line of 20 pixels; false when none is drawn.
+bool CounterBox(const std::vector<std::string>& lines, Box* box, std::string* text) {
+  for (const std::string& line : lines) {
+    const size_t at = line.find("DrawText ");
+    if (at == std::string::npos || line.find(" size=16 color=255,220,140 ") == std::string::npos)
+      continue;
+    std::istringstream in(line.substr(at + 9));
+    double x = 0, y = 0;
+    in >> x >> y;
+    *box = {x, y, 800, y + 20};
+    *text = line.substr(line.find('"'));
+    return true;
+  }
+  return false;
+}
+
+// Every hand length a table holds, for the dealer and the player, under every
+// text the round counter shows: no card of a hand, resting or closing up, is
+// ever drawn over the counter.
+TEST_F(BlackjackMotion, NoHandLengthReachesTheRoundCounter) {
+  std::set<std::string> counterTexts;
+  std::set<std::string> overlaps;  // each hand length and counter text found drawn over once
+  for (int rounds = 0; rounds <= 8; ++rounds) {
+    SCOPED_TRACE("rounds " + std::to_string(rounds));
+    ResetGameState();
+    SeedRandom(7);
+    Open(rounds);
+    RunToBetting();
+    // Twos only: the player takes every slot at 18, the dealer draws to 18.
+    SetTopCards(std::vector<int>(2 * kHandSlots, Card(2)));
+    int longestDealer = 0, longestPlayer = 0;
+    auto check = [&] {
+      trace.clear();  // only this frame is looked at
+      Box counter{};
+      std::string text;
+      ASSERT_TRUE(CounterBox(frameTrace, &counter, &text));
+      counterTexts.insert(text);
+      for (const Box& card : CardBoxes(frameTrace)) {
+        if (!card.Overlaps(counter)) continue;
+        std::ostringstream what;
+        what << "dealer " << HandCardCount(cards.dealerHand) << " cards, player "
+             << HandCardCount(cards.playerHand) << ": a card over " << text;
+        overlaps.insert(what.str());
+      }
+      longestDealer = std::max(longestDealer, HandCardCount(cards.dealerHand));
+      longestPlayer = std::max(longestPlayer, HandCardCount(cards.playerHand));
+    };
+    BetAndDeal(1);
+    ASSERT_TRUE(At(5, 0));
+    for (int hit = 2; hit < kHandSlots; ++hit) {
+      Frame({KeyA});
+      check();
+      for (int n = 0; n < 400 && !At(5, 0); ++n) {
+        Frame();
+        check();
+      }
+      ASSERT_TRUE(At(5, 0)) << "hit " << hit;
+    }
+    Frame({KeyD});
+    for (int n = 0; n < 3000 && table.tablePhase < 7; ++n) {
+      Frame();
+      check();
+    }
+    EXPECT_EQ(longestPlayer, kHandSlots);
+    EXPECT_EQ(longestDealer, kHandSlots);
+  }
+  // The practice hand, each round of seven, the last match.
+  EXPECT_EQ(counterTexts.size(), 9u);
+  for (const std::string& overlap : overlaps) ADD_FAILURE() << overlap;
 }
 
 }  // namespace

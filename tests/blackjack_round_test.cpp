@@ -483,7 +483,7 @@ TEST_F(BlackjackRound, TheRoundCounterNamesTheTableAndItsRound) {
     Frame();
     int found = 0;
     for (const std::string& line : frameTrace)
-      if (line.find(" 62 size=16 color=255,220,140 \"" + std::string(c.text) + "\"") !=
+      if (line.find(" 394 size=16 color=255,220,140 \"" + std::string(c.text) + "\"") !=
           std::string::npos)
         ++found;
     EXPECT_EQ(found, 1);

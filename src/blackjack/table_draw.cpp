@@ -39,7 +39,10 @@ const char* const kRoundFormat =
     "\x89\xf1";
 const char* const kLastMatchText = "\x8d\xc5\x8c\xe3\x82\xcc\x8f\x9f\x95\x89";
 constexpr int kSecondTableRounds = 7;
-constexpr int kCounterRight = 784, kCounterY = 62;
+// Right-aligned over the key help, clear of both hands: the dealer's cards fan
+// out to the right edge of the table as they are drawn (up to x 800, y 235),
+// the player's stay left of x 600.
+constexpr int kCounterRight = 784, kCounterY = 394;
 constexpr int kSubtitleY = 20;
 constexpr int kSubtitleStripOpacity = 170;
 constexpr int kTableTextSize = 16;  // the counter and subtitles
@@ -68,8 +71,8 @@ void DrawTexts() {
   DrawTextFormat(85, 520, white, "Bet: %d", table.bet * 500);
 }
 
-// Which table this is, right-aligned beside the dealer's cards: the practice
-// hand, the round of the seven-round table, or the last match.
+// Which table this is, above the key help: the practice hand, the round of the
+// seven-round table, or the last match.
 void DrawRoundCounter() {
   char text[40];
   const int rounds = purses.blackjackRounds;
