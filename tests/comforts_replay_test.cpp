@@ -191,15 +191,18 @@ TEST(QuickSave, F5ThenF9RestoresThePageAndF9WithoutASaveSaysSo) {
   EXPECT_TRUE(FrameHas(none, 6, "titlebg.png"));
   EXPECT_FALSE(folder.Exists("savedata/quick.dat"));
 
+  // Two pages passed since the save: F9 asks first; Left and Enter say yes.
   ReplayResult r = folder.Replay(std::string(kStartClick) +
                                  "50 press f5\n60 click 400 300\n90 click 400 300\n"
-                                 "120 press f9\n200 close\n");
+                                 "120 press f9\n122 press left\n124 press enter\n200 close\n");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_TRUE(FrameHas(r, 50, Text("クイックセーブしました")));
   EXPECT_EQ(folder.ReadFile("savedata/quick.dat").size(), 1852u);
   EXPECT_FALSE(folder.Exists("savedata/indexdata.dat"));  // the sixteen slots are untouched
   EXPECT_TRUE(FrameHas(r, 119, Text("さん")));
-  EXPECT_TRUE(FrameHas(r, 120, Text("クイックロードしました")));
+  EXPECT_TRUE(FrameHas(r, 120, Text("クイックセーブをロードしますか？")));
+  EXPECT_TRUE(FrameHas(r, 123, Text("さん")));  // still the game as it was
+  EXPECT_TRUE(FrameHas(r, 124, Text("クイックロードしました")));
   // The frame after the load draws the page as it was when saved.
   std::vector<std::string> saved, loaded;
   for (const std::string& line : r.frame(55))

@@ -104,7 +104,7 @@ void ExpectSafeRecord(const SaveRecord& r, const std::string& label) {
   EXPECT_LE(r.playerChips, 20) << label;
   EXPECT_GE(r.dealerChips, 0) << label;
   EXPECT_LE(r.dealerChips, 20) << label;
-  EXPECT_EQ(r.scene, SceneStory) << label;
+  EXPECT_TRUE(r.scene == SceneStory || r.scene == SceneBlackjack) << label;
   EXPECT_GE(r.scriptPosition, 0) << label;
   EXPECT_LT(r.scriptPosition, 1000) << label;
 }

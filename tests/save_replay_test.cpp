@@ -3,6 +3,7 @@
 // and from the files written into the game folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,21 @@ std::string DialogText(const ReplayResult& run, int frame) {
     if (open != std::string::npos) return line.substr(open + 1, line.size() - open - 2);
   }
   return "";
+}
+
+// Where a traced DrawText ends on the right: each wide character takes the
+// font size, each byte-sized one half of it (the font's widest glyphs).
+int TextRight(const std::string& line) {
+  int x = 0, y = 0, size = 0;
+  if (std::sscanf(line.c_str(), "%*d DrawText %d %d size=%d", &x, &y, &size) != 3) return 0;
+  const size_t open = line.find('"');
+  int right = x;
+  for (size_t i = open + 1; i + 1 < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80) right += size / 2;
+    if (c >= 0xE0) right += size;  // the lead byte of a three-byte character
+  }
+  return right;
 }
 
 std::string Text(const char* utf8) {
@@ -106,8 +122,21 @@ TEST_F(SaveReplay, TheCommentEntryAsksForACommentAndEscapeCancelsTheSave) {
       folder.Replay(std::string(kToSaveScreen) + "64 cancel\n64 press enter\n", {"--frames", "70"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const auto saving = run.frame(64);
-  EXPECT_TRUE(Has(saving, "DrawText 300 446 size=")) << run.trace;
-  EXPECT_TRUE(Has(saving, "\"コメントを入力してください（Enter：決定　Esc：保存をやめる）\""));
+  EXPECT_TRUE(Has(saving, "\"コメントを入力してください\"")) << run.trace;
+  EXPECT_TRUE(Has(saving, "\"Enter：決定　Esc：保存をやめる\""));
+  // Every line of the prompt fits in the picture, and the field has a box
+  // round the place the entry types at.
+  for (const std::string& line : saving) {
+    if (line.find(" DrawText ") == std::string::npos) continue;
+    EXPECT_LE(TextRight(line), 800) << line;
+  }
+  bool boxed = false;
+  for (const std::string& line : saving) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (std::sscanf(line.c_str(), "%*d FillBox %d %d %d %d", &x1, &y1, &x2, &y2) == 4)
+      boxed = boxed || (x1 < 300 && y1 < 526 && x2 > 300 + 20 * 18 && y2 > 526 + 18);
+  }
+  EXPECT_TRUE(boxed) << run.trace;
   EXPECT_TRUE(Has(saving, "ReadTextInput 300 526 40 2 \"\"")) << run.trace;
   EXPECT_FALSE(Has(saving, "SaveScreenPng"));
   EXPECT_FALSE(folder.Exists("savedata/indexdata.dat"));

@@ -107,12 +107,16 @@ TEST_F(ClickWaitTest, SpaceHidesAndShowsTheWindow) {
   EXPECT_EQ(TraceLines("DrawText", frame_).size(), 16u);
 }
 
-TEST_F(ClickWaitTest, AClickShowsAHiddenWindowAndEndsTheWait) {
+// A click on a hidden window only brings it back; one with the Space that
+// hides it was made on a shown window and ends the wait.
+TEST_F(ClickWaitTest, AClickShowsAHiddenWindowAndOnlyAShownOneEndsTheWait) {
   struct Case {
     const char* what;
     bool spaceWithClick;
+    int waitAfter;
   };
-  for (const Case c : {Case{"click while hidden", false}, Case{"space and click together", true}}) {
+  for (const Case c :
+       {Case{"click while hidden", false, 1}, Case{"space and click together", true, 0}}) {
     SCOPED_TRACE(c.what);
     SetUp();
     page.windows[0].visible = 1;
@@ -123,7 +127,7 @@ TEST_F(ClickWaitTest, AClickShowsAHiddenWindowAndEndsTheWait) {
     Up(KeySpace);
     EXPECT_EQ(interp.waitFlags[WaitFlagHidden], 0);
     EXPECT_EQ(page.windows[0].visible, 1);
-    EXPECT_EQ(interp.waitFlags[WaitFlagPage], 0);
+    EXPECT_EQ(interp.waitFlags[WaitFlagPage], c.waitAfter);
   }
 }
 

@@ -153,9 +153,10 @@ TEST_F(CommandsTest, SceneSwitches) {
   EXPECT_EQ(shell.fadeFrames, 10);
 }
 
-TEST_F(CommandsTest, QuitRequestsTheEndOfTheLoop) {
+TEST_F(CommandsTest, QuitAsksForTheEndOfTheLoop) {
   RunAt(0, "#;");
-  EXPECT_EQ(shell.quitRequested, 1);
+  EXPECT_EQ(shell.quitAsked, 1);
+  EXPECT_EQ(shell.quitRequested, 0);  // the player answers first
 }
 
 TEST_F(CommandsTest, UnknownCommandsDoNothing) {

@@ -119,12 +119,15 @@ TEST(StoryReplay, AClickAtAWaitSilencesTheVoiceAndANewVoiceReplacesTheOld) {
   EXPECT_EQ(r.grep("DeleteHandle resource/vo/VO2.mp3").size(), 1u);
 }
 
-TEST(StoryReplay, QuitCommandEndsTheRunWithExitCodeZero) {
+// The story's quit asks first; yes ends the run with exit code zero.
+TEST(StoryReplay, QuitCommandEndsTheRunOnceConfirmed) {
   GameFolder folder;
   folder.WriteScript("text0", {"#;", "never"});
-  ReplayResult r = folder.Replay(std::string(kStartClick) + "200 close\n");
+  ReplayResult r =
+      folder.Replay(std::string(kStartClick) + "30 press left\n40 press enter\n200 close\n");
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(LastFrame(r), 13);
+  EXPECT_TRUE(FrameHas(r, 20, "\"ゲームを終了しますか？\""));
+  EXPECT_EQ(LastFrame(r), 40);  // the answer's frame, whose picture is never shown
   EXPECT_TRUE(r.grep("\"n\"").empty());
 }
 

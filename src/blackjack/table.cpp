@@ -333,7 +333,8 @@ void OpenTable() {
 
 void TableFrame() {
   if (table.tablePhase == PhaseClosed) return;
-  StepTable();
+  // The system menu and the preferences hold the table where it stands.
+  if (interp.waitFlags[WaitFlagMenu] == 0) StepTable();
   if (table.tablePhase != PhaseClosed) DrawTable();
   VoiceTableChanges();
 }
@@ -397,7 +398,9 @@ void FinishTutorialTable() {
   gauges.gaugesVisible = 1;
 }
 
-void CloseTable() {
+namespace {
+
+void ReleaseTable() {
   ReleaseHandle(tableDraw.background);
   ReleaseHandle(tableDraw.cardBack);
   table.tablePhase = PhaseClosed;
@@ -409,7 +412,10 @@ void CloseTable() {
   // Faces and letters are loaded afresh at every opening; release them too.
   for (int& face : tableDraw.cardFaces) ReleaseHandle(face);
   for (int& letter : tableDraw.letters) ReleaseHandle(letter);
+}
 
+// The story goes on with the script the table's outcome names.
+void HandBack() {
   switch (interp.resultCode) {
     case 0:
       FinishTutorialTable();
@@ -429,4 +435,20 @@ void CloseTable() {
   // The story goes on with the outcome's script: loaded by the frame loop
   // after this step, as the shell opens scenes.
   RequestScene(SceneRequestTableDone);
+}
+
+}  // namespace
+
+bool TableBetweenRounds() {
+  return table.tablePhase == PhaseBetting && table.tableSubstate == 0 && table.bet == 0;
+}
+
+void LeaveTable() {
+  if (table.tablePhase == PhaseClosed) return;
+  ReleaseTable();
+}
+
+void CloseTable() {
+  ReleaseTable();
+  HandBack();
 }

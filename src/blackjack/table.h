@@ -23,7 +23,13 @@ void OpenTable();
 void TableFrame();
 void NewRound();
 void OpenRound();
+// The round is over and no stake is placed: the moment a save keeps.
+bool TableBetweenRounds();
+// Closes the table and hands back to the story by the outcome's script.
 void CloseTable();
+// Closes the table without handing back (the player leaves it for the title
+// or a loaded game).
+void LeaveTable();
 // The story's state once the tutorial table is over, whatever its result:
 // the next table is the second one, the first gauge is full. A new game that
 // starts after the prologue takes this state on without playing the table.

@@ -161,6 +161,13 @@ bool SavePreferences() {
   return WriteUserFile(kFileName, FormatPreferences(prefs));
 }
 
+void FollowWindowMode() {
+  const int on = IsFullScreen() != 0 ? 1 : 0;
+  if (on == prefs.fullScreen) return;
+  prefs.fullScreen = on;
+  SavePreferences();
+}
+
 int ScaleVolume(int volume, int percent) {
   if (percent >= 100) return volume;
   if (percent <= 0) return 0;

@@ -48,6 +48,10 @@ void LoadPreferences();
 // Writes the preferences file; false when it could not be written (a run
 // without a player folder keeps nothing, and that is no failure).
 bool SavePreferences();
+// Full screen switched by the window's own keys (F11, Alt+Enter) is a
+// preference too: once a frame, a window mode that differs from the
+// preference becomes the preference and is written.
+void FollowWindowMode();
 
 // A sound level scaled by a preference percentage (100 leaves it as it is).
 int ScaleVolume(int volume, int percent);

@@ -22,6 +22,8 @@ enum SceneRequest {
 struct ShellState {
   int currentScene = SceneTitle;  // acted on from the next frame
   int quitRequested = 0;          // ends the loop before the frame is presented
+  int quitAsked = 0;              // the story asked to quit: the player confirms first
+  int unsavedProgress = 0;        // a page passed or a choice made since the last save or load
   int fadeState = FadeNone;
   int fadeFrames = 0;  // set by StartFade with the state
   double fadeAlpha = 0.0;

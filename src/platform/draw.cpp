@@ -2,6 +2,8 @@
 // queued for the draw target with the filter and blend in force.
 #include <math.h>
 
+#include <utility>
+
 #include "platform/frame_list.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -28,7 +30,38 @@ int Bit(int flag) {
   return flag != 0 ? 1 : 0;
 }
 
+// The white pixel FillBox stretches, made when first needed.
+SDL_Texture* BoxTexture() {
+  if (platform.boxTexture || !platform.renderer) return platform.boxTexture;
+  SDL_Texture* t = SDL_CreateTexture(platform.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!t) return nullptr;
+  const Uint32 white = 0xFFFFFFFFu;
+  SDL_UpdateTexture(t, nullptr, &white, 4);
+  platform.boxTexture = t;
+  return t;
+}
+
 }  // namespace
+
+int FillBox(int x1, int y1, int x2, int y2, unsigned colour) {
+  const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+  TraceLine("FillBox %d %d %d %d color=%d,%d,%d %s", x1, y1, x2, y2, r, g, b, TraceBlend());
+  SDL_Texture* box = BoxTexture();
+  if (!box) return -1;
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 == x1 || y2 == y1) return 0;
+  const int alpha = BlendAlpha();
+  SDL_SetTextureBlendMode(box, alpha < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(box, (Uint8)alpha);
+  SDL_SetTextureColorMod(box, (Uint8)r, (Uint8)g, (Uint8)b);
+  SDL_SetTextureScaleMode(box, SDL_ScaleModeNearest);
+  const SDL_Rect src = {0, 0, 1, 1};
+  const SDL_Rect dst = {x1, y1, x2 - x1, y2 - y1};
+  QueueCopy(box, src, dst);
+  return 0;
+}
 
 int DrawImage(int x, int y, int image, int t) {
   TraceLine("DrawImage %s %d %d t=%d %s", Name(image), x, y, Bit(t), TraceBlend());

@@ -76,6 +76,12 @@ int PlatformInit();                         // 0 on success
 int SetDrawTargetBack(int target);          // target -2: the back buffer; 0 on success
 void PlatformEnd();
 int PumpMessages();  // nonzero once the window has been closed
+// From now on the window's close button (or the system's quit) does not
+// close the window: it becomes a request the game takes with
+// TakeCloseRequest and answers itself (asking first, say).
+void AskBeforeClosing();
+// 1 when a close request came since the last call (each is taken once), else 0.
+int TakeCloseRequest();
 int ClearScreen();   // clears the whole draw target; 0 on success
 int PresentFrame();  // shows the draw target; 0 on success
 
@@ -121,6 +127,9 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int t);
 int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int t, int flip);
 int DrawImageScaledXY(int x, int y, int pivotX, int pivotY, double scaleX, double scaleY,
                       double angle, int image, int t, int flip);
+// A plain box (x1,y1)-(x2,y2) of the colour (MakeColor), at the opacity of
+// the blend in force (SetBlend; opaque without one).
+int FillBox(int x1, int y1, int x2, int y2, unsigned colour);
 // Corners clockwise from the top-left.
 int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image, int t);
 int DrawImageRect(int x, int y, int srcX, int srcY, int w, int h, int image, int t, int flip);

@@ -14,6 +14,7 @@
 // window's size.
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
+constexpr int kMaxCloseRequests = 8;  // more unanswered close requests add nothing
 
 // How the process runs the kit. Chosen once, before PlatformInit.
 struct PlatformConfig {
@@ -23,6 +24,7 @@ struct PlatformConfig {
   bool liveSeed = true;          // PlatformInit seeds RandomInt from the time of day
   bool composeHeadless = false;  // headless: every frame's picture is composed all the same
   char systemLanguage[16] = {};  // replay: the system language the log names ("" none)
+  bool closeAsks = false;        // a close request is the game's to answer (AskBeforeClosing)
 };
 extern PlatformConfig platformConfig;
 
@@ -30,11 +32,13 @@ extern PlatformConfig platformConfig;
 struct PlatformState {
   bool initialised = false;
   bool windowClosed = false;
+  int closeRequests = 0;  // close requests not yet taken by TakeCloseRequest
   bool fullScreen = false;
   bool audioOpen = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* drawTarget = nullptr;  // kGameWidth x kGameHeight, all draws go here
+  SDL_Texture* boxTexture = nullptr;  // one white pixel, stretched and tinted by FillBox
   bool softwareRenderer = false;      // the window's pixels persist between presents
   int frame = 0;                      // number of PumpMessages calls so far
   int traceSuppressed = 0;            // > 0 while the text entry draws its own frames

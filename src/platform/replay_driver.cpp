@@ -500,8 +500,14 @@ void ApplyEvent(const ReplayEvent& e) {
     case ReplayCopy:
       CopyGameFile(e.text, e.target);
       break;
+    case ReplayClose:
+      // A game that answers close requests itself is asked; otherwise the
+      // run ends at the close (ReplayEndsAfter).
+      if (platformConfig.closeAsks && platform.closeRequests < kMaxCloseRequests)
+        platform.closeRequests += 1;
+      break;
     default:
-      break;  // type, shot and close are taken when their moment comes
+      break;  // type and shot are taken when their moment comes
   }
 }
 
@@ -589,7 +595,7 @@ bool ReplayFullScreen() {
 
 bool ReplayEndsAfter(int frame) {
   if (!platformConfig.replay) return false;
-  if (run.closeFrame >= 0 && frame >= run.closeFrame) return true;
+  if (!platformConfig.closeAsks && run.closeFrame >= 0 && frame >= run.closeFrame) return true;
   if (run.framesLimit >= 0 && frame >= run.framesLimit) return true;
   if (!run.window && frame >= run.lastEventFrame + kExhaustedFrames) return true;
   return false;

@@ -30,7 +30,9 @@ struct EntryState {
 
 void HandleEntryEvent(const SDL_Event& e, int maxBytes, int cancelAllowed, EntryState* s) {
   if (HandleWindowEvent(e)) {
-    if (platform.windowClosed) s->result = EntryClosed;
+    // A close request ends the entry as a closed window would; the game
+    // then answers the request.
+    if (platform.windowClosed || platform.closeRequests > 0) s->result = EntryClosed;
     return;
   }
   ApplyEntryInputEvent(e);  // consumed here; releases still count for after the entry

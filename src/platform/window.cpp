@@ -340,6 +340,7 @@ void PlatformEnd() {
   CloseGamePads();
   delete softScale;
   softScale = nullptr;
+  if (platform.boxTexture) SDL_DestroyTexture(platform.boxTexture);
   SDL_DestroyTexture(platform.drawTarget);
   SDL_DestroyRenderer(platform.renderer);
   SDL_DestroyWindow(platform.window);
@@ -369,6 +370,16 @@ void SetFullScreen(int on) {
   if ((on != 0) != platform.fullScreen) ToggleFullScreen();
 }
 
+void AskBeforeClosing() {
+  platformConfig.closeAsks = true;
+}
+
+int TakeCloseRequest() {
+  if (platform.closeRequests <= 0) return 0;
+  platform.closeRequests -= 1;
+  return 1;
+}
+
 int IsFullScreen() {
   if (platformConfig.replay) return ReplayFullScreen() ? 1 : 0;
   return platform.fullScreen ? 1 : 0;
@@ -377,7 +388,12 @@ int IsFullScreen() {
 bool HandleWindowEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT ||
       (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-    platform.windowClosed = true;
+    if (!platformConfig.closeAsks) {
+      platform.windowClosed = true;
+    } else if (platform.closeRequests < kMaxCloseRequests) {
+      platform.closeRequests += 1;
+      if (!platformConfig.replay) RecordClose(platform.frame + 1);  // the frame that takes it
+    }
     return true;
   }
   if (e.type == SDL_WINDOWEVENT) {

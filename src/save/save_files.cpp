@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "core/story_state.h"
 #include "platform/platform.h"
+#include "scenario/choice.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
@@ -141,9 +142,10 @@ bool IsSafeScriptName(const char* name, size_t size) {
 }
 
 void SanitizeSaveRecord(SaveRecord& r) {
-  // Only the story can be saved (the menu opens nowhere else), so a record
-  // naming any other scene was not written by the game.
-  if (r.scene != SceneStory) r.scene = SceneStory;
+  // Only the story and the table between rounds can be saved (the menu opens
+  // nowhere else), so a record naming any other scene was not written by the
+  // game.
+  if (r.scene != SceneStory && r.scene != SceneBlackjack) r.scene = SceneStory;
   SanitizePathField(r.backgroundPath, sizeof r.backgroundPath);
   for (int k = 0; k < 3; ++k) {
     SanitizePathField(r.characterPaths[k], sizeof r.characterPaths[k]);
@@ -464,6 +466,19 @@ bool ReadSaveRecord(int slot) {
 
 // --- Filling the record from the running game --------------------------------------
 
+namespace {
+
+int SavedPosition() {
+  // At a choice: its S line, which runs again on loading and reopens it.
+  if (choice.open != 0) return choice.commandLine;
+  // Within a line still typing: the rows hold the line whole once loaded,
+  // so the story goes on after it, as it would after the line's click wait.
+  if (interp.column > 0 && interp.line < kScriptLines) return interp.line + 1;
+  return interp.line;
+}
+
+}  // namespace
+
 void FillSaveRecord() {
   SaveRecord& r = saveData.record;
   r.scriptFingerprint = LoadedScriptFingerprint();
@@ -506,7 +521,7 @@ void FillSaveRecord() {
   r.nameBoxShown = page.nameBoxShown != 0 ? 1 : 0;
   CopyPathField(r.currentScriptName, sizeof r.currentScriptName, script.currentScriptName);
   for (int i = 0; i < kPageRows; ++i) r.rowSource[i] = page.rowSource[i];
-  r.scriptPosition = interp.line;
+  r.scriptPosition = SavedPosition();
   r.bgmVolume = sounds.bgmVolume;
   r.labelRegister = interp.labelRegister;
   static_assert(sizeof names.slots == sizeof r.nameSlots, "ten name slots of ten bytes");

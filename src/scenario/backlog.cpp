@@ -19,6 +19,7 @@
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "scenario/choice.h"
 #include "scenario/rollback.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
@@ -187,10 +188,14 @@ void ClickEntry() {
   ForShownEntries([&](int i, int top) {
     const int bottom = top + EntryHeight(Slot(i));
     if (y < top || y >= bottom) return true;
-    if (x < kMarkRight && ShowsRollbackMark(i))
+    if (x < kMarkRight && ShowsRollbackMark(i)) {
       RollBackToEntry(i);
-    else
+      // The click is spent on going back: the page returned to waits for a
+      // click of its own.
+      input.mouseLeftHold += 1;
+    } else {
       Replay(Slot(i));
+    }
     return false;
   });
 }
@@ -285,9 +290,9 @@ void ToggleAutoAdvance() {
 
 bool RunBacklog() {
   if (backlog.open != 0) return RunOpenBacklog();
-  const bool atClickWait = interp.waitFlags[WaitFlagPage] != 0 && interp.timedWait <= 0 &&
-                           interp.waitFlags[WaitFlagNameEntry] == 0;
-  if (!atClickWait || backlog.count == 0) return false;
+  // Whatever the story is doing (typing, waiting, at a choice) it is held
+  // while the backlog is open; only the name entry keeps it shut.
+  if (interp.waitFlags[WaitFlagNameEntry] != 0 || backlog.count == 0) return false;
   if (GetMouseWheel() <= 0 && !KeyPressed(KeyPageUp)) return false;
   // A press that would open the menu this frame keeps the backlog shut.
   if (KeyPressed(KeyEscape) || input.mouseRightHold == 1) return false;
@@ -316,9 +321,19 @@ int AutoAdvanceDelay(const char (&rows)[kPageRows][kRowBytes]) {
   return prefs.autoDelay == 100 ? frames : frames * prefs.autoDelay / 100;
 }
 
+bool RollBackToNewestPage() {
+  for (int i = backlog.count - 1; i >= 0; --i) {
+    if (!RollbackAvailable(RingIndex(i))) continue;
+    RollBackToEntry(i);
+    return true;
+  }
+  return false;
+}
+
 void RollBackToEntry(int i) {
   if (i < 0 || i >= backlog.count || !RollbackAvailable(RingIndex(i))) return;
   CloseBacklog();
+  CloseChoice();  // a choice open now is not part of the page returned to
   RestoreRollbackPoint(RingIndex(i));
   // Going forward again is playing on: the pages after it are gone.
   backlog.count = i + 1;

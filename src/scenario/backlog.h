@@ -39,7 +39,8 @@ void RecordClearedPage();
 void ClearBacklog();
 // Text layer step: Tab toggles auto-advance; its indicator is drawn while on.
 void ToggleAutoAdvance();
-// Text layer step at a click wait: opens, runs and draws the backlog. True
+// Text layer step (while typing, at a click wait or a choice): opens, runs
+// and draws the backlog. True
 // while it holds the story (the rest of the step is skipped).
 bool RunBacklog();
 // Text layer step: with auto-advance on, ends a click wait as a click would,
@@ -51,3 +52,5 @@ int AutoAdvanceDelay(const char (&rows)[kPageRows][kRowBytes]);
 // Returns the game to the oldest-first entry i (its rollback point,
 // scenario/rollback.h) and forgets the pages after it.
 void RollBackToEntry(int i);
+// Returns to the newest page that can be returned to; false when none can.
+bool RollBackToNewestPage();

@@ -7,8 +7,10 @@
 
 #include "core/input.h"
 #include "core/preferences.h"
+#include "core/scene.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
@@ -100,6 +102,7 @@ void Decide(bool byEnter) {
     input.mouseLeftHold += 1;
   }
   choice.mouseSeen = 0;
+  shell.unsavedProgress = 1;
   unsigned char digit = static_cast<unsigned char>('0' + choice.answers[choice.selection]);
   // The choice steps over the label line itself; the answer's text starts at column 0.
   if (JumpToLabel(digit, JumpChoice) && interp.line + 1 < kScriptLines) interp.line += 1;
@@ -131,6 +134,7 @@ void OpenChoice(int count) {
   PlaySound(media.alertSound, PlayOnce, 1);
   WaitFlagRef(WaitFlagChoice) = 1;
   page.newlinePending = 1;
+  choice.commandLine = interp.line;
 }
 
 int ChoiceOptionAt(int mouseX, int mouseY) {
@@ -182,7 +186,8 @@ void ChoiceInputAt(int mouseX, int mouseY) {
 }
 
 void ChoiceInput() {
-  if (!choice.open) return;
+  // The system menu, a prompt or the backlog over the choice takes the input.
+  if (!choice.open || WaitFlagRef(WaitFlagMenu) != 0 || backlog.open != 0) return;
   int mouseX = 0, mouseY = 0;
   GetMousePosition(&mouseX, &mouseY);
   ChoiceInputAt(mouseX, mouseY);

@@ -17,6 +17,7 @@ struct ChoiceWindow {
   int lastMouseX = 0, lastMouseY = 0;
   int firstTextRow[5] = {};  // index into texts of each option's first row
   int answers[5] = {};       // the answer (its label digit) of each option shown
+  int commandLine = 0;       // the script line of the S command that opened it
 };
 extern ChoiceWindow choice;
 

@@ -193,8 +193,9 @@ void CommandScene() {
   }
 }
 
+// ;: the game ends once the player confirms it.
 void CommandQuit() {
-  shell.quitRequested = 1;
+  shell.quitAsked = 1;
 }
 
 // S: a choice of 1 to 5 options read from the lines that follow.

@@ -13,6 +13,7 @@
 
 #include "core/input.h"
 #include "core/preferences.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/commands.h"
@@ -68,6 +69,7 @@ void RunClickWait() {
     page.blinkCounter = 0;
     RecordShownPage();
     StopVoice();
+    shell.unsavedProgress = 1;
   }
 }
 
@@ -77,7 +79,7 @@ void SetWindowHidden(bool hidden) {
 }
 
 // Space hides and shows the text window at a click wait; while it is hidden a
-// click shows it again (and has already ended the click wait).
+// click only shows it again (StepScript keeps it from ending the wait).
 void RunWindowHiding(bool click) {
   const bool space = KeyPressed(KeySpace);
   const bool hidden = interp.waitFlags[WaitFlagHidden] != 0;
@@ -151,7 +153,8 @@ void StepScript() {
     return;
   }
   const bool click = ClickPressed();
-  if (click) interp.finishPage = 1;
+  // While the window is hidden a click brings it back and does nothing else.
+  if (click && interp.waitFlags[WaitFlagHidden] == 0) interp.finishPage = 1;
   AutoAdvanceClickWait();
   UpdateSkipMode();
   const bool pageWait = interp.waitFlags[WaitFlagPage] != 0;

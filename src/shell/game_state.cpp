@@ -25,6 +25,7 @@
 #include "scenario/story_voice.h"
 #include "scenario/text_window.h"
 #include "shell/endings_screen.h"
+#include "shell/confirm_prompt.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
 #include "shell/save_screen.h"
@@ -81,6 +82,7 @@ void ResetGameState() {
   prefs = Preferences{};
   prefsScreen = PreferencesScreen{};
   quickSave = QuickSave{};
+  confirm = ConfirmPrompt{};
   readLines = ReadLineRecord{};
   ResetRollback();
   devReload = DevReload{};  // then set from the environment at start-up (SetupDevReload)

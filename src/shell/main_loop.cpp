@@ -16,6 +16,7 @@
 #include "scenario/read_lines.h"
 #include "scenario/story_scene.h"
 #include "scenario/text_window.h"
+#include "shell/confirm_prompt.h"
 #include "shell/game_state.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
@@ -40,6 +41,7 @@ void RunFrames() {
   for (;;) {
     CheckMenuOpen();  // sees the input of the previous frame
     if (ClearScreen() != 0) break;
+    FollowWindowMode();  // F11 / Alt+Enter of the frame before
     SampleInput();
     RunCurrentScene();
     if (menu.menuShown) {
@@ -50,6 +52,7 @@ void RunFrames() {
     RunQuickSave();          // F5 and F9, and their note
     if (KeyPressed(KeyV)) ToggleSelfVoicing();
     if (shell.fadeState != FadeNone) RunFadeOverlay();
+    RunConfirmPrompt();              // over everything: the close button's and quits' question
     if (shell.quitRequested) break;  // this frame is never presented
     StartPacedFrame(pacing, NowMillis());
     if (PresentFrame() != 0) break;
@@ -163,6 +166,7 @@ int RunGame() {
   LoadLastingFlags();
   SetWindowTitleUtf8(storySettings.title.empty() ? "Hollowmere" : storySettings.title.c_str());
   if (PlatformInit() != 0) return 0;
+  AskBeforeClosing();  // the close button asks first where progress would be lost
   if (SetDrawTargetBack(-2) != 0) {
     PlatformEnd();
     return 0;

@@ -15,6 +15,8 @@
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/sound_cache.h"
+#include "shell/confirm_prompt.h"
+#include "shell/system_access.h"
 #include "shell/title_screen.h"
 
 PreferencesScreen prefsScreen;
@@ -176,10 +178,7 @@ void SetVolume(int row, int value) {
 bool MayOpen() {
   if (shell.currentScene == SceneTitle)
     return WaitFlagRef(WaitFlagMenuPage) == 0 && menu.menuShown == 0;
-  // Where the system menu could open: the story waits for a click.
-  return shell.currentScene == SceneStory && WaitFlagRef(WaitFlagPage) == 1 &&
-         menu.menuActive == 0 && menu.menuShown == 0 && WaitFlagRef(WaitFlagMenu) == 0 &&
-         WaitFlagRef(WaitFlagNameEntry) == 0 && backlog.open == 0 && interp.timedWait <= 0;
+  return GameOpenToRequests();
 }
 
 void RunKeys() {
@@ -257,7 +256,8 @@ void Draw() {
 void OpenPreferencesScreen() {
   prefsScreen.open = 1;
   prefsScreen.row = 0;
-  prefsScreen.overStory = shell.currentScene == SceneStory ? 1 : 0;
+  prefsScreen.overStory =
+      shell.currentScene == SceneStory || shell.currentScene == SceneBlackjack ? 1 : 0;
   if (prefsScreen.overStory) WaitFlagRef(WaitFlagMenu) = 1;
   prefsScreen.baseImage = LoadImage("resource/img/system/config_base.png");
   prefsScreen.bannerImage = LoadImage("resource/img/system/config.png");
@@ -297,6 +297,9 @@ void RunPreferencesScreen() {
     if (!KeyPressed(KeyF2) || !MayOpen()) return;
     input.keyHold[KeyF2] += 1;
     OpenPreferencesScreen();
+  } else if (confirm.open != 0) {
+    Draw();  // the prompt over the screen takes the input
+    return;
   } else if (KeyPressed(KeyEscape) || input.mouseRightHold == 1 || KeyPressed(KeyF2)) {
     // Consumed: the menu check at the next frame's start must not see them.
     if (KeyPressed(KeyEscape)) input.keyHold[KeyEscape] += 1;

@@ -12,12 +12,18 @@
 #include "scenario/interpreter.h"
 #include "scenario/read_lines.h"
 #include "scenario/sound_cache.h"
+#include "shell/confirm_prompt.h"
 #include "shell/preferences_screen.h"
 #include "shell/restore.h"
+#include "shell/system_access.h"
 
 QuickSave quickSave;
 
 namespace {
+
+constexpr int kNoteX = 300;
+constexpr int kNoteY = 8;
+constexpr int kNoteBandOpacity = 176;
 
 const char* NoteText(int note) {
   switch (note) {
@@ -44,15 +50,6 @@ const char* NoteText(int note) {
   }
 }
 
-// Where the system menu could open: the story waits for a click and nothing
-// is over it.
-bool AtStoryClickWait() {
-  return shell.currentScene == SceneStory && WaitFlagRef(WaitFlagPage) == 1 &&
-         menu.menuActive == 0 && menu.menuShown == 0 && WaitFlagRef(WaitFlagMenu) == 0 &&
-         WaitFlagRef(WaitFlagNameEntry) == 0 && backlog.open == 0 && interp.timedWait <= 0 &&
-         prefsScreen.open == 0;
-}
-
 bool OnPlainTitle() {
   return shell.currentScene == SceneTitle && WaitFlagRef(WaitFlagMenuPage) == 0 &&
          menu.menuShown == 0 && prefsScreen.open == 0;
@@ -65,12 +62,23 @@ void ShowNote(int note) {
 
 }  // namespace
 
+void DrawNote(const char* text) {
+  SetFontSize(16);
+  const int width = GetTextWidth(text);
+  // A dark band under an outlined text: readable over the brightest scene.
+  SetBlend(1, kNoteBandOpacity);
+  FillBox(kNoteX - 10, kNoteY - 4, kNoteX + width + 10, kNoteY + 22, MakeColor(0, 0, 0));
+  SetBlend(0, 0);
+  DrawText(kNoteX, kNoteY, text, MakeColor(255, 220, 140), MakeColor(1, 1, 1));
+}
+
 int QuickSaveNow() {
   FillSaveRecord();
   unsigned char bytes[kSaveRecordBytes];
   EncodeSaveRecord(saveData.record, bytes);
   SaveReadLines();
   if (!WriteRecordWithVariables(kQuickSavePath, bytes)) return QuickNoteFailed;
+  shell.unsavedProgress = 0;
   return QuickNoteSaved;
 }
 
@@ -84,16 +92,26 @@ int QuickLoadNow() {
   return RestoreSaveRecord() == SlotLoaded ? QuickNoteLoaded : QuickNoteRefused;
 }
 
+void LoadQuickSaveWithNote() {
+  ShowNote(QuickLoadNow());
+}
+
 void RunQuickSave() {
-  if (KeyPressed(KeyF5) && AtStoryClickWait()) {
+  if (KeyPressed(KeyF5) && GameOpenToRequests()) {
     input.keyHold[KeyF5] += 1;
     ShowNote(QuickSaveNow());
-  } else if (KeyPressed(KeyF9) && (AtStoryClickWait() || OnPlainTitle())) {
+  } else if (KeyPressed(KeyF9) && OnPlainTitle()) {
     input.keyHold[KeyF9] += 1;
-    ShowNote(QuickLoadNow());
+    LoadQuickSaveWithNote();
+  } else if (KeyPressed(KeyF9) && GameOpenToRequests()) {
+    input.keyHold[KeyF9] += 1;
+    // Over a game with unsaved progress the player is asked first.
+    if (shell.unsavedProgress != 0)
+      AskToConfirm(ConfirmQuickLoad);
+    else
+      LoadQuickSaveWithNote();
   }
   if (quickSave.noteFrames <= 0) return;
   quickSave.noteFrames -= 1;
-  SetFontSize(16);
-  DrawText(300, 8, NoteText(quickSave.note), MakeColor(255, 220, 140), MakeColor(0, 0, 0));
+  DrawNote(NoteText(quickSave.note));
 }

@@ -21,9 +21,14 @@ struct QuickSave {
 };
 extern QuickSave quickSave;
 
-// One frame: F5 saves where the system menu could open; F9 loads there and
-// on the title; the note of the last one is drawn while it lasts.
+// One frame: F5 saves where the system menu could open; F9 loads there
+// (asking first over unsaved progress) and on the title; the note of the
+// last one is drawn while it lasts.
 void RunQuickSave();
+// A short note at the top of the picture (Shift-JIS), on a dark band.
+void DrawNote(const char* text);
+// Loads the quick save and shows the note that says how it went.
+void LoadQuickSaveWithNote();
 // Both return what the note says.
 int QuickSaveNow();
 int QuickLoadNow();

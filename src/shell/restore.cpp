@@ -134,14 +134,26 @@ LoadOutcome RestoreSaveRecord() {
     SetEffect("00", EffectSnowOn, 0);
   }
 
-  // The screens the load was chosen from close: the menu over the story, or
-  // the title.
-  if (shell.currentScene == SceneTitle) CloseTitle();
-  CloseSystemMenu(shell.currentScene == SceneStory, false);
+  // The screens the load was chosen from close: the menu over the story or
+  // the table, or the title; a table left is closed without its outcome.
+  const int from = shell.currentScene;
+  if (from == SceneTitle) CloseTitle();
+  CloseSystemMenu(from == SceneStory || from == SceneBlackjack, false);
   CloseSaveLoadScreen();
+  if (from == SceneBlackjack) LeaveTable();
 
-  interp.waitFlags[WaitFlagPage] = 1;
+  // A save made at a choice points at its S line, which opens the choice
+  // again at once; any other place waits for a click first. A save made at
+  // the table opens a table afresh with the saved purses.
+  const bool atChoice = interp.line >= 0 && interp.line < kScriptLines &&
+                        script.lines[interp.line][0] == '#' && script.lines[interp.line][1] == 'S';
+  interp.waitFlags[WaitFlagPage] = atChoice ? 0 : 1;
+  if (r.scene == SceneBlackjack) {
+    interp.waitFlags[WaitFlagPage] = 0;
+    OpenTable();
+  }
   SwitchScene(r.scene);
+  shell.unsavedProgress = 0;
   ClearBacklog();  // the pages read belong to the game left
   if (scriptChanged) {
     ShowNotice(kScriptChangedNote, kNoticeFrames);

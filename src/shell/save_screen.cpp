@@ -8,6 +8,7 @@
 
 #include "core/input.h"
 #include "core/menu_state.h"
+#include "core/scene.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
@@ -38,19 +39,27 @@ constexpr int kNoOffset = 74;  // the yes/no highlight over "いいえ"
 constexpr int kCommentBytes = 40;
 constexpr int kLayoutCursor = 4;
 
-// "・  %d / %d / %d  %d : %d" (the leading dot is a full-width middle dot).
-constexpr const char* kDateFormat = "\x81\x45  %d / %d / %d  %d : %d";
+// "・  %d / %d / %d  %d : %02d" (the leading dot is a full-width middle dot).
+constexpr const char* kDateFormat = "\x81\x45  %d / %d / %d  %d : %02d";
 // The date's lead ("・  "), and "（空き）" (empty) for a slot never saved.
 constexpr const char* kDateLead = "\x81\x45  ";
 constexpr const char* kEmptySlotText = "\x81\x69\x8b\xf3\x82\xab\x81\x6a";
-// "コメントを入力してください（Enter：決定　Esc：保存をやめる）": what the
-// comment entry asks for, shown above it while it is open.
+// What the comment entry asks for, shown above its field while it is open:
+// "コメントを入力してください" and "Enter：決定　Esc：保存をやめる".
 constexpr const char* kCommentPrompt =
     "\x83\x52\x83\x81\x83\x93\x83\x67\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe"
-    "\x82\xb3\x82\xa2\x81\x69"
+    "\x82\xb3\x82\xa2";
+constexpr const char* kCommentKeys =
     "Enter\x81\x46\x8c\x88\x92\xe8\x81\x40"
-    "Esc\x81\x46\x95\xdb\x91\xb6\x82\xf0\x82\xe2\x82\xdf\x82\xe9\x81\x6a";
-constexpr int kCommentPromptY = 446;
+    "Esc\x81\x46\x95\xdb\x91\xb6\x82\xf0\x82\xe2\x82\xdf\x82\xe9";
+// The entry's panel right of the thumbnail: two lines of prompt, then the
+// field, whose box leaves room for the 40 bytes (20 wide characters).
+constexpr int kPanelLeft = 276;
+constexpr int kPanelTop = 436;
+constexpr int kPanelRight = 790;
+constexpr int kPanelBottom = 586;
+constexpr int kFieldX = 300;
+constexpr int kFieldY = 526;
 // "はい   いいえ" (yes   no)
 constexpr const char* kYesNoText = "\x82\xcd\x82\xa2   \x82\xa2\x82\xa2\x82\xa6";
 
@@ -230,6 +239,21 @@ void HandleKeys() {
   }
 }
 
+// The comment entry's panel, drawn under the modal entry: it covers the
+// selected slot's old comment (the field starts with it) and boxes the field.
+void DrawCommentPanel() {
+  SetBlend(1, 224);
+  FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, MakeColor(8, 12, 28));
+  SetBlend(0, 0);
+  SetFontSize(18);
+  DrawText(kPanelLeft + 14, kPanelTop + 10, kCommentPrompt, MakeColor(200, 220, 255), 0);
+  DrawText(kPanelLeft + 14, kPanelTop + 38, kCommentKeys, MakeColor(150, 160, 185), 0);
+  const int boxLeft = kFieldX - 8, boxTop = kFieldY - 6;
+  const int boxRight = kPanelRight - 14, boxBottom = kFieldY + 26;
+  FillBox(boxLeft - 1, boxTop - 1, boxRight + 1, boxBottom + 1, MakeColor(150, 160, 185));
+  FillBox(boxLeft, boxTop, boxRight, boxBottom, MakeColor(0, 0, 0));
+}
+
 }  // namespace
 
 void OpenSaveLoadScreen() {
@@ -289,10 +313,10 @@ SaveOutcome SaveSlot(int slot) {
   // leaves it and the save with it: nothing is written and the screen stays
   // as it was. If the entry is abandoned (the window closes) the old comment
   // stays.
-  DrawText(300, kCommentPromptY, kCommentPrompt, MakeColor(200, 220, 255), 0);
+  DrawCommentPanel();
   char typed[kCommentBytes + 1] = {};
   std::memcpy(typed, entry.comment, kCommentBytes);
-  const int result = ReadTextInput(300, 526, kCommentBytes, typed, 1);
+  const int result = ReadTextInput(kFieldX, kFieldY, kCommentBytes, typed, 1);
   if (result == 2) return SaveCancelled;
   if (result > 0) {
     typed[kCommentBytes] = 0;
@@ -331,6 +355,7 @@ SaveOutcome SaveSlot(int slot) {
     outcome = SaveWithoutThumbnail;
   }
   LoadSlotThumbnails();
+  shell.unsavedProgress = 0;
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 // in its place while open. Also the resources shared for the whole run.
 #include "shell/system_menu.h"
 
+#include "blackjack/table.h"
 #include "core/input.h"
 #include "core/preferences.h"
 #include "core/scene.h"
@@ -11,7 +12,9 @@
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "scenario/sound_cache.h"
+#include "shell/confirm_prompt.h"
 #include "shell/save_screen.h"
+#include "shell/system_access.h"
 #include "shell/title_screen.h"
 #include "stage/background.h"
 #include "stage/characters.h"
@@ -94,7 +97,7 @@ void RunMenuKeys() {
       WaitFlagRef(WaitFlagMenuPage) = menu.saveLoadToggle + 1;
       menu.menuCursor = 0;
     } else if (menu.menuCursor == 1) {
-      ReturnToTitle();
+      AskToConfirm(ConfirmTitle);
     }
   }
 }
@@ -113,7 +116,7 @@ void RunMenuMouse() {
       OpenSaveOrLoad(1);
     }
   }
-  if (y >= 140 && y <= 180 && x >= 60 && x <= 220) ReturnToTitle();
+  if (y >= 140 && y <= 180 && x >= 60 && x <= 220) AskToConfirm(ConfirmTitle);
 }
 
 }  // namespace
@@ -136,7 +139,11 @@ void LoadSystemResources() {
 }
 
 void CheckMenuOpen() {
-  if (WaitFlagRef(WaitFlagPage) != 1 || !MenuPressed() || DialogUp()) return;
+  // Presses count while the menu is up over the game (the second closes it)
+  // and wherever the game takes system requests.
+  const bool overGame = menu.menuShown != 0 && WaitFlagRef(WaitFlagMenu) != 0;
+  if (confirm.open != 0 || !(overGame || GameOpenToRequests())) return;
+  if (!MenuPressed() || DialogUp()) return;
   menu.menuPressCount += 1;
   if (menu.menuActive == 0 && menu.menuPressCount == 1) OpenMenu();
 }
@@ -158,6 +165,7 @@ void DrawMenuBar() {
 }
 
 void RunSystemMenu() {
+  if (confirm.open != 0) return;  // the prompt over the menu takes the input
   if (WaitFlagRef(WaitFlagMenuPage) != 0) {
     RunSaveLoadScreen();
     return;
@@ -186,8 +194,10 @@ void CloseSystemMenu(bool overStory, bool keepChoice) {
 }
 
 void ReturnToTitle() {
-  const bool fromStory = shell.currentScene == SceneStory;
+  const bool fromTable = shell.currentScene == SceneBlackjack;
+  const bool fromStory = shell.currentScene == SceneStory || fromTable;
   CloseSystemMenu(fromStory, false);
+  if (fromTable) LeaveTable();
   if (fromStory) {
     ReleaseAllSounds();
     StopVoice();  // a voice is kept outside the cache

@@ -47,6 +47,7 @@ void StartStory(const char* scriptName, bool afterTutorial) {
   gauges.gauge2 = 0;
   gauges.gaugesVisible = 0;
   ClearVariables();  // lasting flags stay
+  shell.unsavedProgress = 0;
   if (afterTutorial) FinishTutorialTable();
   SwitchScene(SceneStory);
   CloseTitle();

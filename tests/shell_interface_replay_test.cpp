@@ -1,0 +1,287 @@
+// The player's interface through the replay program: what one press or click
+// does (and does not do) at the backlog's marks, on a hidden text window, on
+// the full-screen key, and how the notes and the slot list read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/game_folder.h"
+
+namespace {
+
+// A click on the title's start button at frame 10: the story runs from frame 11.
+const char* const kStartClick = "10 click 500 300\n";
+
+std::string Text(const std::string& utf8) {
+  return "\"" + utf8 + "\"";
+}
+
+// The boxes FillBox drew in a frame, as x1 y1 x2 y2.
+std::vector<std::vector<int>> Boxes(const ReplayResult& run, int frame) {
+  std::vector<std::vector<int>> boxes;
+  for (const std::string& line : run.frame(frame)) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (std::sscanf(line.c_str(), "%*d FillBox %d %d %d %d", &x1, &y1, &x2, &y2) == 4)
+      boxes.push_back({x1, y1, x2, y2});
+  }
+  return boxes;
+}
+
+class InterfaceReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.WriteSystemResources();
+    folder.WritePng("resource/img/system/end_cursor.png", 8, 8);
+    folder.WritePng("resource/img/system/textwindow0.png", 8, 8);
+  }
+  GameFolder folder;
+};
+
+// The "←" mark of an entry goes back to its page, and that page then waits
+// for a click of its own: the click on the mark is not also the click that
+// passes the page.
+TEST_F(InterfaceReplay, AClickOnABacklogMarkReturnsToThePageAndStaysThere) {
+  folder.WriteScript("text0", {"#W,0,0", "#P,0,ミナ", "#N,0,%2", "いち", "#w", "#e", "#N,1", "に",
+                               "#w", "#e", "さん", "#w"});
+  // Pages wait from about frames 30, 90 and 150; the backlog opens at 200;
+  // Up twice puts page one's entry at the bottom, its mark at the left.
+  const ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                       "80 click 400 300\n140 click 400 300\n200 wheel 1\n"
+                                       "210 press up\n220 press up\n230 click 20 540\n300 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(FrameHas(r, 225, "\"←\""));
+  for (int frame : {232, 260, 290}) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(FrameHas(r, frame, Text("いち")));
+    EXPECT_FALSE(FrameHas(r, frame, Text("に")));
+    EXPECT_TRUE(FrameHas(r, frame, "DrawImage resource/img/system/end_cursor.png"));
+  }
+}
+
+// A click or Enter on a hidden text window brings it back and nothing more;
+// the next one passes the page.
+TEST_F(InterfaceReplay, AClickOnAHiddenWindowOnlyShowsIt) {
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#e", "に", "#w"});
+  for (const char* show : {"70 click 400 300\n", "70 press enter\n"}) {
+    SCOPED_TRACE(show);
+    const ReplayResult r = folder.Replay(std::string(kStartClick) + "60 press space\n" + show +
+                                         "130 click 400 300\n200 close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_FALSE(FrameHas(r, 65, Text("いち")));  // hidden
+    EXPECT_TRUE(FrameHas(r, 120, Text("いち")));
+    EXPECT_FALSE(FrameHas(r, 120, Text("に")));
+    EXPECT_TRUE(FrameHas(r, 190, Text("に")));
+  }
+}
+
+// Full screen by its own keys is kept in the preferences like the screen's row.
+TEST_F(InterfaceReplay, FullScreenByItsKeysIsRememberedForTheNextRun) {
+  const std::string config = folder.path() + "/config";
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w"});
+  const struct {
+    const char* keys;
+    const char* expected;
+  } cases[] = {
+      {"5 press f11\n", "full-screen on\n"},
+      {"5 down lalt\n6 press enter\n8 up lalt\n", "full-screen on\n"},
+      {"5 press f11\n9 press f11\n", "full-screen off\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    folder.WriteFile("config/preferences", "full-screen off\n");
+    const ReplayResult r = folder.Replay(std::string(c.keys) + "30 close\n", {"--config", config});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string file = folder.ReadFile("config/preferences");
+    EXPECT_NE(file.find(c.expected), std::string::npos) << file;
+  }
+  // The next run opens in full screen.
+  folder.WriteFile("config/preferences", "full-screen off\n");
+  folder.Replay("5 press f11\n30 close\n", {"--config", config});
+  const ReplayResult next = folder.Replay("30 close\n", {"--config", config});
+  EXPECT_TRUE(Has(next.lines(), "FullScreen on")) << next.trace;
+}
+
+// The quick save's note lies on a dark band that holds its whole text.
+TEST_F(InterfaceReplay, TheQuickSaveNoteHasABandUnderIt) {
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w"});
+  const ReplayResult r = folder.Replay(std::string(kStartClick) + "60 press f5\n100 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string note = Text("クイックセーブしました");
+  ASSERT_TRUE(FrameHas(r, 70, note));
+  int x = 0, y = 0, size = 0;
+  for (const std::string& line : r.frame(70))
+    if (line.find(note) != std::string::npos)
+      std::sscanf(line.c_str(), "%*d DrawText %d %d size=%d", &x, &y, &size);
+  const int right = x + 11 * size;  // eleven wide characters
+  bool under = false;
+  for (const auto& b : Boxes(r, 70))
+    under = under || (b[0] < x && b[1] < y && b[2] > right && b[3] > y + size);
+  EXPECT_TRUE(under) << r.trace;
+}
+
+// A slot's time reads with two-digit minutes.
+TEST_F(InterfaceReplay, SlotTimesShowTwoDigitMinutes) {
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w"});
+  const ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                       "60 press esc\n62 press enter\n64 type x\n64 press enter\n"
+                                       "70 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  // The replay's clock reads 12:00 on 1 January 2025 at its start.
+  EXPECT_TRUE(FrameHas(r, 66, "\"・  2025 / 1 / 1  12 : 00\"")) << r.trace;
+}
+
+// The system requests while a line types: the menu opens at once and holds
+// the typewriter until it closes; the preferences, a quick save and the
+// backlog open there too.
+TEST_F(InterfaceReplay, SystemKeysActWhileALineTypes) {
+  for (const char* name : {"config_base", "config", "config_items", "slider", "slider_knob"})
+    folder.WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
+  folder.WriteScript("text0",
+                     {"#W,0,0", "いち", "#w", "#e", "あいうえおかきくけこさしすせそ", "#w"});
+  const std::string line = Text("あいうえおかきくけこさしすせそ");
+  // いち waits from about frame 20; the click at 40 starts the long line.
+  const std::string start = std::string(kStartClick) + "40 click 400 300\n";
+  const ReplayResult plain = folder.Replay(start + "200 close\n");
+  const int typed = FirstFrameWith(plain, line);
+  ASSERT_GT(typed, 60);
+  const struct {
+    const char* keys;  // pressed at 50, while the line types
+    const char* opened;
+  } cases[] = {
+      {"50 press esc\n90 press esc\n", "PlaySound resource/se/alert.mp3 once"},
+      {"50 mousedown right\n51 mouseup right\n90 press esc\n",
+       "PlaySound resource/se/alert.mp3 once"},
+      {"50 press f2\n90 press esc\n", "LoadImage resource/img/system/config.png"},
+      {"50 wheel 1\n90 press esc\n", "DrawImage resource/img/bg/bg_black.png 0 0 t=0"},
+      {"50 press pgup\n90 press esc\n", "DrawImage resource/img/bg/bg_black.png 0 0 t=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ReplayResult r = folder.Replay(start + c.keys + "300 close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const int opened = FirstFrameWith(r, c.opened);
+    EXPECT_GE(opened, 50);
+    EXPECT_LE(opened, 51);
+    // The typewriter stood still while the screen was open (about 40 frames).
+    const int done = FirstFrameWith(r, line);
+    EXPECT_GE(done - typed, 35);
+    EXPECT_LE(done - typed, 45);
+  }
+  // F5 while the line types saves a game that loads with the line whole and
+  // goes on after it.
+  const ReplayResult saved = folder.Replay(start + "50 press f5\n100 close\n");
+  EXPECT_TRUE(FrameHas(saved, 50, Text("クイックセーブしました")));
+  const ReplayResult loaded = folder.Replay("5 press f9\n60 close\n");
+  EXPECT_TRUE(FrameHas(loaded, 10, line)) << loaded.trace;
+  EXPECT_TRUE(FrameHas(loaded, 10, "DrawImage resource/img/system/end_cursor.png"));
+}
+
+// A save made at a choice loads at that choice, which then answers as before.
+TEST_F(InterfaceReplay, ASaveAtAChoiceLoadsAtTheChoice) {
+  folder.WriteScript("text0", {"#W,0,0", "えらんで", "#S,2", "@1はい", "@1いいえ", "#s,0",
+                               "はいだ#w", "#s,1", "いいえだ#w"});
+  // The choice is open from about frame 25: F5 there, then Enter picks はい.
+  const ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                       "60 press f5\n70 press enter\n100 press f9\n"
+                                       "102 press left\n104 press enter\n130 press down\n"
+                                       "132 press enter\n200 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(FrameHas(r, 60, Text("クイックセーブしました")));
+  EXPECT_TRUE(FrameHas(r, 95, Text("はいだ")));
+  // The load: the choice again, at once, over the page it was asked on.
+  EXPECT_TRUE(FrameHas(r, 100, Text("クイックセーブをロードしますか？")));
+  for (int frame : {106, 125}) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(FrameHas(r, frame, Text("いいえ")));
+    EXPECT_TRUE(FrameHas(r, frame, Text("えらんで")));
+    EXPECT_FALSE(FrameHas(r, frame, Text("はいだ")));
+  }
+  EXPECT_TRUE(FrameHas(r, 190, Text("いいえだ")));
+}
+
+// The window's close button: on the title it quits at once; in a game with
+// unsaved progress it asks; "no" plays on, and a second close (or yes by
+// key or click) quits.
+TEST_F(InterfaceReplay, ACloseRequestAsksOverUnsavedProgressAndASecondOneQuits) {
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#e", "に", "#w", "#e", "さん", "#w"});
+  const std::string question = Text("ゲームを終了しますか？");
+  auto lastFrame = [](const ReplayResult& r) {
+    int last = -1;
+    for (const std::string& line : r.lines()) last = std::max(last, std::atoi(line.c_str()));
+    return last;
+  };
+  const ReplayResult title = folder.Replay("5 close\n");
+  ASSERT_EQ(title.exitCode, 0) << title.stderrText;
+  EXPECT_EQ(lastFrame(title), 5);
+  // Nothing passed yet: no question either.
+  const ReplayResult fresh = folder.Replay(std::string(kStartClick) + "20 close\n");
+  EXPECT_EQ(lastFrame(fresh), 20);
+
+  const std::string played = std::string(kStartClick) + "40 click 400 300\n";
+  const struct {
+    const char* answer;  // after the close at 60
+    int quitFrame;       // -1: plays on
+  } cases[] = {
+      {"70 close\n", 70},
+      {"70 press left\n72 press enter\n", 72},
+      {"70 click 300 360\n", 70},                     // はい
+      {"70 click 480 360\n100 click 400 300\n", -1},  // いいえ
+      {"70 press esc\n100 click 400 300\n", -1},
+      {"70 press enter\n100 click 400 300\n", -1},  // the prompt opens on いいえ
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const ReplayResult r = folder.Replay(played + "60 close\n" + c.answer + "200 close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(FrameHas(r, 60, question));
+    EXPECT_TRUE(FrameHas(r, 60, Text("に")));  // the game under it, held
+    if (c.quitFrame > 0) {
+      EXPECT_EQ(lastFrame(r), c.quitFrame);
+    } else {
+      EXPECT_FALSE(FrameHas(r, 90, question));
+      EXPECT_TRUE(FrameHas(r, 190, Text("さん")));  // played on
+    }
+  }
+}
+
+// The story's own quit answer asks too; "no" returns to the page it was
+// chosen from, and the story can be played on from there.
+TEST_F(InterfaceReplay, NoToTheStorysQuitGoesBackToThePageBefore) {
+  folder.WriteScript("text0",
+                     {"#W,0,0", "いち", "#w", "#e", "#M,99,30", "#t,60,1", "#;", "さん", "#w"});
+  const ReplayResult r =
+      folder.Replay(std::string(kStartClick) + "40 click 400 300\n160 press esc\n200 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const int asked = FirstFrameWith(r, Text("ゲームを終了しますか？"));
+  ASSERT_GT(asked, 40);
+  ASSERT_LT(asked, 160);
+  EXPECT_TRUE(FrameHas(r, 190, Text("いち")));
+  EXPECT_TRUE(FrameHas(r, 190, "DrawImage resource/img/system/end_cursor.png"));
+  EXPECT_EQ(FirstFrameWith(r, Text("さん")), -1);
+}
+
+// The table between rounds takes the menu and a quick save, which keeps the
+// table: loading it opens the table again.
+TEST_F(InterfaceReplay, TheTableBetweenRoundsOpensTheMenuAndSavesTheTable) {
+  folder.WriteScript("text0", {"#W,0,0", "いち#w", "#m,2"});
+  // The table deals its shoe from about frame 45 and takes stakes by 300.
+  const ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                       "30 click 400 300\n300 press esc\n320 press esc\n"
+                                       "330 press f5\n400 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_TRUE(FrameHas(r, 290, "resource/img/bg/GameBG.png"));
+  EXPECT_TRUE(FrameHas(r, 301, "PlaySound resource/se/alert.mp3 once"));
+  EXPECT_TRUE(FrameHas(r, 330, Text("クイックセーブしました")));
+  const std::string record = folder.ReadFile("savedata/quick.dat");
+  ASSERT_EQ(record.size(), 1852u);
+  EXPECT_EQ(record[0], 2);  // the table's scene
+  const ReplayResult loaded = folder.Replay("5 press f9\n60 close\n");
+  EXPECT_TRUE(FrameHas(loaded, 5, "LoadImage resource/img/bg/GameBG.png"));
+  EXPECT_TRUE(FrameHas(loaded, 5, "PlaySound resource/bgm/BGM03.mp3 loop"));
+}
+
+}  // namespace
