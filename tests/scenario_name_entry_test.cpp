@@ -80,7 +80,6 @@ TEST_F(NameEntryTest, WrongNameStartsItsMessageAndKeepsTheText) {
     const char* typed;
     int message;
   } cases[] = {
-      {"empty", "", kNameEmpty},
       {"half-width", "ゆa", kNameHasBlankOrHalfWidth},
       {"full-width space", "　", kNameHasBlankOrHalfWidth},
   };
@@ -99,12 +98,25 @@ TEST_F(NameEntryTest, WrongNameStartsItsMessageAndKeepsTheText) {
   }
 }
 
+// Nothing typed is no error: the slot takes the default name and the story
+// goes on.
+TEST_F(NameEntryTest, AnEmptyEntryTakesTheDefaultName) {
+  nameEntry.slot = 3;
+  PutName(3, "");
+  CheckEnteredName();
+  EXPECT_EQ(std::string(names.slots[3]), ToSjis("旅人"));
+  EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 0);
+  EXPECT_EQ(nameEntry.errorShown, 0);
+  EXPECT_EQ(page.newlinePending, 1);
+}
+
 TEST_F(NameEntryTest, MessageIsTypedOneCharacterEveryThreeFramesBelowTheRow) {
   page.currentRow = 1;
   nameEntry.slot = 0;
-  CheckEnteredName();  // empty: "未入力です。"
-  const std::string full = ToSjis("未入力です。");
-  for (int frame = 1; frame <= 3 * 6 + 3; ++frame) {
+  PutName(0, "a");
+  CheckEnteredName();  // half-width: "空白か半角文字が入っています。"
+  const std::string full = ToSjis("空白か半角文字が入っています。");
+  for (int frame = 1; frame <= 3 * 15 + 3; ++frame) {
     input = InputState{};
     NameEntryStep();
     const size_t shown = static_cast<size_t>(frame / 3) * 2;

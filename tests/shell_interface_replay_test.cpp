@@ -284,4 +284,113 @@ TEST_F(InterfaceReplay, TheTableBetweenRoundsOpensTheMenuAndSavesTheTable) {
   EXPECT_TRUE(FrameHas(loaded, 5, "PlaySound resource/bgm/BGM03.mp3 loop"));
 }
 
+// The mouse alone: the menu by the right button, its rows, a slot of the
+// save screen, the comment entry ended (a click, written as the log's
+// empty `type`), then the load screen's slot and its question's はい.
+TEST_F(InterfaceReplay, TheMouseAloneSavesToSlotThreeAndLoadsItBack) {
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#e", "に", "#w", "#e", "さん", "#w"});
+  const std::string save = std::string(kStartClick) +
+                           "60 mousedown right\n61 mouseup right\n"
+                           "70 click 200 112\n"                        // セーブ
+                           "80 click 200 185\n80 type\n"               // slot 3, its comment entry
+                           "90 mousedown right\n91 mouseup right\n"    // back to the menu
+                           "100 mousedown right\n101 mouseup right\n"  // and back to the story
+                           "120 click 400 300\n";                      // on to に
+  const ReplayResult saved = folder.Replay(save + "200 close\n210 close\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.stderrText;
+  EXPECT_TRUE(FrameHas(saved, 75, "DrawImage resource/img/system/save.png 40 20"));
+  EXPECT_EQ(folder.ReadFile("savedata/data2.dat").size(), 1852u);
+  EXPECT_TRUE(FrameHas(saved, 190, Text("に")));
+  EXPECT_EQ(folder.ReadFile("savedata/latest"), "slot 3\n");
+
+  // A new run at に: load slot 3 by the mouse alone.
+  const ReplayResult loaded = folder.Replay(std::string(kStartClick) +
+                                            "60 click 400 300\n"
+                                            "150 mousedown right\n151 mouseup right\n"
+                                            "160 click 200 150\n"  // ロード
+                                            "170 click 200 185\n"  // slot 3
+                                            "240 click 630 570\n"  // はい
+                                            "300 close\n310 close\n");
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.stderrText;
+  EXPECT_TRUE(FrameHas(loaded, 140, Text("に")));
+  EXPECT_TRUE(FrameHas(loaded, 165, "DrawImage resource/img/system/load.png 40 20"));
+  EXPECT_TRUE(FrameHas(loaded, 235, Text("このデータを読み込みますか？")));
+  EXPECT_TRUE(FrameHas(loaded, 260, Text("いち")));
+  EXPECT_FALSE(FrameHas(loaded, 260, Text("に")));
+}
+
+// The title's row: Continue loads the save written last; 設定 opens the
+// preferences; 終了 quits; "?" and F1 show the help, which a click closes.
+TEST_F(InterfaceReplay, TheTitlesEntriesAnswerKeysAndMouse) {
+  for (const char* name : {"config_base", "config", "config_items", "slider", "slider_knob"})
+    folder.WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#e", "に", "#w"});
+  // Nothing saved yet: Continue does nothing.
+  const ReplayResult none =
+      folder.Replay("5 press down\n7 press down\n9 press down\n11 press enter\n40 close\n");
+  EXPECT_TRUE(FrameHas(none, 30, "titlebg.png"));
+  // A quick save at に, then Continue (Down three times and Enter) loads it.
+  folder.Replay(std::string(kStartClick) +
+                "60 click 400 300\n100 press f5\n120 close\n130 close\n");
+  ASSERT_EQ(folder.ReadFile("savedata/latest"), "quick\n");
+  const ReplayResult next =
+      folder.Replay("5 press down\n7 press down\n9 press down\n11 press enter\n60 close\n");
+  EXPECT_TRUE(FrameHas(next, 11, Text("クイックロードしました")));
+  EXPECT_TRUE(FrameHas(next, 20, Text("に")));
+  const struct {
+    const char* keys;
+    const char* seen;  // in frame 21
+    bool quits;
+  } cases[] = {
+      {"5 press down\n7 press down\n9 press down\n11 press down\n20 press enter\n",
+       "LoadImage resource/img/system/config.png", false},
+      {"5 press up\n20 press enter\n", "", true},
+      {"20 press f1\n", "\"操作の説明\"", false},
+      {"15 move 768 566\n20 click 768 566\n", "\"操作の説明\"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ReplayResult r = folder.Replay(std::string(c.keys) + "40 click 100 100\n60 close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    int last = -1;
+    for (const std::string& line : r.lines()) last = std::max(last, std::atoi(line.c_str()));
+    EXPECT_EQ(last == 20, c.quits);
+    if (!c.quits) {
+      EXPECT_TRUE(FrameHas(r, 20, c.seen) || FrameHas(r, 21, c.seen)) << r.trace;
+    }
+  }
+  // The help closes on a click and holds nothing else.
+  const ReplayResult helped = folder.Replay("20 press f1\n40 click 100 100\n60 close\n");
+  EXPECT_TRUE(FrameHas(helped, 39, "\"操作の説明\""));
+  EXPECT_FALSE(FrameHas(helped, 41, "\"操作の説明\""));
+  EXPECT_TRUE(FrameHas(helped, 41, "titlebg.png")) << "the click only closed the help";
+}
+
+// The system menu's rows by the mouse: quick save, the backlog, the
+// preferences, and quitting, which asks over unsaved progress.
+TEST_F(InterfaceReplay, TheMenusRowsActByAClick) {
+  for (const char* name : {"config_base", "config", "config_items", "slider", "slider_knob"})
+    folder.WritePng(std::string("resource/img/system/") + name + ".png", 4, 4);
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#e", "に", "#w"});
+  const std::string played = std::string(kStartClick) + "40 click 400 300\n80 press esc\n";
+  const struct {
+    int row;
+    const char* seen;  // in the frames after the click at 90
+  } cases[] = {
+      {2, "\"クイックセーブしました\""},
+      {4, "DrawImage resource/img/bg/bg_black.png 0 0 t=0"},
+      {5, "LoadImage resource/img/system/config.png"},
+      {6, "\"タイトルに戻りますか？\""},
+      {7, "\"ゲームを終了しますか？\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const int y = 96 + 38 * c.row + 19;
+    const ReplayResult r =
+        folder.Replay(played + "90 click 200 " + std::to_string(y) + "\n150 close\n160 close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(FrameHas(r, 90, c.seen) || FrameHas(r, 91, c.seen)) << r.trace;
+  }
+}
+
 }  // namespace

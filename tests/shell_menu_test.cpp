@@ -37,37 +37,47 @@ class ShellMenu : public GameTest {
   }
 };
 
-TEST_F(ShellMenu, PressesCountOnlyAtAClickWaitAndOutsideDialogs) {
+// Presses count over the story wherever it stands (a click wait, a line
+// typing), never in the name entry, on a locked menu or while a save/load
+// dialog waits.
+TEST_F(ShellMenu, PressesCountOverTheStoryAndOutsideDialogs) {
   const struct {
     const char* name;
-    int pageWait, escape, right, menuPage, dialog, countBefore, activeBefore;
+    int pageWait, nameEntry, escape, right, menuPage, dialog, countBefore, activeBefore;
     int expectCount;
     bool expectOpened;
   } cases[] = {
-      {"Escape at a click wait opens", 1, 1, 0, 0, 0, 0, 0, 1, true},
-      {"the right button at a click wait opens", 1, 0, 1, 0, 0, 0, 0, 1, true},
-      {"no click wait, no count", 0, 1, 1, 0, 0, 0, 0, 0, false},
-      {"a held Escape is no press", 1, 2, 0, 0, 0, 0, 0, 0, false},
-      {"a second press asks to close", 1, 1, 0, 0, 0, 1, 1, 2, false},
-      {"a press on the save screen asks to go back", 1, 1, 0, 1, 0, 1, 1, 2, false},
-      {"a press while a dialog waits is not counted", 1, 1, 0, 1, 1, 1, 1, 1, false},
-      {"nor a second one", 1, 0, 1, 2, 2, 1, 1, 1, false},
-      {"a dialog left behind by a closed screen does not block", 1, 1, 0, 0, 1, 0, 0, 1, true},
-      {"a locked menu counts but does not open", 1, 1, 0, 0, 0, 0, 1, 1, false},
+      {"Escape at a click wait opens", 1, 0, 1, 0, 0, 0, 0, 0, 1, true},
+      {"the right button at a click wait opens", 1, 0, 0, 1, 0, 0, 0, 0, 1, true},
+      {"Escape while a line types opens", 0, 0, 1, 0, 0, 0, 0, 0, 1, true},
+      {"the name entry keeps it shut", 0, 1, 1, 1, 0, 0, 0, 0, 0, false},
+      {"a held Escape is no press", 1, 0, 2, 0, 0, 0, 0, 0, 0, false},
+      {"a second press asks to close", 1, 0, 1, 0, 0, 0, 1, 1, 2, false},
+      {"a press on the save screen asks to go back", 1, 0, 1, 0, 1, 0, 1, 1, 2, false},
+      {"a press while a dialog waits is not counted", 1, 0, 1, 0, 1, 1, 1, 1, 1, false},
+      {"nor a second one", 1, 0, 0, 1, 2, 2, 1, 1, 1, false},
+      {"a dialog left behind by a closed screen does not block", 1, 0, 1, 0, 0, 1, 0, 0, 1, true},
+      {"a menu the story locked neither counts nor opens", 1, 0, 1, 0, 0, 0, 0, 1, 0, false},
   };
   for (const auto& c : cases) {
     SetUp();
     WaitFlagRef(WaitFlagPage) = c.pageWait;
+    WaitFlagRef(WaitFlagNameEntry) = c.nameEntry;
     WaitFlagRef(WaitFlagMenuPage) = c.menuPage;
     saveScreen.dialogState = c.dialog;
     menu.menuPressCount = c.countBefore;
     menu.menuActive = c.activeBefore;
+    // A menu already up (a count before) holds the story as an open one does.
+    if (c.countBefore > 0 && c.activeBefore > 0) {
+      menu.menuShown = 1;
+      WaitFlagRef(WaitFlagMenu) = 1;
+    }
     input.keyHold[KeyEscape] = c.escape;
     input.mouseRightHold = c.right;
+    const bool shownBefore = menu.menuShown == 1;
     CheckMenuOpen();
     EXPECT_EQ(menu.menuPressCount, c.expectCount) << c.name;
-    EXPECT_EQ(menu.menuShown == 1, c.expectOpened) << c.name;
-    EXPECT_EQ(WaitFlagRef(WaitFlagMenu) == 1, c.expectOpened) << c.name;
+    EXPECT_EQ(menu.menuShown == 1 && !shownBefore, c.expectOpened) << c.name;
   }
 }
 
@@ -87,41 +97,37 @@ TEST_F(ShellMenu, OpeningCapturesTheScreenAndHoldsTheStory) {
   EXPECT_NE(trace.find(" once"), std::string::npos) << "the alert plays once";
 }
 
-TEST_F(ShellMenu, KeysMoveTheCursorAndToggleSaveOrLoad) {
+// Rows: 0 save, 1 load, 2 quick save, 3 quick load, 4 backlog, 5 settings,
+// 6 title, 7 quit. Left and Right swap save and load.
+TEST_F(ShellMenu, KeysMoveTheCursorAndOpenTheSaveOrLoadScreen) {
   const struct {
-    int cursor, toggle, key;
-    int expectCursor, expectToggle, expectOffset, expectScreen;
+    int cursor, key;
+    int expectCursor, expectScreen;
   } cases[] = {
-      {0, 0, KeyUp, 1, 0, 0, 0},    {1, 0, KeyUp, 0, 0, 0, 0},     {0, 0, KeyDown, 1, 0, 0, 0},
-      {1, 0, KeyDown, 0, 0, 0, 0},  {0, 0, KeyRight, 0, 1, 90, 0}, {0, 1, KeyLeft, 0, 0, 0, 0},
-      {1, 0, KeyRight, 1, 0, 0, 0}, {0, 0, KeyEnter, 0, 0, 0, 1},  {0, 1, KeyEnter, 0, 1, 90, 2},
+      {0, KeyUp, 7, 0},   {7, KeyDown, 0, 0},  {3, KeyDown, 4, 0},  {0, KeyRight, 1, 0},
+      {1, KeyLeft, 0, 0}, {2, KeyRight, 2, 0}, {0, KeyEnter, 0, 1}, {1, KeyEnter, 1, 2},
   };
   for (const auto& c : cases) {
     SetUp();
     OpenByEscape();
     menu.menuCursor = c.cursor;
-    menu.saveLoadToggle = c.toggle;
-    menu.typeCursorOffset = c.toggle ? 90 : 0;
     input.keyHold[c.key] = 1;
     RunSystemMenu();
     EXPECT_EQ(menu.menuCursor, c.expectCursor) << c.cursor << " key " << c.key;
-    EXPECT_EQ(menu.saveLoadToggle, c.expectToggle) << c.cursor << " key " << c.key;
-    EXPECT_EQ(menu.typeCursorOffset, c.expectOffset) << c.cursor << " key " << c.key;
     EXPECT_EQ(WaitFlagRef(WaitFlagMenuPage), c.expectScreen) << c.cursor << " key " << c.key;
+    EXPECT_EQ(menu.saveLoadToggle, c.expectScreen == 2 ? 1 : 0) << c.cursor << " key " << c.key;
   }
 }
 
-TEST_F(ShellMenu, TheBarDrawsTheChoiceOnlyOutsideTheSaveLoadScreen) {
+// The list draws its rows and the cursor on the chosen one; the save/load
+// screen keeps only the base and the cursor on its slot.
+TEST_F(ShellMenu, TheBarDrawsTheListOnlyOutsideTheSaveLoadScreen) {
   const struct {
     int screen, cursor, offset;
     const char* expect;
   } cases[] = {
-      {0, 1, 90,
-       "DrawImage -1 0 0|DrawImage -1 24 140|DrawImageQuad -1 450 100 530 100 530 140 450 140|"
-       "DrawImage -1 40 20|DrawImage -1 60 100|DrawImage -1 360 100|"},
-      {0, 0, 0,
-       "DrawImage -1 0 0|DrawImage -1 24 100|DrawImageQuad -1 360 100 440 100 440 140 360 140|"
-       "DrawImage -1 40 20|DrawImage -1 60 100|DrawImage -1 360 100|"},
+      {0, 1, 0, "DrawImage -1 0 0|DrawImage -1 40 20|DrawImage -1 24 134|"},
+      {0, 7, 0, "DrawImage -1 0 0|DrawImage -1 40 20|DrawImage -1 24 362|"},
       {2, 3, 0, "DrawImage -1 0 0|DrawImage -1 24 220|"},
   };
   for (const auto& c : cases) {
@@ -147,6 +153,12 @@ TEST_F(ShellMenu, TheBarDrawsTheChoiceOnlyOutsideTheSaveLoadScreen) {
       start = end + 1;
     }
     EXPECT_EQ(draws, c.expect) << "screen " << c.screen;
+    if (c.screen == 0) {
+      for (const char* row :
+           {"\"セーブ\"", "\"ロード\"", "\"クイックセーブ\"", "\"クイックロード\"",
+            "\"バックログ\"", "\"設定\"", "\"タイトルへ\"", "\"ゲーム終了\""})
+        EXPECT_NE(trace.find(row), std::string::npos) << row;
+    }
   }
 }
 
@@ -176,7 +188,7 @@ TEST_F(ShellMenu, ReturnToTitleFromTheStoryLeavesNothingOfTheGameBehind) {
   menu.typeCursorOffset = 90;
   backgrounds.current.visible = 1;
   characters.slots[1].visible = 1;
-  menu.menuCursor = 1;
+  menu.menuCursor = 6;  // nothing unsaved: no question
   input.keyHold[KeyEnter] = 1;
   RunSystemMenu();
   EXPECT_EQ(shell.currentScene, SceneTitle);

@@ -29,11 +29,13 @@ class ShellReplay : public ::testing::Test {
 // frame 60.
 constexpr const char* kStart = "1 click 500 300\n";
 
-TEST_F(ShellReplay, EscapeOpensTheMenuOneFrameAfterThePressOnlyAtAClickWait) {
-  const ReplayResult run = folder.Replay(
-      std::string(kStart) + "8 press esc\n60 press esc\n70 press esc\n", {"--frames", "80"});
+TEST_F(ShellReplay, EscapeOpensTheMenuOneFrameAfterThePressAtAnyMoment) {
+  const ReplayResult run =
+      folder.Replay(std::string(kStart) + "8 press esc\n20 press esc\n60 press esc\n70 press esc\n",
+                    {"--frames", "80"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(FirstFrameWith(run, "CaptureScreen"), 61) << "not while the text is being typed";
+  EXPECT_EQ(FirstFrameWith(run, "CaptureScreen"), 9) << "also while the text is being typed";
+  EXPECT_TRUE(Has(run.frame(21), "StopSound resource/bgm/system.mp3"));
 
   const auto opened = run.frame(61);
   EXPECT_TRUE(Has(opened, "SetSoundVolume resource/bgm/BGM01.mp3 0"));
@@ -49,14 +51,16 @@ TEST_F(ShellReplay, EscapeOpensTheMenuOneFrameAfterThePressOnlyAtAClickWait) {
   EXPECT_FALSE(Has(run.frame(72), "resource/img/system/menu.png")) << "the menu is gone";
 }
 
-TEST_F(ShellReplay, AClickOnTheChoiceRowOpensTheSaveOrTheLoadScreen) {
+// The menu's rows answer the pointer from x 40 to 380, 38 pixels each from
+// y 96: the first opens the save screen, the second the load screen.
+TEST_F(ShellReplay, AClickOnTheSaveOrLoadRowOpensItsScreen) {
   const struct {
     int x, y;
     const char* banner;  // nullptr: neither screen opens
   } cases[] = {
-      {360, 120, "save.png"}, {480, 120, "save.png"}, {481, 120, "load.png"},
-      {600, 100, "load.png"}, {600, 140, "load.png"}, {359, 120, nullptr},
-      {601, 120, nullptr},    {480, 99, nullptr},
+      {100, 110, "save.png"}, {40, 96, "save.png"},   {380, 133, "save.png"},
+      {100, 134, "load.png"}, {379, 171, "load.png"}, {39, 110, nullptr},
+      {381, 110, nullptr},    {100, 95, nullptr},     {100, 300, nullptr},  // the settings row
   };
   for (const auto& c : cases) {
     const std::string log = std::string(kStart) + "60 press esc\n63 click " + std::to_string(c.x) +
@@ -75,7 +79,8 @@ TEST_F(ShellReplay, AClickOnTheChoiceRowOpensTheSaveOrTheLoadScreen) {
 
 TEST_F(ShellReplay, ReturnToTitleReleasesTheStageAndTheNextGameStartsClean) {
   const ReplayResult run = folder.Replay(
-      std::string(kStart) + "60 press esc\n62 press down\n64 press enter\n70 click 500 300\n",
+      std::string(kStart) +
+          "60 press esc\n61 press up\n63 press up\n64 press enter\n70 click 500 300\n",
       {"--frames", "75"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const auto back = run.frame(64);
@@ -93,15 +98,18 @@ TEST_F(ShellReplay, ReturnToTitleReleasesTheStageAndTheNextGameStartsClean) {
   EXPECT_FALSE(Has(run.frame(71), "ch01.png"));
 }
 
-TEST_F(ShellReplay, HoverOverridesTheArrowKeysInTheNextFrame) {
+// A pointer that moves onto a button picks it; resting there it leaves the
+// arrow keys' choice alone, and Enter takes the keys' choice.
+TEST_F(ShellReplay, AMovedPointerPicksAButtonAndARestingOneLeavesTheKeysChoice) {
   const ReplayResult run =
       folder.Replay("1 move 700 400\n5 press up\n6 press enter\n", {"--frames", "8"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const std::string dimmer = "DrawImage resource/img/system/graydown.png ";
   EXPECT_TRUE(Has(run.frame(4), dimmer + "440 210")) << "the pointer selects the load button";
-  EXPECT_TRUE(Has(run.frame(5), dimmer + "620 355")) << "Up selects start for one frame";
-  EXPECT_EQ(FirstFrameWith(run, "LoadImage resource/img/system/load.png"), 6)
-      << "Enter in the next frame opens the load screen";
+  EXPECT_TRUE(Has(run.frame(5), dimmer + "620 355")) << "Up selects start";
+  EXPECT_EQ(FirstFrameWith(run, "LoadImage resource/img/system/load.png"), -1);
+  EXPECT_TRUE(Has(run.frame(6), "DeleteHandle resource/img/system/titlebg.png"))
+      << "Enter starts the story";
 }
 
 TEST_F(ShellReplay, TheStaffRollFromAScriptReturnsToTheTitle) {

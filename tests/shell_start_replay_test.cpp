@@ -70,7 +70,8 @@ TEST(StartReplay, EachTableIsPlayedOnceAndInOrderFromEitherStart) {
       {"click: the prologue and the tutorial table",
        "10 click 500 300\n",
        {"text0", "table", "text1", "table"}},
-      {"Enter: from the morning, the second table at once", "10 press enter\n", {"text1", "table"}},
+      {"the morning entry: the second table at once", "6 press down\n8 press down\n10 press enter\n",
+       {"text1", "table"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

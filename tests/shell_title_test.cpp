@@ -13,6 +13,7 @@
 #include "platform/trace.h"
 #include "save_test_folder.h"
 #include "scenario/interpreter.h"
+#include "scenario/script_store.h"
 #include "scenario/text_window.h"
 #include "shell/main_loop.h"
 #include "shell/save_screen.h"
@@ -54,12 +55,14 @@ TEST_F(ShellTitle, HitBoxesAreExclusiveOnEveryEdge) {
   }
 }
 
-TEST_F(ShellTitle, ArrowKeysToggleTheSelection) {
+// The arrows go through the entries in turn: the two buttons, then the row
+// along the bottom (morning, continue, settings, quit), round again.
+TEST_F(ShellTitle, ArrowKeysGoThroughEveryEntry) {
   const struct {
     int selection, key, expect;
   } cases[] = {
-      {0, KeyUp, 1},   {0, KeyDown, 1},  {1, KeyUp, 0}, {1, KeyDown, 0},
-      {0, KeyLeft, 0}, {1, KeyRight, 1}, {0, 0, 0},     {1, 0, 1},
+      {0, KeyUp, 5},   {0, KeyDown, 1},  {1, KeyDown, 2}, {5, KeyDown, 0},
+      {0, KeyLeft, 5}, {1, KeyRight, 2}, {0, 0, 0},       {3, 0, 3},
   };
   for (const auto& c : cases) {
     input = InputState{};
@@ -69,14 +72,28 @@ TEST_F(ShellTitle, ArrowKeysToggleTheSelection) {
   }
 }
 
-// Enter skips the prologue, so the new game begins as the tutorial table
-// hands back: the table that ends "text1" is then the second one.
-TEST_F(ShellTitle, EnterOnStartBeginsANewGameAfterTheTutorialTable) {
+// Enter on the start button begins the prologue, as a click does (and a
+// pad's A, which is Enter).
+TEST_F(ShellTitle, EnterOnStartBeginsThePrologue) {
+  ScopedWorkingFolder folder;
+  WriteBytes("resource/text/text0.txt", "prologue\r\n");
+  purses = Purses{9000, 1000, 5};
+  Frame(KeyEnter);
+  EXPECT_EQ(shell.currentScene, SceneStory);
+  EXPECT_STREQ(script.currentScriptName, "text0");
+  EXPECT_EQ(purses.blackjackRounds, 0);
+  EXPECT_GT(input.keyHold[KeyEnter], 1) << "the story must not see the same press";
+}
+
+// The morning entry skips the prologue, so the new game begins as the
+// tutorial table hands back: the table that ends "text1" is then the second.
+TEST_F(ShellTitle, TheMorningBeginsANewGameAfterTheTutorialTable) {
   ScopedWorkingFolder folder;
   WriteBytes("resource/text/text1.txt", "start\r\n");
   purses = Purses{9000, 1000, 5};
   gauges = StoryGauges{3, 2, 1};
   interp.line = 42;
+  title.titleSelection = EntryMorning;
   Frame(KeyEnter);
   EXPECT_EQ(shell.currentScene, SceneStory);
   EXPECT_EQ(interp.line, 0);
@@ -100,6 +117,7 @@ TEST_F(ShellTitle, AStartScriptThatCannotBeLoadedKeepsTheTitle) {
     shell = ShellState{};
     input = InputState{};
     interp.line = 42;
+    title.titleSelection = EntryMorning;
     testing::internal::CaptureStderr();
     Frame(KeyEnter);
     const std::string err = testing::internal::GetCapturedStderr();

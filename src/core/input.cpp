@@ -40,6 +40,7 @@ void AddPadKeys(unsigned char keys[256], int padButtons, bool atTable) {
       {PadA, KeyEnter, KeyEnter},
       {PadB, KeyEscape, KeyEscape},
       {PadX, KeySpace, KeyQ},
+      {PadY, KeyF1, KeyF1},
       {PadStart, KeyF2, KeyF2},
       {PadBack, KeyLeftCtrl, KeyLeftCtrl},
       {PadLeftShoulder, KeyPageUp, KeyPageUp},

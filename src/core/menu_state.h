@@ -10,6 +10,7 @@ struct MenuState {
   int menuCursor = 0;
   int saveLoadToggle = 0;
   int typeCursorOffset = 0;
+  int mouseX = 0, mouseY = 0;  // where the pointer was last seen over the menu
   int menuCapture = 0;
   int scratchCapture = 0;
   int layout[5][2] = {{0, 0}, {40, 20}, {60, 100}, {360, 100}, {24, 100}};

@@ -35,8 +35,24 @@ void HandleEntryEvent(const SDL_Event& e, int maxBytes, int cancelAllowed, Entry
     if (platform.windowClosed || platform.closeRequests > 0) s->result = EntryClosed;
     return;
   }
+  // A pad's A confirms what is typed and B cancels where cancelling is
+  // allowed; neither press reaches the game after the entry.
+  if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+    s->result = EntryConfirmed;
+    return;
+  }
+  if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+    if (cancelAllowed) s->result = EntryCancelled;
+    return;
+  }
   ApplyEntryInputEvent(e);  // consumed here; releases still count for after the entry
   switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      // The mouse ends it too: a left click confirms, a right one cancels.
+      if (!s->composition.empty()) break;
+      if (e.button.button == SDL_BUTTON_LEFT) s->result = EntryConfirmed;
+      if (e.button.button == SDL_BUTTON_RIGHT && cancelAllowed) s->result = EntryCancelled;
+      break;
     case SDL_TEXTINPUT:
       AppendTextLimited(s->text, maxBytes, Utf8ToText(e.text.text).c_str());
       s->composition.clear();

@@ -89,6 +89,8 @@ constexpr const char* kThumbnailFolder = "resource/img/save";
 constexpr int kThumbnailWidth = 200;
 constexpr int kThumbnailHeight = 150;
 constexpr const char* kIndexPath = "savedata/indexdata.dat";
+// The quick save's record (F5 / F9), in the same layout as a slot's.
+constexpr const char* kQuickSavePath = "savedata/quick.dat";
 
 // Reads fail (and change nothing) when the file is missing or empty. A
 // record is read with its variables' side file.

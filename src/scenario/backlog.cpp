@@ -288,6 +288,12 @@ void ToggleAutoAdvance() {
   DrawText(716, 8, "AUTO", MakeColor(255, 220, 140));
 }
 
+void OpenBacklog() {
+  if (backlog.count == 0) return;
+  backlog.open = 1;
+  backlog.scroll = 0;
+}
+
 bool RunBacklog() {
   if (backlog.open != 0) return RunOpenBacklog();
   // Whatever the story is doing (typing, waiting, at a choice) it is held

@@ -43,6 +43,8 @@ void ToggleAutoAdvance();
 // and draws the backlog. True
 // while it holds the story (the rest of the step is skipped).
 bool RunBacklog();
+// Opens the view (from the system menu); nothing when no page has passed.
+void OpenBacklog();
 // Text layer step: with auto-advance on, ends a click wait as a click would,
 // once the page's voice has finished and the page has had time to be read.
 void AutoAdvanceClickWait();

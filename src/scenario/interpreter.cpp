@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "core/input.h"
+#include "core/menu_state.h"
 #include "core/preferences.h"
 #include "core/scene.h"
 #include "platform/platform.h"
@@ -140,7 +141,12 @@ void ClearFields() {
 }  // namespace
 
 void StepScript() {
-  if (interp.waitFlags[WaitFlagMenu] != 0) return;
+  if (interp.waitFlags[WaitFlagMenu] != 0) {
+    // Held by a screen over the story: the page stays in sight under the
+    // prompts and screens that do not cover it (the system menu does).
+    if (menu.menuShown == 0) DrawTextLayer();
+    return;
+  }
   DrawTextLayer();
   ToggleAutoAdvance();
   if (RunBacklog()) return;

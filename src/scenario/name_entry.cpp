@@ -24,6 +24,8 @@ constexpr int kEnteredNameBytes = 8;  // four full-width characters
 // The field picture's top-left lies this far left of and above the entry.
 constexpr int kFieldLeft = 8;
 constexpr int kFieldAbove = 5;
+// "旅人" (traveller), as the story's first voice calls the player.
+constexpr char kDefaultName[] = "\x97\xb7\x90\x6c";
 
 int InputX() {
   return page.originX;
@@ -62,6 +64,10 @@ int ValidateName(const char* name10) {
 
 void CheckEnteredName() {
   if (!SlotValid(nameEntry.slot)) nameEntry.slot = 0;
+  // Nothing typed (a player without an input method, or who only pressed
+  // Enter, clicked or pressed a pad's A) takes the default name.
+  char* slot = names.slots[nameEntry.slot];
+  if (slot[0] == 0) std::memcpy(slot, kDefaultName, sizeof kDefaultName);
   const int verdict = ValidateName(names.slots[nameEntry.slot]);
   if (verdict != kNameAccepted) {
     // The wrong text stays in the slot until the player types again.

@@ -26,6 +26,7 @@
 #include "scenario/text_window.h"
 #include "shell/endings_screen.h"
 #include "shell/confirm_prompt.h"
+#include "shell/help_screen.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
 #include "shell/save_screen.h"
@@ -83,6 +84,7 @@ void ResetGameState() {
   prefsScreen = PreferencesScreen{};
   quickSave = QuickSave{};
   confirm = ConfirmPrompt{};
+  help = HelpScreen{};
   readLines = ReadLineRecord{};
   ResetRollback();
   devReload = DevReload{};  // then set from the environment at start-up (SetupDevReload)

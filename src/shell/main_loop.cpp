@@ -18,6 +18,7 @@
 #include "scenario/text_window.h"
 #include "shell/confirm_prompt.h"
 #include "shell/game_state.h"
+#include "shell/help_screen.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
 #include "shell/scene_change.h"
@@ -48,7 +49,8 @@ void RunFrames() {
       DrawMenuBar();
       RunSystemMenu();  // or the save/load screen while that is open
     }
-    RunPreferencesScreen();  // F2 opens it over the title or a click wait
+    RunPreferencesScreen();  // F2 opens it over the title or the game
+    RunHelpScreen();         // F1 (or a "?") opens it over the title, the game or the menu
     RunQuickSave();          // F5 and F9, and their note
     if (KeyPressed(KeyV)) ToggleSelfVoicing();
     if (shell.fadeState != FadeNone) RunFadeOverlay();

@@ -7,6 +7,7 @@
 #include "core/menu_state.h"
 #include "core/scene.h"
 #include "platform/platform.h"
+#include "save/latest_save.h"
 #include "save/save_files.h"
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
@@ -79,6 +80,7 @@ int QuickSaveNow() {
   SaveReadLines();
   if (!WriteRecordWithVariables(kQuickSavePath, bytes)) return QuickNoteFailed;
   shell.unsavedProgress = 0;
+  NoteLatestSave(kLatestQuick);
   return QuickNoteSaved;
 }
 
@@ -92,6 +94,10 @@ int QuickLoadNow() {
   return RestoreSaveRecord() == SlotLoaded ? QuickNoteLoaded : QuickNoteRefused;
 }
 
+void QuickSaveWithNote() {
+  ShowNote(QuickSaveNow());
+}
+
 void LoadQuickSaveWithNote() {
   ShowNote(QuickLoadNow());
 }
@@ -99,7 +105,7 @@ void LoadQuickSaveWithNote() {
 void RunQuickSave() {
   if (KeyPressed(KeyF5) && GameOpenToRequests()) {
     input.keyHold[KeyF5] += 1;
-    ShowNote(QuickSaveNow());
+    QuickSaveWithNote();
   } else if (KeyPressed(KeyF9) && OnPlainTitle()) {
     input.keyHold[KeyF9] += 1;
     LoadQuickSaveWithNote();

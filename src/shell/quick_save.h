@@ -3,7 +3,8 @@
 // screen after each.
 #pragma once
 
-constexpr const char* kQuickSavePath = "savedata/quick.dat";
+#include "save/save_files.h"  // kQuickSavePath
+
 constexpr int kQuickNoteFrames = 120;
 
 enum QuickNote {
@@ -27,7 +28,8 @@ extern QuickSave quickSave;
 void RunQuickSave();
 // A short note at the top of the picture (Shift-JIS), on a dark band.
 void DrawNote(const char* text);
-// Loads the quick save and shows the note that says how it went.
+// Quick-saves, or loads the quick save, and shows the note that says how it went.
+void QuickSaveWithNote();
 void LoadQuickSaveWithNote();
 // Both return what the note says.
 int QuickSaveNow();

@@ -12,6 +12,7 @@
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "save/latest_save.h"
 #include "save/save_files.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
@@ -36,6 +37,8 @@ constexpr int kLeftCursorX = 73;
 constexpr int kRightCursorX = 433;
 constexpr int kCursorY = 92;
 constexpr int kNoOffset = 74;  // the yes/no highlight over "いいえ"
+constexpr int kYesNoLeft = 612;
+constexpr int kYesNoTop = 550;
 constexpr int kCommentBytes = 40;
 constexpr int kLayoutCursor = 4;
 
@@ -55,9 +58,9 @@ constexpr const char* kCommentKeys =
 // The entry's panel right of the thumbnail: two lines of prompt, then the
 // field, whose box leaves room for the 40 bytes (20 wide characters).
 constexpr int kPanelLeft = 276;
-constexpr int kPanelTop = 436;
-constexpr int kPanelRight = 790;
-constexpr int kPanelBottom = 586;
+constexpr int kPanelTop = 434;
+constexpr int kPanelRight = 760;
+constexpr int kPanelBottom = 582;
 constexpr int kFieldX = 300;
 constexpr int kFieldY = 526;
 // "はい   いいえ" (yes   no)
@@ -69,6 +72,44 @@ int ScreenModeNow() {
 
 bool ValidSlot(int slot) {
   return slot >= 0 && slot < kIndexEntries;
+}
+
+// The slot the selection stands on, on the page shown.
+int SelectedSlot() {
+  return saveScreen.page * kSlotsShown + saveScreen.slotSelection;
+}
+
+// The page arrows, right of the banner: "◀" and "▶" around "N / 3".
+constexpr int kArrowTop = 26;
+constexpr int kArrowBottom = 66;
+constexpr int kPreviousLeft = 596;
+constexpr int kNextLeft = 724;
+constexpr int kArrowWidth = 40;
+constexpr const char* kPreviousMark = "\x81\x83";  // ＜
+constexpr const char* kNextMark = "\x81\x84";      // ＞
+
+// -1 the previous page's arrow, 1 the next page's, 0 neither.
+int ArrowAt(int x, int y) {
+  if (y < kArrowTop || y >= kArrowBottom) return 0;
+  if (x >= kPreviousLeft && x < kPreviousLeft + kArrowWidth) return -1;
+  if (x >= kNextLeft && x < kNextLeft + kArrowWidth) return 1;
+  return 0;
+}
+
+// The slot row under (x, y) on the page, or -1: a row is the slot's column
+// from its date to its number, 40 pixels high.
+int SlotAt(int x, int y) {
+  for (int i = 0; i < kSlotsShown; ++i) {
+    const int left = (i < 8 ? 80 : 440) - 16;
+    const int right = i < 8 ? 400 : 760;
+    const int top = 100 + 40 * (i % 8) - 8;
+    if (x >= left && x < right && y >= top && y < top + 40) return i;
+  }
+  return -1;
+}
+
+void TurnPage(int step) {
+  saveScreen.page = (saveScreen.page + kSlotPages + step) % kSlotPages;
 }
 
 unsigned White() {
@@ -109,18 +150,25 @@ void DrawSlotList() {
   const unsigned grey = MakeColor(150, 160, 185);
   const int emptyX = GetTextWidth(kDateLead);
   for (int i = 0; i < kSlotsShown; ++i) {
+    const int slot = saveScreen.page * kSlotsShown + i;
     char number[8];
-    std::snprintf(number, sizeof number, "No.%02d", i + 1);
+    std::snprintf(number, sizeof number, "No.%02d", slot + 1);
     DrawText(SlotNumberRight(i) - GetTextWidth(number), SlotY(i), number, gold);
-    if (!saveData.shown[i]) {
+    if (!saveData.shown[slot]) {
       DrawText(SlotX(i) + emptyX, SlotY(i), kEmptySlotText, grey);
       continue;
     }
-    const SlotIndexEntry& e = saveData.index[i];
+    const SlotIndexEntry& e = saveData.index[slot];
     DrawTextFormat(SlotX(i), SlotY(i), White(), kDateFormat, e.year, e.month, e.day, e.hour,
                    e.minute);
   }
-  const SlotIndexEntry& selected = saveData.index[saveScreen.slotSelection];
+  char pageText[16];
+  std::snprintf(pageText, sizeof pageText, "%d / %d", saveScreen.page + 1, kSlotPages);
+  DrawText(kPreviousLeft + 10, kArrowTop + 10, kPreviousMark, gold);
+  DrawText((kPreviousLeft + kNextLeft + kArrowWidth) / 2 - GetTextWidth(pageText) / 2,
+           kArrowTop + 10, pageText, White());
+  DrawText(kNextLeft + 10, kArrowTop + 10, kNextMark, gold);
+  const SlotIndexEntry& selected = saveData.index[SelectedSlot()];
   if (selected.used != 0) {
     DrawImage(60, 436, selected.thumbnail, 1);
     char comment[kCommentBytes + 1] = {};
@@ -129,17 +177,32 @@ void DrawSlotList() {
   }
 }
 
-// The yes/no prompt under a dialog message.
+// The yes/no prompt under a dialog message: the arrows and Enter, or the
+// pointer over a word and a click on it.
 void RunYesNoPrompt() {
+  int x = 0, y = 0;
+  GetMousePosition(&x, &y);
+  const bool moved = x != saveScreen.mouseX || y != saveScreen.mouseY;
+  saveScreen.mouseX = x;
+  saveScreen.mouseY = y;
+  const bool inRow = y >= kYesNoTop && y < kYesNoTop + 40;
+  const bool overYes = inRow && x >= kYesNoLeft && x < kYesNoLeft + kNoOffset;
+  const bool overNo = inRow && x >= kYesNoLeft + kNoOffset && x < kYesNoLeft + kNoOffset + 80;
+  if (moved && overYes) saveScreen.yesNoOffset = 0;
+  if (moved && overNo) saveScreen.yesNoOffset = kNoOffset;
   if (KeyPressed(KeyRight) || KeyPressed(KeyLeft)) {
     saveScreen.yesNoOffset = saveScreen.yesNoOffset == 0 ? kNoOffset : 0;
-  } else if (KeyPressed(KeyEnter)) {
+  } else if (KeyPressed(KeyEnter) || (input.mouseLeftHold == 1 && (overYes || overNo))) {
+    if (input.mouseLeftHold == 1) {
+      input.mouseLeftHold += 1;
+      saveScreen.yesNoOffset = overNo ? kNoOffset : 0;
+    }
     saveScreen.dialogAnswer = saveScreen.yesNoOffset == kNoOffset ? AnswerNo : AnswerYes;
     saveScreen.yesNoOffset = 0;
     return;
   }
-  DrawImage(612 + saveScreen.yesNoOffset, 550, media.typeCursorImage, 1);
-  DrawTextFormat(612, 560, White(), "%s", kYesNoText);
+  DrawImage(kYesNoLeft + saveScreen.yesNoOffset, kYesNoTop, media.typeCursorImage, 1);
+  DrawTextFormat(kYesNoLeft, kYesNoTop + 10, White(), "%s", kYesNoText);
 }
 
 void CloseDialog() {
@@ -163,7 +226,8 @@ void OpenDialog(int message) {
 void RunNotice() {
   if (saveScreen.dialogTyping == 1) {
     TypeSystemMessage(saveScreen.dialogCharPos, saveScreen.dialogMessage, saveScreen.dialogTyping);
-  } else if (KeyPressed(KeyEnter)) {
+  } else if (KeyPressed(KeyEnter) || input.mouseLeftHold == 1) {
+    if (input.mouseLeftHold == 1) input.mouseLeftHold += 1;
     CloseDialog();
     return;
   }
@@ -194,11 +258,11 @@ void RunDialog() {
   CloseDialog();
   if (yes) {
     if (ScreenModeNow() == ModeSave) {
-      const SaveOutcome saved = SaveSlot(saveScreen.slotSelection);
+      const SaveOutcome saved = SaveSlot(SelectedSlot());
       if (saved == SaveFailed) OpenDialog(kMessageSaveFailed);
       if (saved == SaveWithoutThumbnail) OpenDialog(kMessageNoThumbnail);
     } else if (ScreenModeNow() == ModeLoad) {
-      if (LoadSlot(saveScreen.slotSelection) == SlotRefused) OpenDialog(kMessageLoadRefused);
+      if (LoadSlot(SelectedSlot()) == SlotRefused) OpenDialog(kMessageLoadRefused);
     }
   }
 }
@@ -208,12 +272,12 @@ void ChooseSelectedSlot() {
   std::memset(systemMessage.messageBuffer, 0, sizeof systemMessage.messageBuffer);
   const int mode = ScreenModeNow();
   int message = -1;
-  if (saveData.index[saveScreen.slotSelection].used != 0) {
+  if (saveData.index[SelectedSlot()].used != 0) {
     message = mode + 1;  // 2 overwrite? on the save screen, 3 load? on the load screen
   } else if (mode == ModeLoad) {
     message = kMessageNothing;
   } else if (mode == ModeSave) {
-    const SaveOutcome saved = SaveSlot(saveScreen.slotSelection);
+    const SaveOutcome saved = SaveSlot(SelectedSlot());
     if (saved == SaveFailed) message = kMessageSaveFailed;
     if (saved == SaveWithoutThumbnail) message = kMessageNoThumbnail;
   }
@@ -232,9 +296,38 @@ void HandleKeys() {
   } else if (KeyPressed(KeyRight) || KeyPressed(KeyLeft)) {
     sel = sel < 8 ? sel + 8 : sel - 8;
     PlaceCursorOnSelection();
+  } else if (KeyPressed(KeyPageUp)) {
+    TurnPage(-1);
+  } else if (KeyPressed(KeyPageDown) || KeyPressed(KeyTab)) {
+    TurnPage(1);  // Tab: a pad's right shoulder, as the left one is Page Up
   } else if (KeyPressed(KeyA) || KeyPressed(KeyD)) {
     // Swallows an Enter pressed in the same frame.
   } else if (KeyPressed(KeyEnter)) {
+    ChooseSelectedSlot();
+  }
+}
+
+// A pointer that moved onto a slot selects it; a click chooses it, or turns
+// the page on an arrow.
+void HandleMouse() {
+  int x = 0, y = 0;
+  GetMousePosition(&x, &y);
+  const bool moved = x != saveScreen.mouseX || y != saveScreen.mouseY;
+  saveScreen.mouseX = x;
+  saveScreen.mouseY = y;
+  const int under = SlotAt(x, y);
+  if (moved && under >= 0) {
+    saveScreen.slotSelection = under;
+    PlaceCursorOnSelection();
+  }
+  if (input.mouseLeftHold != 1) return;
+  if (ArrowAt(x, y) != 0) {
+    input.mouseLeftHold += 1;
+    TurnPage(ArrowAt(x, y));
+  } else if (under >= 0) {
+    input.mouseLeftHold += 1;
+    saveScreen.slotSelection = under;
+    PlaceCursorOnSelection();
     ChooseSelectedSlot();
   }
 }
@@ -269,6 +362,7 @@ void OpenSaveLoadScreen() {
   }
   menu.layout[kLayoutCursor][0] = saveScreen.slotSelection < 8 ? kLeftCursorX : kRightCursorX;
   menu.layout[kLayoutCursor][1] = kCursorY;
+  GetMousePosition(&saveScreen.mouseX, &saveScreen.mouseY);  // a resting pointer picks none
 }
 
 void RunSaveLoadScreen() {
@@ -284,13 +378,14 @@ void RunSaveLoadScreen() {
   // screen is closed, so this frame's keys are not its to handle.
   if (menu.menuPressCount >= 2) {
     CloseSaveLoadScreen();
-    menu.menuCursor = 0;
+    menu.menuCursor = menu.saveLoadToggle != 0 ? 1 : 0;  // back on the row it came from
     ResetMenuCursorPosition();
     menu.menuPressCount = 1;
     interp.waitFlags[WaitFlagMenuPage] = ModeClosed;
     return;
   }
   HandleKeys();
+  if (saveScreen.dialogState == DialogNone) HandleMouse();
 }
 
 void CloseSaveLoadScreen() {
@@ -300,6 +395,7 @@ void CloseSaveLoadScreen() {
   }
   for (int i = 0; i < kIndexEntries; ++i) DeleteIfLoaded(saveData.index[i].thumbnail);
   saveScreen.slotSelection = 0;
+  saveScreen.page = 0;
 }
 
 SaveOutcome SaveSlot(int slot) {
@@ -356,6 +452,7 @@ SaveOutcome SaveSlot(int slot) {
   }
   LoadSlotThumbnails();
   shell.unsavedProgress = 0;
+  NoteLatestSave(slot);
   return outcome;
 }
 

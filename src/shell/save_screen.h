@@ -4,7 +4,9 @@
 #pragma once
 
 struct SaveScreenState {
-  int slotSelection = 0;  // 0..15; the cursor row is slotSelection mod 8
+  int slotSelection = 0;         // 0..15 on the page; the cursor row is slotSelection mod 8
+  int page = 0;                  // 0..kSlotPages-1: the slots page * 16 .. page * 16 + 15
+  int mouseX = -1, mouseY = -1;  // the pointer when last seen: only a moved one picks
   int saveBanner = 0;
   int loadBanner = 0;
   int dialogState = 0;    // 0 none, 1 message typing, 2 yes/no prompt up
@@ -17,6 +19,7 @@ struct SaveScreenState {
 extern SaveScreenState saveScreen;
 
 constexpr int kSlotsShown = 16;
+constexpr int kSlotPages = 3;  // the index's 48 entries
 
 void OpenSaveLoadScreen();
 void RunSaveLoadScreen();

@@ -8,10 +8,12 @@
 #include "core/story_state.h"
 #include "scenario/backlog.h"
 #include "shell/confirm_prompt.h"
+#include "shell/help_screen.h"
 #include "shell/preferences_screen.h"
 
 bool GameOpenToRequests() {
-  if (menu.menuShown != 0 || menu.menuActive != 0 || prefsScreen.open != 0 || confirm.open != 0)
+  if (menu.menuShown != 0 || menu.menuActive != 0 || prefsScreen.open != 0 || confirm.open != 0 ||
+      help.open != 0)
     return false;
   if (WaitFlagRef(WaitFlagMenu) != 0 || WaitFlagRef(WaitFlagMenuPage) != 0 ||
       WaitFlagRef(WaitFlagNameEntry) != 0)

@@ -11,8 +11,12 @@
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "scenario/backlog.h"
 #include "scenario/sound_cache.h"
 #include "shell/confirm_prompt.h"
+#include "shell/help_screen.h"
+#include "shell/preferences_screen.h"
+#include "shell/quick_save.h"
 #include "shell/save_screen.h"
 #include "shell/system_access.h"
 #include "shell/title_screen.h"
@@ -30,9 +34,15 @@ enum LayoutEntry {
   LayoutCursor = 4
 };
 
-constexpr int kRowHeight = 40;
-constexpr int kTypeCursorWidth = 80;
+constexpr int kRowHeight = 40;  // the save/load screen's rows, under the same cursor
 constexpr int kLoadOffset = 90;
+// The menu's list, in the left half of the base picture's upper panel.
+constexpr int kMenuLeft = 40;
+constexpr int kMenuRight = 380;
+constexpr int kMenuTop = 96;
+constexpr int kMenuRowHeight = 38;
+constexpr int kHelpX = 728;  // the "?" at the top right of the right-hand panel
+constexpr int kHelpY = 96;
 
 bool MenuPressed() {
   return KeyPressed(KeyEscape) || input.mouseRightHold == 1;
@@ -57,6 +67,7 @@ void OpenMenu() {
   CaptureScreen(0, 0, 800, 600, menu.menuCapture);
   SetDrawFilter(1);  // bilinear from here on, for the rest of the run
   menu.menuCursor = 0;
+  GetMousePosition(&menu.mouseX, &menu.mouseY);  // a resting pointer picks no row
   menu.menuActive = 1;
   menu.menuShown = 1;
   // The story's sounds go on playing, silently; the voice is not cached and
@@ -81,42 +92,144 @@ void OpenSaveOrLoad(int toggle) {
   WaitFlagRef(WaitFlagMenuPage) = toggle + 1;
 }
 
-void RunMenuKeys() {
-  if (KeyPressed(KeyUp)) {
-    menu.menuCursor = menu.menuCursor == 0 ? 1 : menu.menuCursor - 1;
-  } else if (KeyPressed(KeyDown)) {
-    menu.menuCursor = menu.menuCursor >= 1 ? 0 : menu.menuCursor + 1;
-  } else if (KeyPressed(KeyRight) || KeyPressed(KeyLeft)) {
-    if (menu.menuCursor == 0) {
-      menu.saveLoadToggle = menu.saveLoadToggle ? 0 : 1;
-      menu.typeCursorOffset = menu.typeCursorOffset ? 0 : kLoadOffset;
-    }
-  } else if (KeyPressed(KeyEnter)) {
-    if (menu.menuCursor == 0) {
-      OpenSaveLoadScreen();
-      WaitFlagRef(WaitFlagMenuPage) = menu.saveLoadToggle + 1;
-      menu.menuCursor = 0;
-    } else if (menu.menuCursor == 1) {
+// The menu's entries, one a row: each opens a screen, acts, or asks first.
+enum MenuRow {
+  RowSave = 0,
+  RowLoad,
+  RowQuickSave,
+  RowQuickLoad,
+  RowBacklog,
+  RowSettings,
+  RowTitle,
+  RowQuit,
+  MenuRowCount
+};
+
+struct MenuEntry {
+  const char* label;  // Shift-JIS
+  const char* keys;   // the shortcut that does the same outside the menu
+};
+const MenuEntry kEntries[MenuRowCount] = {
+    {"\x83\x5a\x81\x5b\x83\x75", ""},                                    // セーブ
+    {"\x83\x8d\x81\x5b\x83\x68", ""},                                    // ロード
+    {"\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x5a\x81\x5b\x83\x75", "F5"},  // クイックセーブ
+    {"\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x8d\x81\x5b\x83\x68", "F9"},  // クイックロード
+    {"\x83\x6f\x83\x62\x83\x4e\x83\x8d\x83\x4f", "PgUp"},                // バックログ
+    {"\x90\xdd\x92\xe8", "F2"},                                          // 設定
+    {"\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xd6", ""},                    // タイトルへ
+    {"\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9", ""},                    // ゲーム終了
+};
+
+int RowTop(int row) {
+  return kMenuTop + kMenuRowHeight * row;
+}
+
+// The backlog reads back the story: nothing to read at the table or before
+// the first page has passed.
+bool RowEnabled(int row) {
+  if (row == RowBacklog) return shell.currentScene == SceneStory && backlog.count > 0;
+  return true;
+}
+
+// The row under the pointer, or -1.
+int RowAt(int x, int y) {
+  if (x < kMenuLeft || x > kMenuRight || y < kMenuTop) return -1;
+  const int row = (y - kMenuTop) / kMenuRowHeight;
+  return row < MenuRowCount ? row : -1;
+}
+
+void ChooseRow(int row) {
+  if (!RowEnabled(row)) return;
+  ApplyEffectPreference(media.selectSound);
+  PlaySound(media.selectSound, PlayOnce, 1);
+  switch (row) {
+    case RowSave:
+    case RowLoad:
+      OpenSaveOrLoad(row == RowLoad ? 1 : 0);
+      break;
+    case RowQuickSave:
+      CloseSystemMenu(true, false);
+      QuickSaveWithNote();
+      break;
+    case RowQuickLoad:
+      CloseSystemMenu(true, false);
+      if (shell.unsavedProgress != 0)
+        AskToConfirm(ConfirmQuickLoad);
+      else
+        LoadQuickSaveWithNote();
+      break;
+    case RowBacklog:
+      CloseSystemMenu(true, false);
+      OpenBacklog();
+      break;
+    case RowSettings:
+      CloseSystemMenu(true, false);
+      OpenPreferencesScreen();
+      break;
+    case RowTitle:
       AskToConfirm(ConfirmTitle);
-    }
+      break;
+    case RowQuit:
+      AskToConfirm(ConfirmQuit);
+      break;
+    default:
+      break;
   }
 }
 
-// Only the save/load choice and the return-to-title item answer the mouse;
-// every bound is inclusive.
+void RunMenuKeys() {
+  int& row = menu.menuCursor;
+  if (row < 0 || row >= MenuRowCount) row = 0;
+  if (KeyPressed(KeyUp)) {
+    row = row == 0 ? MenuRowCount - 1 : row - 1;
+  } else if (KeyPressed(KeyDown)) {
+    row = row >= MenuRowCount - 1 ? 0 : row + 1;
+  } else if (KeyPressed(KeyRight) || KeyPressed(KeyLeft)) {
+    // Save and load sit side by side in the player's mind: the arrows swap them.
+    if (row == RowSave || row == RowLoad) row = row == RowSave ? RowLoad : RowSave;
+  } else if (KeyPressed(KeyEnter)) {
+    input.keyHold[KeyEnter] += 1;  // the screen it opens must not take it too
+    ChooseRow(row);
+  }
+}
+
+// A pointer that moved onto a row picks it (a resting one leaves the keys'
+// choice); a click chooses the row under it.
 void RunMenuMouse() {
   int x = 0;
   int y = 0;
   GetMousePosition(&x, &y);
-  if (input.mouseLeftHold != 1) return;
-  if (y >= 100 && y <= 140) {
-    if (x >= 360 && x <= 480) {
-      OpenSaveOrLoad(0);
-    } else if (x > 480 && x <= 600) {
-      OpenSaveOrLoad(1);
+  const int under = RowAt(x, y);
+  if ((x != menu.mouseX || y != menu.mouseY) && under >= 0) menu.menuCursor = under;
+  menu.mouseX = x;
+  menu.mouseY = y;
+  if (input.mouseLeftHold != 1 || under < 0) return;
+  input.mouseLeftHold += 1;
+  ChooseRow(under);
+}
+
+void DrawMenuRows() {
+  SetFontSize(20);
+  const unsigned gold = MakeColor(255, 220, 140);
+  const unsigned white = MakeColor(235, 240, 250);
+  const unsigned grey = MakeColor(110, 120, 150);
+  for (int row = 0; row < MenuRowCount; ++row) {
+    const bool chosen = row == menu.menuCursor;
+    if (chosen) {
+      SetBlend(1, 90);
+      FillBox(kMenuLeft, RowTop(row) + 2, kMenuRight, RowTop(row) + kMenuRowHeight - 2, gold);
+      SetBlend(0, 0);
+    }
+    const unsigned colour = !RowEnabled(row) ? grey : chosen ? gold : white;
+    DrawText(kMenuLeft + 24, RowTop(row) + 9, kEntries[row].label, colour);
+    if (kEntries[row].keys[0] != 0) {
+      SetFontSize(16);
+      DrawText(kMenuRight - 16 - GetTextWidth(kEntries[row].keys), RowTop(row) + 12,
+               kEntries[row].keys, grey);
+      SetFontSize(20);
     }
   }
-  if (y >= 140 && y <= 180 && x >= 60 && x <= 220) AskToConfirm(ConfirmTitle);
+  DrawImage(kMenuLeft - 16, RowTop(menu.menuCursor), media.cursorImage, 1);
 }
 
 }  // namespace
@@ -151,21 +264,19 @@ void CheckMenuOpen() {
 void DrawMenuBar() {
   const int(&at)[5][2] = menu.layout;
   DrawImage(at[LayoutBase][0], at[LayoutBase][1], media.baseImage, 1);
-  DrawImage(at[LayoutCursor][0], at[LayoutCursor][1] + kRowHeight * menu.menuCursor,
-            media.cursorImage, 1);
-  if (WaitFlagRef(WaitFlagMenuPage) != 0) return;
-  const int x0 = at[LayoutChoice][0] + menu.typeCursorOffset;
-  const int top = at[LayoutChoice][1];
-  const int bottom = top + kRowHeight;
-  DrawImageQuad(x0, top, x0 + kTypeCursorWidth, top, x0 + kTypeCursorWidth, bottom, x0, bottom,
-                media.typeCursorImage, 1);
+  if (WaitFlagRef(WaitFlagMenuPage) != 0) {
+    // The save/load screen under the menu's cursor, on its selected slot.
+    DrawImage(at[LayoutCursor][0], at[LayoutCursor][1] + kRowHeight * menu.menuCursor,
+              media.cursorImage, 1);
+    return;
+  }
   DrawImage(at[LayoutHeading][0], at[LayoutHeading][1], media.headingImage, 1);
-  DrawImage(at[LayoutItems][0], at[LayoutItems][1], media.itemsImage, 1);
-  DrawImage(at[LayoutChoice][0], at[LayoutChoice][1], media.choiceImage, 1);
+  DrawMenuRows();
+  if (HelpButton(kHelpX, kHelpY)) OpenHelpScreen();
 }
 
 void RunSystemMenu() {
-  if (confirm.open != 0) return;  // the prompt over the menu takes the input
+  if (confirm.open != 0 || help.open != 0) return;  // the prompt or help over it takes the input
   if (WaitFlagRef(WaitFlagMenuPage) != 0) {
     RunSaveLoadScreen();
     return;

@@ -1,7 +1,10 @@
-// The title scene: a picture with a start and a load button. The pointer's
-// hover picks a button every frame; the arrow keys pick one when the pointer
-// rests elsewhere. The load button opens the save system's load screen,
-// which then runs in the system menu's step of the frame.
+// The title scene: a picture with a start (the prologue) and a load button,
+// a row of entries along the bottom (the morning after the prologue, the
+// latest save, the preferences, quitting) and a "?" for the help. A pointer
+// that moves onto an entry picks it; the arrow keys (and a pad's d-pad) go
+// through all of them in turn and Enter (A) chooses. The load button opens
+// the save system's load screen, which then runs in the system menu's step
+// of the frame.
 #include "shell/title.h"
 
 #include <stdio.h>
@@ -13,16 +16,24 @@
 #include "core/story_state.h"
 #include "core/story_variables.h"
 #include "platform/platform.h"
+#include "save/latest_save.h"
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
 #include "shell/endings_screen.h"
+#include "shell/help_screen.h"
 #include "shell/preferences_screen.h"
+#include "shell/quick_save.h"
+#include "shell/restore.h"
 #include "shell/save_screen.h"
 #include "shell/system_menu.h"
 
 namespace {
+
+// The "?" button at the bottom right, beside the row of entries.
+constexpr int kTitleHelpX = 754;
+constexpr int kTitleHelpY = 552;
 
 // A new game: the script, a fresh interpreter, and the blackjack purses and
 // story gauges of a first play-through, so that a game started after an
@@ -78,6 +89,7 @@ void DrawEndingsButton(bool hovered) {
 void OpenLoadScreen() {
   menu.menuShown = 1;
   OpenSaveLoadScreen();
+  WaitFlagRef(WaitFlagMenuPage) = 2;
 }
 
 // Escape or the right button leaves the title's load screen. The screen
@@ -88,11 +100,55 @@ void RunLoadScreenKeys() {
   CloseSystemMenu(false, false);
 }
 
+void Continue() {
+  if (title.continueSave == kLatestQuick) {
+    LoadQuickSaveWithNote();
+  } else if (title.continueSave >= 0) {
+    LoadSlot(title.continueSave);
+  }
+}
+
+void Choose(int entry) {
+  switch (entry) {
+    case EntryStart:
+      StartStory("text0", false);
+      break;
+    case EntryLoad:
+      OpenLoadScreen();
+      break;
+    case EntryMorning:
+      StartStory("text1", true);
+      break;
+    case EntryContinue:
+      Continue();
+      break;
+    case EntrySettings:
+      OpenPreferencesScreen();
+      break;
+    case EntryQuit:
+      shell.quitRequested = 1;  // on the title nothing is lost
+      break;
+    default:
+      break;
+  }
+}
+
+// The entry under the pointer: a picture button or a word of the row.
+int EntryAt(int x, int y) {
+  if (InsideTitleButton(0, x, y)) return EntryStart;
+  if (InsideTitleButton(1, x, y)) return EntryLoad;
+  return TitleEntryAt(x, y);
+}
+
 }  // namespace
 
 void RunTitle() {
-  // The preferences screen covers the title and takes its input.
+  // The preferences screen and the help cover the title and take its input.
   if (prefsScreen.open != 0) return;
+  if (help.open != 0) {
+    DrawTitle();
+    return;
+  }
   if (WaitFlagRef(WaitFlagMenuPage) != 0) {
     RunLoadScreenKeys();
     return;
@@ -103,7 +159,8 @@ void RunTitle() {
     return;
   }
 
-  // Hover first, so a resting pointer overrides the keys of the frame before.
+  // A pointer that moved onto an entry picks it; a resting one leaves the
+  // keys' choice of the frame before.
   int mouseX = 0;
   int mouseY = 0;
   GetMousePosition(&mouseX, &mouseY);
@@ -115,43 +172,32 @@ void RunTitle() {
     RunEndingsScreen();
     return;
   }
-  if (InsideTitleButton(0, mouseX, mouseY)) title.titleSelection = 0;
-  if (InsideTitleButton(1, mouseX, mouseY)) title.titleSelection = 1;
+  const int under = EntryAt(mouseX, mouseY);
+  const bool moved = mouseX != title.mouseX || mouseY != title.mouseY;
+  title.mouseX = mouseX;
+  title.mouseY = mouseY;
+  if (under >= 0 && moved) title.titleSelection = under;
 
-  if (input.mouseLeftHold == 1) {
-    for (int b = 0; b < 2; ++b) {
-      if (!InsideTitleButton(b, mouseX, mouseY)) continue;
-      if (title.titleSelection == 0) {
-        StartStory("text0", false);
-      } else if (title.titleSelection == 1) {
-        OpenLoadScreen();
-        WaitFlagRef(WaitFlagMenuPage) = 2;
-      }
-    }
+  if (input.mouseLeftHold == 1 && under >= 0) {
+    input.mouseLeftHold += 1;
+    Choose(under);
     DrawTitle();
     DrawEndingsButton(InsideEndingsButton(mouseX, mouseY));
     return;
   }
-
-  const bool upOrDown = KeyPressed(KeyUp) || KeyPressed(KeyDown);
-  if (title.titleSelection == 0) {
-    if (upOrDown) {
-      title.titleSelection = 1;
-    } else if (KeyPressed(KeyEnter)) {
-      StartStory("text1", true);
-      input.keyHold[KeyEnter] += 1;  // the story must not take this press too
-    }
-  } else if (title.titleSelection == 1) {
-    if (upOrDown) {
-      title.titleSelection = 0;
-    } else if (KeyPressed(KeyEnter)) {
-      OpenLoadScreen();
-      input.keyHold[KeyEnter] += 1;  // the load screen must not take it as a choice
-      WaitFlagRef(WaitFlagMenuPage) = 2;
-    }
+  if (KeyPressed(KeyUp) || KeyPressed(KeyLeft)) {
+    title.titleSelection = (title.titleSelection + TitleEntryCount - 1) % TitleEntryCount;
+  } else if (KeyPressed(KeyDown) || KeyPressed(KeyRight)) {
+    title.titleSelection = (title.titleSelection + 1) % TitleEntryCount;
+  } else if (KeyPressed(KeyEnter)) {
+    input.keyHold[KeyEnter] += 1;  // the story or the screen opened must not take it too
+    Choose(title.titleSelection);
+    DrawTitle();
+    return;
   }
   DrawTitle();
   DrawEndingsButton(InsideEndingsButton(mouseX, mouseY));
+  if (HelpButton(kTitleHelpX, kTitleHelpY)) OpenHelpScreen();
 }
 
 void StartStoryAt(const char* scriptName, int line) {

@@ -1,8 +1,10 @@
-// The title screen's pictures and music, and its two buttons' hit boxes.
+// The title screen's pictures and music, its two buttons' hit boxes and the
+// row of entries along the bottom.
 #include "shell/title_screen.h"
 
 #include "core/preferences.h"
 #include "platform/platform.h"
+#include "save/latest_save.h"
 #include "scenario/read_lines.h"
 
 TitleScreen title;
@@ -17,7 +19,41 @@ const char* const kButtonPaths[2] = {"resource/img/system/test1.png",
 constexpr int kButtonX[2] = {440, 620};
 constexpr int kButtonY[2] = {210, 355};
 
+// The row of entries along the bottom, on a dark band over the ice.
+constexpr int kRowTop = 548;
+constexpr int kRowBottom = 584;
+constexpr int kRowLeft = 40;
+constexpr int kEntryGap = 36;
+struct RowEntry {
+  int entry;
+  const char* label;  // Shift-JIS
+};
+const RowEntry kRowEntries[] = {
+    {EntryMorning, "\x97\x82\x92\xa9\x82\xa9\x82\xe7"},                           // 翌朝から
+    {EntryContinue, "\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b"},  // コンティニュー
+    {EntrySettings, "\x90\xdd\x92\xe8"},                                          // 設定
+    {EntryQuit, "\x8f\x49\x97\xb9"},                                              // 終了
+};
+
+// The x of each row entry's left edge, as the font measures them.
+int RowEntryX(int index) {
+  SetFontSize(20);
+  int x = kRowLeft + 16;
+  for (int i = 0; i < index; ++i) x += GetTextWidth(kRowEntries[i].label) + kEntryGap;
+  return x;
+}
+
 }  // namespace
+
+int TitleEntryAt(int x, int y) {
+  if (y < kRowTop || y >= kRowBottom) return -1;
+  for (int i = 0; i < static_cast<int>(sizeof kRowEntries / sizeof kRowEntries[0]); ++i) {
+    const int left = RowEntryX(i) - kEntryGap / 2;
+    const int right = RowEntryX(i) + GetTextWidth(kRowEntries[i].label) + kEntryGap / 2;
+    if (x >= left && x < right) return kRowEntries[i].entry;
+  }
+  return -1;
+}
 
 bool InsideTitleButton(int button, int x, int y) {
   if (button < 0 || button > 1) return false;
@@ -38,6 +74,8 @@ void OpenTitle() {
   ApplyMusicPreference(title.titleMusic);
   PlaySound(title.titleMusic, PlayLoop, 1);
   title.titleSelection = 0;
+  title.continueSave = LatestSave();
+  GetMousePosition(&title.mouseX, &title.mouseY);
 }
 
 void CloseTitle() {
@@ -60,5 +98,25 @@ void DrawTitle() {
     const TitleButton& button = title.titleButtons[b];
     DrawImage(button.x, button.y, button.image, 1);
     if (b != title.titleSelection) DrawImage(button.x, button.y, title.titleDimmer, 1);
+  }
+  if (title.titleBackground == 0) return;  // closed by the entry just chosen
+  const int count = static_cast<int>(sizeof kRowEntries / sizeof kRowEntries[0]);
+  const int right = RowEntryX(count - 1) + GetTextWidth(kRowEntries[count - 1].label) + 16;
+  SetBlend(1, 170);
+  FillBox(kRowLeft, kRowTop, right, kRowBottom, MakeColor(10, 14, 32));
+  SetBlend(0, 0);
+  for (int i = 0; i < count; ++i) {
+    const RowEntry& e = kRowEntries[i];
+    const bool chosen = e.entry == title.titleSelection;
+    const bool enabled = e.entry != EntryContinue || title.continueSave != kLatestNone;
+    const int x = RowEntryX(i);
+    if (chosen) {
+      const int w = GetTextWidth(e.label);
+      FillBox(x - 6, kRowBottom - 5, x + w + 6, kRowBottom - 3, MakeColor(255, 220, 140));
+    }
+    DrawText(x, kRowTop + 8, e.label,
+             !enabled ? MakeColor(110, 120, 150)
+             : chosen ? MakeColor(255, 220, 140)
+                      : MakeColor(225, 232, 245));
   }
 }

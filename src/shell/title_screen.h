@@ -14,13 +14,30 @@ struct TitleScreen {
   int titleDimmer = 0;          // drawn over the button that is not selected
   TitleButton titleButtons[2];  // 0 start, 1 load
   int titleMusic = 0;
-  int titleSelection = 0;  // 0 start, 1 load
+  int titleSelection = 0;        // a TitleEntry
+  int continueSave = -2;         // what Continue loads (save/latest_save.h), read at opening
+  int mouseX = -1, mouseY = -1;  // the pointer when last seen: only a moved one picks
+};
+
+// The title's entries: the two picture buttons, then the row of words
+// along the bottom. The arrow keys go through them in this order.
+enum TitleEntry {
+  EntryStart = 0,  // the prologue
+  EntryLoad,       // the load screen
+  EntryMorning,    // a new game from the morning after the prologue
+  EntryContinue,   // the latest save
+  EntrySettings,   // the preferences
+  EntryQuit,
+  TitleEntryCount
 };
 extern TitleScreen title;
 
 void OpenTitle();
 void CloseTitle();
-// The picture with both buttons, the one not selected dimmed.
+// The picture with both buttons, the one not selected dimmed, and the row
+// of entries with the selected one lit (Continue dimmed without a save).
 void DrawTitle();
+// The bottom row's entry under (x, y), or -1.
+int TitleEntryAt(int x, int y);
 // Whether (x, y) lies strictly inside button's 130 x 175 hit box.
 bool InsideTitleButton(int button, int x, int y);

@@ -34,15 +34,11 @@ def title(lang="ja"):
         b.append(text(64, 198, sub, 28, FROST, SERIF, extra='font-style="italic"'))
         b.append(rect(64, 214, rule, 2, GOLD))
         b.append(snowflake(64 + rule + 11, 214, 12, GOLD, 2))
-        click = "Click: from the beginning (prologue)"
-        b.append(text(64, 580, click, 15, DEEP, SANS))
-        b.append(text(f"{64 + text_width(click, 15, SANS) + 32:.1f}", 580, "Enter: from the next morning",
-                      15, DEEP, SANS))
     else:
         b.append(text(64, 198, "ホロウミア　〜雪湖の賭け〜", 28, FROST))
         b.append(rect(64, 214, 330, 2, GOLD))
         b.append(snowflake(405, 214, 12, GOLD, 2))
-        b.append(text(64, 580, "クリック：はじめから（プロローグ）　Enter：翌朝から", 15, DEEP))
+    # The bottom edge is left free: the game draws its row of entries there.
     return 800, 600, document(800, 600, "".join(b), defs)
 
 

@@ -137,7 +137,9 @@ def play_round(program, log, opens, stake):
 
 def play(program, ending, seed):
     """The log for this seed and whether it reached the ending."""
-    log = ["seed %d" % seed, "1 type ソラ", "40 press enter", "44 down lctrl"]
+    # Down twice picks the morning on the title; Enter starts it.
+    log = ["seed %d" % seed, "1 type ソラ", "36 press down", "38 press down", "40 press enter",
+           "44 down lctrl"]
     at, tables = 50, 0
     scarf_chosen = ending != "scarf"
     for _ in range(200):  # rounds and stretches of story; bounded
