@@ -393,4 +393,31 @@ TEST_F(InterfaceReplay, TheMenusRowsActByAClick) {
   }
 }
 
+// While skipping a mark shows; skipping read text only stops at the first
+// unread line with a note that says why.
+TEST_F(InterfaceReplay, SkippingShowsItsMarkAndStopsAtUnreadTextWithANote) {
+  folder.WriteScript("text0",
+                     {"#W,0,0", "いち", "#w", "に", "#w", "さん", "#w", "し", "#w", "ご", "#w"});
+  const std::string config = folder.path() + "/config";
+  folder.WriteFile("config/preferences", "skip read\n");
+  folder.Replay(std::string(kStartClick) + "60 click 400 300\n90 click 400 300\n120 close\n",
+                {"--config", config});
+  const std::string held = std::string(kStartClick) + "12 down lctrl\n300 close\n";
+  const ReplayResult r = folder.Replay(held, {"--config", config});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string note = Text("未読の文章でスキップを止めました");
+  const int mark = FirstFrameWith(r, Text("SKIP ≫"));
+  const int stop = FirstFrameWith(r, note);
+  ASSERT_GT(mark, 11);
+  ASSERT_GT(stop, mark);
+  EXPECT_TRUE(FrameHas(r, stop, Text("し")) || FrameHas(r, stop + 3, Text("し")));
+  EXPECT_FALSE(FrameHas(r, stop + 1, Text("SKIP ≫"))) << "the mark goes with the skip";
+  EXPECT_FALSE(FrameHas(r, stop + 130, note)) << "the note goes after two seconds";
+  // Skipping all text never stops, so never says so.
+  folder.WriteFile("config/preferences", "skip all\n");
+  const ReplayResult all = folder.Replay(held, {"--config", config});
+  EXPECT_GT(FirstFrameWith(all, Text("SKIP ≫")), 0);
+  EXPECT_EQ(FirstFrameWith(all, note), -1);
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ struct Interpreter {
   int framesPerChar = 3;
   int finishPage = 0;
   int skipMode = 0;
+  int skipStopFrames = 0;  // frames the note "skipping stopped at unread text" still shows
   int resultCode = 0;
   char fields[kFieldCount][kFieldBytes] = {};
   // The lines of the calls not yet returned from, innermost last.

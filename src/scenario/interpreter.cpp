@@ -26,6 +26,16 @@
 
 namespace {
 
+constexpr int kSkipX = 700;
+constexpr int kSkipY = 30;
+constexpr int kSkipStopFrames = 120;
+constexpr int kSkipNoteX = 300;
+constexpr int kSkipNoteY = 36;
+// "未読の文章でスキップを止めました"
+constexpr const char* kSkipStopNote =
+    "\x96\xa2\x93\xc7\x82\xcc\x95\xb6\x8f\xcd\x82\xc5\x83\x58\x83\x4c\x83\x62\x83\x76\x82\xf0"
+    "\x8e\x7e\x82\xdf\x82\xdc\x82\xb5\x82\xbd";
+
 bool ClickPressed() {
   return KeyPressed(KeyEnter) || input.mouseLeftHold == 1;
 }
@@ -53,6 +63,25 @@ void StopSkipAtUnreadLine() {
   if (lineStart ? LineRead(interp.line) : !readLines.lineWasUnread) return;
   interp.skipMode = 0;
   interp.framesPerChar = NormalFramesPerChar();
+  interp.skipStopFrames = kSkipStopFrames;
+}
+
+// While skipping, "SKIP ≫" under the auto indicator; when skipping stopped
+// at a line never read, a short note says so on a dark band.
+void DrawSkipIndicator() {
+  if (interp.skipMode != 0) {
+    SetFontSize(18);
+    DrawText(kSkipX, kSkipY, "SKIP \x81\xe2", MakeColor(255, 220, 140));  // SKIP ≫
+  }
+  if (interp.skipStopFrames <= 0) return;
+  interp.skipStopFrames -= 1;
+  SetFontSize(16);
+  const int width = GetTextWidth(kSkipStopNote);
+  SetBlend(1, 176);
+  FillBox(kSkipNoteX - 10, kSkipNoteY - 4, kSkipNoteX + width + 10, kSkipNoteY + 22,
+          MakeColor(0, 0, 0));
+  SetBlend(0, 0);
+  DrawText(kSkipNoteX, kSkipNoteY, kSkipStopNote, MakeColor(255, 220, 140), MakeColor(1, 1, 1));
 }
 
 // The click wait: the end cursor blinks; a click, Enter or skip mode ends the
@@ -149,6 +178,7 @@ void StepScript() {
   }
   DrawTextLayer();
   ToggleAutoAdvance();
+  DrawSkipIndicator();
   if (RunBacklog()) return;
   if (interp.waitFlags[WaitFlagNameEntry] != 0) {
     NameEntryStep();
