@@ -40,6 +40,30 @@ TEST(PlayerFiles, FolderFollowsXdgConfigHomeThenHome) {
             "/home/p/.config/org.example.Snow");
 }
 
+// Screenshots go to the pictures folder user-dirs.dirs names, else ~/Pictures.
+TEST(PlayerFiles, PicturesFolderFollowsUserDirsThenHome) {
+  const struct {
+    const char* userDirs;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p",
+       "/home/p/Bilder/Hollowmere"},
+      {"XDG_PICTURES_DIR=\"/srv/pics\"\n", "/home/p", "/srv/pics/Hollowmere"},
+      {"# XDG_PICTURES_DIR=\"/not/this\"\n", "/home/p", "/home/p/Pictures/Hollowmere"},
+      {"XDG_PICTURES_DIR=\"relative\"\n", "/home/p", "/home/p/Pictures/Hollowmere"},
+      {"XDG_PICTURES_DIR=\"$HOME/unterminated", "/home/p", "/home/p/Pictures/Hollowmere"},
+      {nullptr, "/home/p", "/home/p/Pictures/Hollowmere"},
+      {nullptr, nullptr, ""},
+      {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.userDirs ? c.userDirs : "(none)") + " " +
+                 (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(PlayerPicturesFolder(c.userDirs, c.home), c.folder);
+  }
+}
+
 TEST(PlayerFiles, WritesReplaceTheFileAndCreateTheFolder) {
   GameFolder folder;
   SetPlayerFolder(folder.path() + "/deep/er/hollowmere");

@@ -420,4 +420,27 @@ TEST_F(InterfaceReplay, SkippingShowsItsMarkAndStopsAtUnreadTextWithANote) {
   EXPECT_EQ(FirstFrameWith(all, note), -1);
 }
 
+// F12, and a pad's Back and Start together, write the picture into the
+// player's pictures folder (the replay's --config DIR/pictures), each under
+// a name of its own, with a note; without a folder the note says it failed.
+TEST_F(InterfaceReplay, TheScreenshotKeyWritesThePictureWithANote) {
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w"});
+  const std::string config = folder.path() + "/config";
+  const ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                           "60 press f12\n70 pad down back\n70 pad down start\n"
+                                           "72 pad up back\n72 pad up start\n100 close\n",
+                                       {"--config", config});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(FrameHas(r, 60, Text("スクリーンショットを保存しました")));
+  const std::string first = "config/pictures/hollowmere-2025-01-01-120001.png";
+  EXPECT_TRUE(FrameHas(r, 60, "SaveScreenPng 0 0 800 600 " + folder.path() + "/" + first));
+  EXPECT_TRUE(folder.Exists(first));
+  EXPECT_TRUE(folder.Exists("config/pictures/hollowmere-2025-01-01-120001-2.png"));
+  // Neither the skip nor the preferences took the pad's two buttons.
+  EXPECT_EQ(FirstFrameWith(r, "config.png"), -1);
+  EXPECT_EQ(FirstFrameWith(r, Text("SKIP ≫")), -1);
+  const ReplayResult none = folder.Replay(std::string(kStartClick) + "60 press f12\n100 close\n");
+  EXPECT_TRUE(FrameHas(none, 60, Text("スクリーンショットを保存できませんでした")));
+}
+
 }  // namespace

@@ -96,8 +96,22 @@ int main(int argc, char** argv) {
   SetPlayerFolder(appData && appData[0]
                       ? std::string(appData) + "\\" + (name == "hollowmere" ? "Hollowmere" : name)
                       : std::string());
+  const char* profile = getenv("USERPROFILE");
+  SetPicturesFolder(profile && profile[0] ? std::string(profile) + "\\Pictures\\Hollowmere"
+                                          : std::string());
 #else
   SetPlayerFolder(PlayerConfigFolder(getenv("XDG_CONFIG_HOME"), getenv("HOME"), name));
+#ifndef __EMSCRIPTEN__  // a page keeps no pictures folder
+  // The pictures folder as the desktop's user-dirs.dirs names it.
+  const std::string configHome =
+      PlayerConfigFolder(getenv("XDG_CONFIG_HOME"), getenv("HOME"), name);
+  const std::string userDirs =
+      configHome.empty() ? "" : configHome.substr(0, configHome.rfind('/')) + "/user-dirs.dirs";
+  unsigned char text[16384] = {};
+  const long n = userDirs.empty() ? -1 : ReadFileBounded(userDirs.c_str(), text, sizeof text - 1);
+  SetPicturesFolder(
+      PlayerPicturesFolder(n > 0 ? reinterpret_cast<const char*>(text) : nullptr, getenv("HOME")));
+#endif
 #endif
   EnterGameFolder(HOLLOWMERE_DATA_DIR);
   if (!startScript.empty()) SetFrameObserver(StartAfterFirstFrame);

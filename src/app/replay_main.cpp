@@ -58,7 +58,7 @@ const OptionRule kOptions[] = {
     {"--cache-report", "N", "add the caches' figures to the trace every N frames"},
     {"--compose", nullptr, "compose every frame's picture as a window would"},
     {"--start", "SCRIPT:LINE", "start a new game at that line of that script (from 1)"},
-    {"--config", "DIR", "keep the preferences and lines read in DIR"},
+    {"--config", "DIR", "keep the preferences and lines read in DIR (F12's screenshots in DIR/pictures)"},
     {"--record", "LOG", "play live and write what the player does to LOG"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
@@ -182,7 +182,10 @@ int main(int argc, char** argv) {
   if (command.Has("--start") &&
       !ParseScriptLine(command.Value("--start"), &startScript, &startLine))
     return Usage("--start needs SCRIPT:LINE, a script name and a line from 1");
-  if (command.Has("--config")) SetPlayerFolder(command.Value("--config"));
+  if (command.Has("--config")) {
+    SetPlayerFolder(command.Value("--config"));
+    SetPicturesFolder(PlayerFolder() + "/pictures");  // F12's screenshots
+  }
   if (command.operands.size() > 1) return Usage("more than one LOG");
   const char* logPath = command.operands.empty() ? nullptr : command.operands[0].c_str();
 

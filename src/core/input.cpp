@@ -50,6 +50,13 @@ void AddPadKeys(unsigned char keys[256], int padButtons, bool atTable) {
       {PadDpadLeft, KeyLeft, KeyA},
       {PadDpadRight, KeyRight, KeyD},
   };
+  // Back and Start together are the screenshot key (F12), not skip and the
+  // preferences.
+  const int shot = (1 << PadBack) | (1 << PadStart);
+  if ((padButtons & shot) == shot) {
+    keys[KeyF12] = 1;
+    padButtons &= ~shot;
+  }
   for (const PadKey& p : kPadKeys)
     if (padButtons & (1 << p.button)) keys[atTable ? p.tableKey : p.key] = 1;
 }

@@ -19,7 +19,7 @@ void CountHolds(InputState& state, const unsigned char keys[256], int buttons);
 // (auto), Back left Ctrl (skip while held); the d-pad is the arrows and X
 // Space, except at the blackjack table (atTable), where the d-pad is W and S
 // (stake) and A and D (hit and stand) and X is Q (the trick). Y is F1 (the
-// help).
+// help); Back and Start together are F12 (a screenshot).
 void AddPadKeys(unsigned char keys[256], int padButtons, bool atTable);
 inline bool KeyPressed(int code) {
   return input.keyHold[code & 0xFF] == 1;

@@ -9,6 +9,7 @@
 namespace {
 
 std::string playerFolder;
+std::string picturesFolder;
 
 }  // namespace
 
@@ -19,6 +20,36 @@ std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home,
     return std::string(xdgConfigHome) + "/" + name;
   if (home != nullptr && home[0] != 0) return std::string(home) + "/.config/" + name;
   return "";
+}
+
+std::string PlayerPicturesFolder(const char* userDirs, const char* home) {
+  const std::string homeText = home != nullptr ? home : "";
+  std::string folder;
+  // A line XDG_PICTURES_DIR="$HOME/Pictures" (or an absolute path); the
+  // file is small, and only its first few kilobytes are looked at.
+  const std::string text = userDirs != nullptr ? std::string(userDirs).substr(0, 16384) : "";
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  const size_t at = text.find(key);
+  if (at != std::string::npos && (at == 0 || text[at - 1] == '\n')) {
+    const size_t start = at + key.size();
+    const size_t end = text.find('"', start);
+    if (end != std::string::npos) {
+      folder = text.substr(start, end - start);
+      if (folder.compare(0, 5, "$HOME") == 0)
+        folder = homeText.empty() ? "" : homeText + folder.substr(5);
+    }
+  }
+  if (folder.empty() || folder[0] != '/') folder = homeText.empty() ? "" : homeText + "/Pictures";
+  if (folder.empty() || folder[0] != '/') return "";
+  return folder + "/Hollowmere";
+}
+
+void SetPicturesFolder(const std::string& folder) {
+  picturesFolder = folder;
+}
+
+const std::string& PicturesFolder() {
+  return picturesFolder;
 }
 
 void SetPlayerFolder(const std::string& folder) {

@@ -13,6 +13,15 @@
 std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home,
                                const std::string& name = "hollowmere");
 
+// Where the player's screenshots go: the pictures folder that
+// user-dirs.dirs names (userDirs: that file's text, or null), with "$HOME"
+// read as home, else home's "Pictures"; then its "Hollowmere" folder. Empty
+// when neither gives an absolute path.
+std::string PlayerPicturesFolder(const char* userDirs, const char* home);
+// The screenshots' folder in use; "" takes none.
+void SetPicturesFolder(const std::string& folder);
+const std::string& PicturesFolder();
+
 // The folder in use; "" keeps nothing.
 void SetPlayerFolder(const std::string& folder);
 const std::string& PlayerFolder();

@@ -2,6 +2,8 @@
 // control.
 #include "shell/help_screen.h"
 
+#include <initializer_list>
+
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"

@@ -22,6 +22,7 @@
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
 #include "shell/scene_change.h"
+#include "shell/screenshot.h"
 #include "shell/staff_roll.h"
 #include "shell/story_language.h"
 #include "shell/system_menu.h"
@@ -51,7 +52,8 @@ void RunFrames() {
     }
     RunPreferencesScreen();  // F2 opens it over the title or the game
     RunHelpScreen();         // F1 (or a "?") opens it over the title, the game or the menu
-    RunQuickSave();          // F5 and F9, and their note
+    TakeScreenshotOnKey();   // F12: the picture as drawn so far
+    RunQuickSave();          // F5 and F9, and the notes
     if (KeyPressed(KeyV)) ToggleSelfVoicing();
     if (shell.fadeState != FadeNone) RunFadeOverlay();
     RunConfirmPrompt();              // over everything: the close button's and quits' question

@@ -13,7 +13,9 @@ enum QuickNote {
   QuickNoteLoaded,
   QuickNoteNoSave,
   QuickNoteFailed,
-  QuickNoteRefused  // the quick save's script is missing
+  QuickNoteRefused,  // the quick save's script is missing
+  QuickNoteShot,     // a screenshot was written (F12)
+  QuickNoteShotFailed
 };
 
 struct QuickSave {
@@ -26,6 +28,8 @@ extern QuickSave quickSave;
 // (asking first over unsaved progress) and on the title; the note of the
 // last one is drawn while it lasts.
 void RunQuickSave();
+// Shows a QuickNote for its two seconds.
+void ShowQuickNote(int note);
 // A short note at the top of the picture (Shift-JIS), on a dark band.
 void DrawNote(const char* text);
 // Quick-saves, or loads the quick save, and shows the note that says how it went.
