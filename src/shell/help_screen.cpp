@@ -31,7 +31,7 @@ constexpr int kPanelTop = 40;
 constexpr int kPanelRight = 760;
 constexpr int kPanelBottom = 566;
 constexpr int kFirstRowY = 118;
-constexpr int kRowHeight = 25;
+constexpr int kRowHeight = 24;
 constexpr int kColumnX[4] = {64, 300, 470, 620};
 
 bool OverMenuList() {
