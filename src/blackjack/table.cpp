@@ -8,6 +8,7 @@
 
 #include "blackjack/card_motion.h"
 #include "blackjack/cards.h"
+#include "blackjack/table_buttons.h"
 #include "blackjack/table_displays.h"
 #include "blackjack/table_draw.h"
 #include "blackjack/table_outcomes.h"
@@ -334,8 +335,14 @@ void OpenTable() {
 void TableFrame() {
   if (table.tablePhase == PhaseClosed) return;
   // The system menu and the preferences hold the table where it stands.
-  if (interp.waitFlags[WaitFlagMenu] == 0) StepTable();
-  if (table.tablePhase != PhaseClosed) DrawTable();
+  if (interp.waitFlags[WaitFlagMenu] == 0) {
+    RunTableButtons();  // a click on a button is its key's press
+    StepTable();
+  }
+  if (table.tablePhase != PhaseClosed) {
+    DrawTable();
+    DrawTableButtons();
+  }
   VoiceTableChanges();
 }
 
@@ -438,6 +445,14 @@ void HandBack() {
 }
 
 }  // namespace
+
+bool TableTakesStake() {
+  return table.tablePhase == PhaseBetting && table.tableSubstate == 0;
+}
+
+bool TableTakesTurn() {
+  return table.tablePhase == PhasePlayerTurn && table.tableSubstate == 0;
+}
 
 bool TableBetweenRounds() {
   return table.tablePhase == PhaseBetting && table.tableSubstate == 0 && table.bet == 0;

@@ -23,6 +23,9 @@ void OpenTable();
 void TableFrame();
 void NewRound();
 void OpenRound();
+// The table takes a stake (W, S, Enter, Q) / the player's turn (A, D) now.
+bool TableTakesStake();
+bool TableTakesTurn();
 // The round is over and no stake is placed: the moment a save keeps.
 bool TableBetweenRounds();
 // Closes the table and hands back to the story by the outcome's script.

@@ -151,7 +151,7 @@ void DrawSlotList() {
   const int emptyX = GetTextWidth(kDateLead);
   for (int i = 0; i < kSlotsShown; ++i) {
     const int slot = saveScreen.page * kSlotsShown + i;
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "No.%02d", slot + 1);
     DrawText(SlotNumberRight(i) - GetTextWidth(number), SlotY(i), number, gold);
     if (!saveData.shown[slot]) {
@@ -369,6 +369,7 @@ void RunSaveLoadScreen() {
   if (saveScreen.slotSelection < 0 || saveScreen.slotSelection >= kSlotsShown) {
     saveScreen.slotSelection = 0;
   }
+  if (saveScreen.page < 0 || saveScreen.page >= kSlotPages) saveScreen.page = 0;
   DrawSlotList();
   if (saveScreen.dialogState != DialogNone) {
     RunDialog();

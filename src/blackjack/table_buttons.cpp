@@ -1,0 +1,92 @@
+// The table's buttons, drawn over the panel at the right edge of the table.
+#include "blackjack/table_buttons.h"
+
+#include "blackjack/cards.h"
+#include "blackjack/table.h"
+#include "core/input.h"
+#include "core/story_state.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct ButtonPlace {
+  int x, y, w;
+  int key;
+  const char* label;  // Shift-JIS
+};
+
+constexpr int kPanelLeft = 636;
+constexpr int kPanelTop = 420;
+constexpr int kPanelRight = 786;
+constexpr int kPanelBottom = 570;
+constexpr int kButtonHeight = 24;
+
+const ButtonPlace kButtons[TableButtonCount] = {
+    {642, 426, 68, KeyW, "\x93\x71\x82\xaf\x8b\xe0\x81\x7b"},      // 賭け金＋ (W)
+    {712, 426, 68, KeyS, "\x93\x71\x82\xaf\x8b\xe0\x81\x7c"},      // 賭け金－ (S)
+    {642, 454, 138, KeyEnter, "\x8f\x9f\x95\x89  Enter"},          // 勝負
+    {642, 482, 138, KeyQ, "\x82\xb7\x82\xe8\x91\xd6\x82\xa6  Q"},  // すり替え
+    {642, 510, 138, KeyA, "\x83\x71\x83\x62\x83\x67  A"},          // ヒット
+    {642, 538, 138, KeyD, "\x83\x58\x83\x5e\x83\x93\x83\x68  D"},  // スタンド
+};
+
+}  // namespace
+
+int TableButtonAt(int x, int y) {
+  for (int b = 0; b < TableButtonCount; ++b) {
+    const ButtonPlace& p = kButtons[b];
+    if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + kButtonHeight) return b;
+  }
+  return -1;
+}
+
+bool TableButtonEnabled(int button) {
+  if (TableTakesStake()) {
+    switch (button) {
+      case ButtonStakeUp:
+        return purses.playerChips > 0;
+      case ButtonStakeDown:
+      case ButtonDeal:
+        return table.bet > 0;
+      case ButtonTrick:
+        return cards.trickPending == 0 && gauges.gauge2 > 0;
+      default:
+        return false;
+    }
+  }
+  return TableTakesTurn() && (button == ButtonHit || button == ButtonStand);
+}
+
+void RunTableButtons() {
+  if (input.mouseLeftHold != 1) return;
+  int x = 0, y = 0;
+  GetMousePosition(&x, &y);
+  const int button = TableButtonAt(x, y);
+  if (button < 0 || !TableButtonEnabled(button)) return;
+  input.mouseLeftHold += 1;
+  input.keyHold[kButtons[button].key] = 1;
+}
+
+void DrawTableButtons() {
+  int x = 0, y = 0;
+  GetMousePosition(&x, &y);
+  const int under = TableButtonAt(x, y);
+  // Over the picture's key help: the buttons say the same, and more.
+  FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, MakeColor(6, 32, 26));
+  SetFontSize(15);
+  for (int b = 0; b < TableButtonCount; ++b) {
+    const ButtonPlace& p = kButtons[b];
+    const bool enabled = TableButtonEnabled(b);
+    const bool hovered = enabled && b == under;
+    const unsigned edge = hovered   ? MakeColor(255, 220, 140)
+                          : enabled ? MakeColor(150, 190, 170)
+                                    : MakeColor(50, 80, 70);
+    FillBox(p.x, p.y, p.x + p.w, p.y + kButtonHeight, edge);
+    FillBox(p.x + 1, p.y + 1, p.x + p.w - 1, p.y + kButtonHeight - 1,
+            hovered ? MakeColor(70, 60, 30) : MakeColor(10, 44, 36));
+    const unsigned text = hovered   ? MakeColor(255, 220, 140)
+                          : enabled ? MakeColor(225, 240, 235)
+                                    : MakeColor(80, 110, 100);
+    DrawText(p.x + (p.w - GetTextWidth(p.label)) / 2, p.y + 4, p.label, text);
+  }
+}
