@@ -443,4 +443,27 @@ TEST_F(InterfaceReplay, TheScreenshotKeyWritesThePictureWithANote) {
   EXPECT_TRUE(FrameHas(none, 60, Text("スクリーンショットを保存できませんでした")));
 }
 
+// The table by the mouse: the buttons light when they may act and turn gold
+// under the pointer; a click on one is its key.
+TEST_F(InterfaceReplay, TheTablesButtonsPlayARoundByTheMouse) {
+  folder.WriteScript("text0", {"#W,0,0", "いち#w", "#m,2"});
+  // Betting from about frame 250: the stake up twice, the deal, then stand.
+  const ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                       "30 click 400 300\n300 move 676 438\n"
+                                       "305 click 676 438\n310 click 676 438\n"
+                                       "315 click 711 466\n600 click 711 550\n800 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(FrameHas(r, 299, "\"Bet: 0\""));
+  // Under the pointer the stake-up button is outlined in gold.
+  EXPECT_TRUE(FrameHas(r, 302, "FillBox 642 426 710 450 color=255,220,140"));
+  EXPECT_TRUE(FrameHas(r, 305, "\"Bet: 500\""));
+  EXPECT_TRUE(FrameHas(r, 312, "\"Bet: 1000\""));
+  // The deal: the stake is taken and the cards go out; hit and stand light up.
+  const int turn = FirstFrameWith(r, "FillBox 642 538 780 562 color=150,190,170");
+  ASSERT_GT(turn, 315);
+  ASSERT_LT(turn, 600);
+  // Stand by a click: the player's turn ends, the buttons go dark again.
+  EXPECT_FALSE(FrameHas(r, 610, "FillBox 642 538 780 562 color=150,190,170"));
+}
+
 }  // namespace
