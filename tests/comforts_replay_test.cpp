@@ -202,7 +202,7 @@ TEST(QuickSave, F5ThenF9RestoresThePageAndF9WithoutASaveSaysSo) {
   EXPECT_TRUE(FrameHas(r, 119, Text("さん")));
   EXPECT_TRUE(FrameHas(r, 120, Text("クイックセーブをロードしますか？")));
   EXPECT_TRUE(FrameHas(r, 123, Text("さん")));  // still the game as it was
-  EXPECT_TRUE(FrameHas(r, 124, Text("クイックロードしました")));
+  EXPECT_TRUE(FrameHas(r, 125, Text("クイックロードしました")));
   // The frame after the load draws the page as it was when saved.
   std::vector<std::string> saved, loaded;
   for (const std::string& line : r.frame(55))

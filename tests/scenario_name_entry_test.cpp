@@ -179,11 +179,12 @@ TEST_F(NameEntryTest, TheEntryOpensOverItsField) {
     SetUp();
     page.currentRow = row;
     page.nameFieldImage = 77;
+    PutName(5, "a");  // what the abandoned entry leaves is refused
     StartNameEntry(5);
     const std::string field = " 72 " + std::to_string(463 + 28 * (row + 1)) + " t=1";
     ASSERT_TRUE(TraceHas(field)) << trace;
     EXPECT_LT(trace.find(field), trace.find("ReadTextInput"));
-    // The empty name's message types itself where the entry was, alone.
+    // The refused name's message types itself where the entry was, alone.
     trace.clear();
     for (int frame = 0; frame < 6; ++frame) NameEntryStep();
     EXPECT_FALSE(TraceHas(field)) << trace;

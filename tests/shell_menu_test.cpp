@@ -98,14 +98,15 @@ TEST_F(ShellMenu, OpeningCapturesTheScreenAndHoldsTheStory) {
 }
 
 // Rows: 0 save, 1 load, 2 quick save, 3 quick load, 4 backlog, 5 settings,
-// 6 title, 7 quit. Left and Right swap save and load.
+// 6 title, 7 quit. Left and Right swap save and load; the screens opened put
+// the cursor on their first slot.
 TEST_F(ShellMenu, KeysMoveTheCursorAndOpenTheSaveOrLoadScreen) {
   const struct {
     int cursor, key;
     int expectCursor, expectScreen;
   } cases[] = {
       {0, KeyUp, 7, 0},   {7, KeyDown, 0, 0},  {3, KeyDown, 4, 0},  {0, KeyRight, 1, 0},
-      {1, KeyLeft, 0, 0}, {2, KeyRight, 2, 0}, {0, KeyEnter, 0, 1}, {1, KeyEnter, 1, 2},
+      {1, KeyLeft, 0, 0}, {2, KeyRight, 2, 0}, {0, KeyEnter, 0, 1}, {1, KeyEnter, 0, 2},
   };
   for (const auto& c : cases) {
     SetUp();

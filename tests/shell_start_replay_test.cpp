@@ -90,8 +90,15 @@ TEST(StartReplay, EachTableIsPlayedOnceAndInOrderFromEitherStart) {
     EXPECT_EQ(course, c.course);
     // The second table ends by its seventh round or an empty purse.
     EXPECT_TRUE(after == "text2" || after == "end2" || after == "end3") << after;
-    // The tutorial table's greeting sounds only when it is played.
-    const bool tutorial = !r.grep("LoadSound resource/se/SE_start.mp3").empty();
+    // The tutorial table's greeting sounds only when it is played (in this
+    // game: the keys go on pressing after it, and Enter on the title of its
+    // end starts the prologue anew).
+    int back = -1;
+    for (const std::string& line : r.grep("LoadImage resource/img/system/titlebg.png"))
+      if (back < 0 && FrameOf(line) > 10) back = FrameOf(line);
+    bool tutorial = false;
+    for (const std::string& line : r.grep("LoadSound resource/se/SE_start.mp3"))
+      tutorial = tutorial || back < 0 || FrameOf(line) < back;
     EXPECT_EQ(tutorial, c.course.size() == 4);
   }
 }

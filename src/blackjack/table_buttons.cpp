@@ -73,6 +73,7 @@ void DrawTableButtons() {
   const int under = TableButtonAt(x, y);
   // Over the picture's key help: the buttons say the same, and more.
   FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, MakeColor(6, 32, 26));
+  const int fontBefore = GetFontSize();  // the table's own text keeps its size
   SetFontSize(15);
   for (int b = 0; b < TableButtonCount; ++b) {
     const ButtonPlace& p = kButtons[b];
@@ -89,4 +90,5 @@ void DrawTableButtons() {
                                     : MakeColor(80, 110, 100);
     DrawText(p.x + (p.w - GetTextWidth(p.label)) / 2, p.y + 4, p.label, text);
   }
+  SetFontSize(fontBefore);
 }

@@ -69,19 +69,23 @@ void StopSkipAtUnreadLine() {
 // While skipping, "SKIP ≫" under the auto indicator; when skipping stopped
 // at a line never read, a short note says so on a dark band.
 void DrawSkipIndicator() {
+  if (interp.skipMode == 0 && interp.skipStopFrames <= 0) return;
+  const int fontBefore = GetFontSize();  // the text layer keeps its own size
   if (interp.skipMode != 0) {
     SetFontSize(18);
     DrawText(kSkipX, kSkipY, "SKIP \x81\xe2", MakeColor(255, 220, 140));  // SKIP ≫
   }
-  if (interp.skipStopFrames <= 0) return;
-  interp.skipStopFrames -= 1;
-  SetFontSize(16);
-  const int width = GetTextWidth(kSkipStopNote);
-  SetBlend(1, 176);
-  FillBox(kSkipNoteX - 10, kSkipNoteY - 4, kSkipNoteX + width + 10, kSkipNoteY + 22,
-          MakeColor(0, 0, 0));
-  SetBlend(0, 0);
-  DrawText(kSkipNoteX, kSkipNoteY, kSkipStopNote, MakeColor(255, 220, 140), MakeColor(1, 1, 1));
+  if (interp.skipStopFrames > 0) {
+    interp.skipStopFrames -= 1;
+    SetFontSize(16);
+    const int width = GetTextWidth(kSkipStopNote);
+    SetBlend(1, 176);
+    FillBox(kSkipNoteX - 10, kSkipNoteY - 4, kSkipNoteX + width + 10, kSkipNoteY + 22,
+            MakeColor(0, 0, 0));
+    SetBlend(0, 0);
+    DrawText(kSkipNoteX, kSkipNoteY, kSkipStopNote, MakeColor(255, 220, 140), MakeColor(1, 1, 1));
+  }
+  SetFontSize(fontBefore);
 }
 
 // The click wait: the end cursor blinks; a click, Enter or skip mode ends the

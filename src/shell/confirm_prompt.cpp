@@ -141,6 +141,7 @@ void DrawButton(int left, const char* text, bool chosen) {
 }
 
 void Draw() {
+  const int fontBefore = GetFontSize();
   SetBlend(1, 150);
   FillBox(0, 0, 800, 600, MakeColor(0, 0, 0));
   SetBlend(1, 240);
@@ -155,6 +156,7 @@ void Draw() {
   DrawText(400 - GetTextWidth(kLossNote) / 2, kPanelTop + 82, kLossNote, MakeColor(150, 160, 185));
   DrawButton(kConfirmYesLeft, kYesText, confirm.yes != 0);
   DrawButton(kConfirmNoLeft, kNoText, confirm.yes == 0);
+  SetFontSize(fontBefore);
 }
 
 // The window's close button and the story's quit become questions here.

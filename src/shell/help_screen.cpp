@@ -54,6 +54,7 @@ void DrawRow(int y, const HelpRow& row, unsigned colour) {
 }
 
 void Draw() {
+  const int fontBefore = GetFontSize();
   SetBlend(1, 150);
   FillBox(0, 0, 800, 600, MakeColor(0, 0, 0));
   SetBlend(1, 240);
@@ -73,6 +74,7 @@ void Draw() {
   }
   DrawText(kPanelRight - 20 - GetTextWidth(kHelpClose), kPanelBottom - 30, kHelpClose,
            MakeColor(150, 160, 185));
+  SetFontSize(fontBefore);
 }
 
 bool ClosePressed() {
@@ -122,9 +124,11 @@ bool HelpButton(int x, int y) {
           over ? gold : MakeColor(110, 120, 150));
   FillBox(x, y, x + kHelpButtonSize, y + kHelpButtonSize,
           over ? MakeColor(70, 60, 40) : MakeColor(24, 30, 52));
+  const int fontBefore = GetFontSize();
   SetFontSize(20);
   DrawText(x + (kHelpButtonSize - GetTextWidth("?")) / 2, y + 4, "?",
            over ? gold : MakeColor(200, 210, 230));
+  SetFontSize(fontBefore);
   if (!over || input.mouseLeftHold != 1 || help.open != 0 || confirm.open != 0) return false;
   input.mouseLeftHold += 1;
   return true;

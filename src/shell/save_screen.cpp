@@ -335,6 +335,7 @@ void HandleMouse() {
 // The comment entry's panel, drawn under the modal entry: it covers the
 // selected slot's old comment (the field starts with it) and boxes the field.
 void DrawCommentPanel() {
+  const int fontBefore = GetFontSize();
   SetBlend(1, 224);
   FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, MakeColor(8, 12, 28));
   SetBlend(0, 0);
@@ -345,6 +346,7 @@ void DrawCommentPanel() {
   const int boxRight = kPanelRight - 14, boxBottom = kFieldY + 26;
   FillBox(boxLeft - 1, boxTop - 1, boxRight + 1, boxBottom + 1, MakeColor(150, 160, 185));
   FillBox(boxLeft, boxTop, boxRight, boxBottom, MakeColor(0, 0, 0));
+  SetFontSize(fontBefore);  // the entry types in the size in force before
 }
 
 }  // namespace

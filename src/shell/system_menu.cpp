@@ -209,6 +209,7 @@ void RunMenuMouse() {
 }
 
 void DrawMenuRows() {
+  const int fontBefore = GetFontSize();
   SetFontSize(20);
   const unsigned gold = MakeColor(255, 220, 140);
   const unsigned white = MakeColor(235, 240, 250);
@@ -230,6 +231,7 @@ void DrawMenuRows() {
     }
   }
   DrawImage(kMenuLeft - 16, RowTop(menu.menuCursor), media.cursorImage, 1);
+  SetFontSize(fontBefore);
 }
 
 }  // namespace

@@ -36,10 +36,20 @@ const RowEntry kRowEntries[] = {
 };
 
 // The x of each row entry's left edge, as the font measures them.
+constexpr int kRowFontSize = 20;
+
+// A row entry's width in the row's font (the font size in force is kept).
+int LabelWidth(int index) {
+  const int fontBefore = GetFontSize();
+  SetFontSize(kRowFontSize);
+  const int width = GetTextWidth(kRowEntries[index].label);
+  SetFontSize(fontBefore);
+  return width;
+}
+
 int RowEntryX(int index) {
-  SetFontSize(20);
   int x = kRowLeft + 16;
-  for (int i = 0; i < index; ++i) x += GetTextWidth(kRowEntries[i].label) + kEntryGap;
+  for (int i = 0; i < index; ++i) x += LabelWidth(i) + kEntryGap;
   return x;
 }
 
@@ -49,7 +59,7 @@ int TitleEntryAt(int x, int y) {
   if (y < kRowTop || y >= kRowBottom) return -1;
   for (int i = 0; i < static_cast<int>(sizeof kRowEntries / sizeof kRowEntries[0]); ++i) {
     const int left = RowEntryX(i) - kEntryGap / 2;
-    const int right = RowEntryX(i) + GetTextWidth(kRowEntries[i].label) + kEntryGap / 2;
+    const int right = RowEntryX(i) + LabelWidth(i) + kEntryGap / 2;
     if (x >= left && x < right) return kRowEntries[i].entry;
   }
   return -1;
@@ -101,7 +111,9 @@ void DrawTitle() {
   }
   if (title.titleBackground == 0) return;  // closed by the entry just chosen
   const int count = static_cast<int>(sizeof kRowEntries / sizeof kRowEntries[0]);
-  const int right = RowEntryX(count - 1) + GetTextWidth(kRowEntries[count - 1].label) + 16;
+  const int right = RowEntryX(count - 1) + LabelWidth(count - 1) + 16;
+  const int fontBefore = GetFontSize();
+  SetFontSize(kRowFontSize);
   SetBlend(1, 170);
   FillBox(kRowLeft, kRowTop, right, kRowBottom, MakeColor(10, 14, 32));
   SetBlend(0, 0);
@@ -111,7 +123,7 @@ void DrawTitle() {
     const bool enabled = e.entry != EntryContinue || title.continueSave != kLatestNone;
     const int x = RowEntryX(i);
     if (chosen) {
-      const int w = GetTextWidth(e.label);
+      const int w = LabelWidth(i);
       FillBox(x - 6, kRowBottom - 5, x + w + 6, kRowBottom - 3, MakeColor(255, 220, 140));
     }
     DrawText(x, kRowTop + 8, e.label,
@@ -119,4 +131,5 @@ void DrawTitle() {
              : chosen ? MakeColor(255, 220, 140)
                       : MakeColor(225, 232, 245));
   }
+  SetFontSize(fontBefore);
 }
