@@ -1,7 +1,10 @@
-// The system menu over the story: it opens at a click wait on Escape or the
-// right button, freezes the story, mutes its sounds and plays its own music,
-// and offers save/load and the return to the title. The save/load screen runs
-// in its place while open. Also the resources shared for the whole run.
+// The system menu over the game: it opens on Escape or the right button
+// wherever the game takes system requests (the story at any moment, the
+// table between rounds), freezes the game, mutes its sounds and plays its
+// own music, and lists save, load, quick save and load, the backlog, the
+// preferences, the return to the title and quitting, by keys or mouse. The
+// save/load screen runs in its place while open. Also the resources shared
+// for the whole run.
 #include "shell/system_menu.h"
 
 #include "blackjack/table.h"

@@ -1,5 +1,5 @@
-// The system menu over the story: open, its frame, close, the return to the
-// title.
+// The system menu over the story or the table: open, its frame, close, the
+// return to the title.
 #pragma once
 
 #include "core/menu_state.h"

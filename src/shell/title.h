@@ -1,4 +1,5 @@
-// The title scene: start and load buttons over the title picture.
+// The title scene: start and load buttons over the title picture, and a row
+// of entries along the bottom (see title.cpp).
 #pragma once
 
 #include "shell/title_screen.h"
