@@ -71,7 +71,8 @@ TEST_F(RobustCacheReport, EveryReturnToTheTitleFindsTheCachesAsAtStart) {
       "5 click 500 300\n"
       "60 click 400 300\n"
       "100 click 500 300\n"
-      "160 press esc\n162 press down\n164 press enter\n"
+      "160 press esc\n162 press up\n164 press up\n166 press enter\n168 press left\n170 press "
+      "enter\n"
       "200 click 500 300\n";
   const ReplayResult run = folder.Replay(log, {"--frames", "260", "--cache-report", "50"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;

@@ -245,7 +245,7 @@ TEST_F(SaveScreen, DrawsTheListAndThePreviewOfTheSelectedSlot) {
   const std::string trace = Frame();
   EXPECT_NE(trace.find(" 40 20 t=1"), std::string::npos) << trace;
   EXPECT_NE(trace.find("DrawText 440 140 size="), std::string::npos) << trace;
-  EXPECT_NE(trace.find("\"・  2025 / 2 / 3  4 : 5\""), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\"・  2025 / 2 / 3  4 : 05\""), std::string::npos) << trace;
   EXPECT_NE(trace.find("color=255,180,180 \"" + std::string(40, 'z') + "\""), std::string::npos)
       << trace;
   EXPECT_NE(trace.find(" 60 436 t=1"), std::string::npos) << trace;

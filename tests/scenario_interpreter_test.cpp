@@ -2,6 +2,7 @@
 // register, the pace of command lines, and the end of the script.
 #include <limits.h>
 
+#include "core/menu_state.h"
 #include "scenario_story_fixture.h"
 
 namespace {
@@ -220,11 +221,18 @@ TEST_F(InterpreterTest, NothingRunsWhileAWaitFlagIsSet) {
   }
 }
 
-TEST_F(InterpreterTest, MenuFlagSkipsTheTextLayerDrawing) {
+// Under the system menu the text layer is not drawn; under a screen that
+// holds the story without covering it (a prompt, the help) it is.
+TEST_F(InterpreterTest, MenuFlagSkipsTheTextLayerDrawingUnderTheMenuOnly) {
   Lines({"abc"});
   interp.waitFlags[WaitFlagMenu] = 1;
+  menu.menuShown = 1;
   Frame();
   EXPECT_TRUE(TraceLines("DrawText").empty());
+  menu.menuShown = 0;
+  Frame();
+  EXPECT_EQ(TraceLines("DrawText", frame_).size(), 16u);
+  EXPECT_EQ(Row(0), "") << "held: nothing typed";
   interp.waitFlags[WaitFlagMenu] = 0;
   Frame();
   EXPECT_EQ(TraceLines("DrawText", frame_).size(), 16u);

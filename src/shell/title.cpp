@@ -143,6 +143,7 @@ int EntryAt(int x, int y) {
 }  // namespace
 
 void RunTitle() {
+  if (title.continueSave == kContinueUnread) title.continueSave = LatestSave();
   // The preferences screen and the help cover the title and take its input.
   if (prefsScreen.open != 0) return;
   if (help.open != 0) {
@@ -197,7 +198,7 @@ void RunTitle() {
   }
   DrawTitle();
   DrawEndingsButton(InsideEndingsButton(mouseX, mouseY));
-  if (HelpButton(kTitleHelpX, kTitleHelpY)) OpenHelpScreen();
+  if (title.titleBackground > 0 && HelpButton(kTitleHelpX, kTitleHelpY)) OpenHelpScreen();
 }
 
 void StartStoryAt(const char* scriptName, int line) {

@@ -4,7 +4,6 @@
 
 #include "core/preferences.h"
 #include "platform/platform.h"
-#include "save/latest_save.h"
 #include "scenario/read_lines.h"
 
 TitleScreen title;
@@ -84,7 +83,7 @@ void OpenTitle() {
   ApplyMusicPreference(title.titleMusic);
   PlaySound(title.titleMusic, PlayLoop, 1);
   title.titleSelection = 0;
-  title.continueSave = LatestSave();
+  title.continueSave = kContinueUnread;  // read by the title's first frame
   GetMousePosition(&title.mouseX, &title.mouseY);
 }
 
@@ -109,7 +108,9 @@ void DrawTitle() {
     DrawImage(button.x, button.y, button.image, 1);
     if (b != title.titleSelection) DrawImage(button.x, button.y, title.titleDimmer, 1);
   }
-  if (title.titleBackground == 0) return;  // closed by the entry just chosen
+  // Closed by the entry just chosen, or no title picture at all (a folder
+  // without its resources stays black).
+  if (title.titleBackground <= 0) return;
   const int count = static_cast<int>(sizeof kRowEntries / sizeof kRowEntries[0]);
   const int right = RowEntryX(count - 1) + LabelWidth(count - 1) + 16;
   const int fontBefore = GetFontSize();
@@ -120,7 +121,7 @@ void DrawTitle() {
   for (int i = 0; i < count; ++i) {
     const RowEntry& e = kRowEntries[i];
     const bool chosen = e.entry == title.titleSelection;
-    const bool enabled = e.entry != EntryContinue || title.continueSave != kLatestNone;
+    const bool enabled = e.entry != EntryContinue || title.continueSave >= kContinueQuick;
     const int x = RowEntryX(i);
     if (chosen) {
       const int w = LabelWidth(i);

@@ -15,9 +15,15 @@ struct TitleScreen {
   TitleButton titleButtons[2];  // 0 start, 1 load
   int titleMusic = 0;
   int titleSelection = 0;        // a TitleEntry
-  int continueSave = -2;         // what Continue loads (save/latest_save.h), read at opening
+  int continueSave = -3;         // what Continue loads (save/latest_save.h's values), or unread
   int mouseX = -1, mouseY = -1;  // the pointer when last seen: only a moved one picks
 };
+
+// continueSave before the title's first frame has read it, and the values
+// it then holds besides a slot (as save/latest_save.h gives them).
+constexpr int kContinueUnread = -3;
+constexpr int kContinueNone = -2;
+constexpr int kContinueQuick = -1;
 
 // The title's entries: the two picture buttons, then the row of words
 // along the bottom. The arrow keys go through them in this order.
