@@ -303,6 +303,15 @@ void StepTable() {
   }
 }
 
+TableMoment Moment() {
+  TableMoment now;
+  now.stake = TableTakesStake();
+  now.turn = TableTakesTurn();
+  now.bet = table.bet;
+  now.playerChips = purses.playerChips;
+  return now;
+}
+
 void ReleaseHandle(int& handle) {
   if (handle != 0) DeleteHandle(handle);
   handle = 0;
@@ -336,12 +345,12 @@ void TableFrame() {
   if (table.tablePhase == PhaseClosed) return;
   // The system menu and the preferences hold the table where it stands.
   if (interp.waitFlags[WaitFlagMenu] == 0) {
-    RunTableButtons();  // a click on a button is its key's press
+    RunTableButtons(Moment());  // a click on a button is its key's press
     StepTable();
   }
   if (table.tablePhase != PhaseClosed) {
     DrawTable();
-    DrawTableButtons();
+    DrawTableButtons(Moment());
   }
   VoiceTableChanges();
 }

@@ -2,7 +2,6 @@
 #include "blackjack/table_buttons.h"
 
 #include "blackjack/cards.h"
-#include "blackjack/table.h"
 #include "core/input.h"
 #include "core/story_state.h"
 #include "platform/platform.h"
@@ -40,34 +39,34 @@ int TableButtonAt(int x, int y) {
   return -1;
 }
 
-bool TableButtonEnabled(int button) {
-  if (TableTakesStake()) {
+bool TableButtonEnabled(int button, const TableMoment& now) {
+  if (now.stake) {
     switch (button) {
       case ButtonStakeUp:
-        return purses.playerChips > 0;
+        return now.playerChips > 0;
       case ButtonStakeDown:
       case ButtonDeal:
-        return table.bet > 0;
+        return now.bet > 0;
       case ButtonTrick:
         return cards.trickPending == 0 && gauges.gauge2 > 0;
       default:
         return false;
     }
   }
-  return TableTakesTurn() && (button == ButtonHit || button == ButtonStand);
+  return now.turn && (button == ButtonHit || button == ButtonStand);
 }
 
-void RunTableButtons() {
+void RunTableButtons(const TableMoment& now) {
   if (input.mouseLeftHold != 1) return;
   int x = 0, y = 0;
   GetMousePosition(&x, &y);
   const int button = TableButtonAt(x, y);
-  if (button < 0 || !TableButtonEnabled(button)) return;
+  if (button < 0 || !TableButtonEnabled(button, now)) return;
   input.mouseLeftHold += 1;
   input.keyHold[kButtons[button].key] = 1;
 }
 
-void DrawTableButtons() {
+void DrawTableButtons(const TableMoment& now) {
   int x = 0, y = 0;
   GetMousePosition(&x, &y);
   const int under = TableButtonAt(x, y);
@@ -77,7 +76,7 @@ void DrawTableButtons() {
   SetFontSize(15);
   for (int b = 0; b < TableButtonCount; ++b) {
     const ButtonPlace& p = kButtons[b];
-    const bool enabled = TableButtonEnabled(b);
+    const bool enabled = TableButtonEnabled(b, now);
     const bool hovered = enabled && b == under;
     const unsigned edge = hovered   ? MakeColor(255, 220, 140)
                           : enabled ? MakeColor(150, 190, 170)

@@ -15,11 +15,18 @@ enum TableButton {
 
 // The button under (x, y), or -1.
 int TableButtonAt(int x, int y);
-// Whether the button may act now (the stake while betting, hit and stand in
-// the player's turn).
-bool TableButtonEnabled(int button);
+// What the table takes now: a stake (W, S, Enter, Q) or the player's turn
+// (A, D), with what the stake buttons need to know.
+struct TableMoment {
+  bool stake = false;
+  bool turn = false;
+  int bet = 0;
+  int playerChips = 0;
+};
+// Whether the button may act at this moment.
+bool TableButtonEnabled(int button, const TableMoment& now);
 // Before the table's step: a click on a lit button presses its key for the
 // step to take, and is itself consumed.
-void RunTableButtons();
+void RunTableButtons(const TableMoment& now);
 // After the table is drawn.
-void DrawTableButtons();
+void DrawTableButtons(const TableMoment& now);
