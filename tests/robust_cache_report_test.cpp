@@ -66,13 +66,13 @@ class RobustCacheReport : public ::testing::Test {
 
 TEST_F(RobustCacheReport, EveryReturnToTheTitleFindsTheCachesAsAtStart) {
   // Let the title show, start, read to the end of the script (back to the
-  // title), start again, return to the title through the menu, start once more.
+  // title), start again, return to the title through the menu (nothing is lost,
+  // so nothing is asked), start once more.
   const std::string log =
       "5 click 500 300\n"
       "60 click 400 300\n"
       "100 click 500 300\n"
-      "160 press esc\n162 press up\n164 press up\n166 press enter\n168 press left\n170 press "
-      "enter\n"
+      "160 press esc\n162 press up\n164 press up\n166 press enter\n"
       "200 click 500 300\n";
   const ReplayResult run = folder.Replay(log, {"--frames", "260", "--cache-report", "50"});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;

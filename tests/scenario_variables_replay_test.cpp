@@ -77,14 +77,16 @@ TEST(StoryVariables, AQuickSaveKeepsTheVariablesAndAnOldSaveLoadsWithZeros) {
   GameFolder folder;
   WriteWindow(folder);
   folder.WriteScript("text0", kCountingScript);
-  // Save on page one (n = 1), read on to the end (n = 9), load, read on.
+  // Save on page one (n = 1), read on to the end (n = 9), load (saying yes
+  // to leaving the unsaved pages), read on.
   const ReplayResult saved = folder.Replay(std::string(kStartClick) +
                                            "60 press f5\n80 click 400 300\n140 click 400 300\n"
-                                           "200 press f9\n230 click 400 300\n300 close\n");
+                                           "200 press f9\n202 press left\n204 press enter\n"
+                                           "230 click 400 300\n300 close\n");
   ASSERT_EQ(saved.exitCode, 0) << saved.stderrText;
   ASSERT_EQ(folder.ReadFile("savedata/quick.dat").size(), 1852u);
   ASSERT_TRUE(folder.Exists("savedata/quick.var"));
-  EXPECT_TRUE(FrameHas(saved, 200, Text("クイックロードしました"))) << saved.trace;
+  EXPECT_TRUE(FrameHas(saved, 210, Text("クイックロードしました"))) << saved.trace;
   EXPECT_FALSE(Drew(saved, "ちがう"));
   // The page after the load took the n = 1 branch again.
   bool afterLoad = false;

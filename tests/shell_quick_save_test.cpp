@@ -1,6 +1,7 @@
-// F5 and F9 act only where the system menu could open: at the story's click
-// wait with nothing over it (and F9 on the title as well). Anywhere else the
-// keys do nothing: no file is written, nothing is loaded, no note is shown.
+// F5 and F9 act only where the system menu could open: in the story with
+// nothing over it, at a click wait, while a page types or during a timed wait
+// (and F9 on the title as well). Anywhere else the keys do nothing: no file is
+// written, nothing is loaded, no note is shown.
 #include <filesystem>
 #include <functional>
 
@@ -26,10 +27,10 @@ struct Place {
 
 const Place kPlaces[] = {
     {"the story's click wait", [] {}, true, true},
-    {"typing, no click wait", [] { WaitFlagRef(WaitFlagPage) = 0; }, false, false},
+    {"typing, no click wait", [] { WaitFlagRef(WaitFlagPage) = 0; }, true, true},
     {"name entry", [] { WaitFlagRef(WaitFlagNameEntry) = 1; }, false, false},
     {"the backlog", [] { backlog.open = 1; }, false, false},
-    {"a timed wait", [] { interp.timedWait = 5; }, false, false},
+    {"a timed wait", [] { interp.timedWait = 5; }, true, true},
     {"the system menu", [] { menu.menuShown = 1; }, false, false},
     {"the menu locked by the story", [] { menu.menuActive = 1; }, false, false},
     {"the menu's page", [] { WaitFlagRef(WaitFlagMenu) = 1; }, false, false},
@@ -58,7 +59,7 @@ void AtPlace(const Place& place, int key) {
   input.keyHold[key] = 1;
 }
 
-TEST_F(QuickSaveKeys, F5SavesOnlyAtTheStorysClickWait) {
+TEST_F(QuickSaveKeys, F5SavesOnlyWhereTheMenuCouldOpen) {
   for (const Place& place : kPlaces) {
     SCOPED_TRACE(place.name);
     std::filesystem::remove(kQuickSavePath);
@@ -69,7 +70,7 @@ TEST_F(QuickSaveKeys, F5SavesOnlyAtTheStorysClickWait) {
   }
 }
 
-TEST_F(QuickSaveKeys, F9LoadsOnlyAtTheStorysClickWaitAndOnTheTitle) {
+TEST_F(QuickSaveKeys, F9LoadsOnlyWhereTheMenuCouldOpenAndOnTheTitle) {
   ResetGameState();
   shell.currentScene = SceneStory;
   ASSERT_EQ(QuickSaveNow(), QuickNoteSaved);

@@ -43,8 +43,8 @@ void NoteLatestSave(int slot) {
   const int n = slot == kLatestQuick ? std::snprintf(text, sizeof text, "quick\n")
                                      : std::snprintf(text, sizeof text, "slot %d\n", slot + 1);
   if (n <= 0 || n >= kNoteBytes) return;
-  WriteFileReplacing(kLatestSavePath, reinterpret_cast<const unsigned char*>(text),
-                     static_cast<size_t>(n));
+  WriteSaveFolderFile(kLatestSavePath, reinterpret_cast<const unsigned char*>(text),
+                      static_cast<size_t>(n));
 }
 
 int LatestSave() {

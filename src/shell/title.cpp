@@ -64,27 +64,8 @@ void StartStory(const char* scriptName, bool afterTutorial) {
   CloseTitle();
 }
 
-// The E key's scan code.
+// The E key's scan code: the endings screen, as its entry opens it.
 constexpr int kKeyEndings = 0x12;
-// The way to the endings screen: the E key, or this small button at the
-// title's lower right.
-constexpr int kEndingsButtonX = 668, kEndingsButtonY = 556;
-constexpr int kEndingsButtonW = 120, kEndingsButtonH = 30;
-// 結末一覧 (E)
-constexpr const char* kEndingsButton = "\x8c\x8b\x96\x96\x88\xea\x97\x97 (E)";
-
-bool InsideEndingsButton(int x, int y) {
-  return x >= kEndingsButtonX && x < kEndingsButtonX + kEndingsButtonW && y >= kEndingsButtonY &&
-         y < kEndingsButtonY + kEndingsButtonH;
-}
-
-// Drawn on the title's picture; a title without its picture shows nothing more.
-void DrawEndingsButton(bool hovered) {
-  if (title.titleBackground <= 0) return;
-  SetFontSize(16);
-  DrawText(kEndingsButtonX + 8, kEndingsButtonY + 6, kEndingsButton,
-           hovered ? MakeColor(255, 230, 160) : MakeColor(40, 52, 90));
-}
 
 void OpenLoadScreen() {
   menu.menuShown = 1;
@@ -124,6 +105,9 @@ void Choose(int entry) {
       break;
     case EntrySettings:
       OpenPreferencesScreen();
+      break;
+    case EntryEndings:
+      OpenEndingsScreen();
       break;
     case EntryQuit:
       shell.quitRequested = 1;  // on the title nothing is lost
@@ -165,11 +149,9 @@ void RunTitle() {
   int mouseX = 0;
   int mouseY = 0;
   GetMousePosition(&mouseX, &mouseY);
-  if (KeyPressed(kKeyEndings) ||
-      (input.mouseLeftHold == 1 && InsideEndingsButton(mouseX, mouseY))) {
-    if (input.mouseLeftHold == 1) input.mouseLeftHold = 2;
-    if (input.keyHold[kKeyEndings] == 1) input.keyHold[kKeyEndings] = 2;
-    OpenEndingsScreen();
+  if (KeyPressed(kKeyEndings)) {
+    input.keyHold[kKeyEndings] += 1;
+    Choose(EntryEndings);
     RunEndingsScreen();
     return;
   }
@@ -182,8 +164,10 @@ void RunTitle() {
   if (input.mouseLeftHold == 1 && under >= 0) {
     input.mouseLeftHold += 1;
     Choose(under);
-    DrawTitle();
-    DrawEndingsButton(InsideEndingsButton(mouseX, mouseY));
+    if (endingsScreen.open != 0)
+      RunEndingsScreen();
+    else
+      DrawTitle();
     return;
   }
   if (KeyPressed(KeyUp) || KeyPressed(KeyLeft)) {
@@ -193,11 +177,13 @@ void RunTitle() {
   } else if (KeyPressed(KeyEnter)) {
     input.keyHold[KeyEnter] += 1;  // the story or the screen opened must not take it too
     Choose(title.titleSelection);
-    DrawTitle();
+    if (endingsScreen.open != 0)
+      RunEndingsScreen();
+    else
+      DrawTitle();
     return;
   }
   DrawTitle();
-  DrawEndingsButton(InsideEndingsButton(mouseX, mouseY));
   if (title.titleBackground > 0 && HelpButton(kTitleHelpX, kTitleHelpY)) OpenHelpScreen();
 }
 

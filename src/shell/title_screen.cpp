@@ -30,6 +30,7 @@ struct RowEntry {
 const RowEntry kRowEntries[] = {
     {EntryMorning, "\x97\x82\x92\xa9\x82\xa9\x82\xe7"},                           // 翌朝から
     {EntryContinue, "\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b"},  // コンティニュー
+    {EntryEndings, "\x8c\x8b\x96\x96\x88\xea\x97\x97"},                           // 結末一覧
     {EntrySettings, "\x90\xdd\x92\xe8"},                                          // 設定
     {EntryQuit, "\x8f\x49\x97\xb9"},                                              // 終了
 };

@@ -33,6 +33,7 @@ enum TitleEntry {
   EntryMorning,    // a new game from the morning after the prologue
   EntryContinue,   // the latest save
   EntrySettings,   // the preferences
+  EntryEndings,    // the endings seen
   EntryQuit,
   TitleEntryCount
 };

@@ -392,7 +392,7 @@ void WalkFromHere() {
               true, interp.line);
       return;
     }
-    if (shell.quitRequested) return EndPath("quits", false);
+    if (shell.quitRequested || shell.quitAsked) return EndPath("quits", false);
     if (shell.currentScene == SceneTitle) return EndPath("returns to the title", false);
     if (shell.currentScene == SceneStaffRoll) return EndPath("staff roll", false);
     if (shell.currentScene == SceneBlackjack) {
@@ -492,6 +492,7 @@ void StartStory(const char* name) {
   for (auto& slot : names.slots) std::memcpy(slot, "\x83\x69\x83\x69\x83\x56", 7);  // ナナシ
   shell.currentScene = SceneStory;
   shell.quitRequested = 0;
+  shell.quitAsked = 0;
   LoadScript(name);
   ResetInterpreter();
   if (std::strcmp(name, "text1") == 0) {
