@@ -102,7 +102,7 @@ sampler=$!
 cd "$work/game"
 status=0
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy /usr/bin/time -v -o "$work/time.txt" \
-  "$replay" --frames "$frames" --timedemo --cache-report "$sample" --trace "$work/trace.fifo" \
+  "$replay" --frames "$frames" --no-quit --timedemo --cache-report "$sample" --trace "$work/trace.fifo" \
   "$work/soak.log" >"$work/timedemo.txt" 2>"$work/stderr.txt" || status=$?
 wait "$reader" || true
 kill "$sampler" 2>/dev/null || true

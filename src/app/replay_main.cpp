@@ -5,7 +5,7 @@
 //
 //   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N]
 //                     [--pacing-report FILE] [--cache-report N] [--compose]
-//                     [--start SCRIPT:LINE] [--config DIR] LOG
+//                     [--start SCRIPT:LINE] [--config DIR] [--no-quit] LOG
 //   hollowmere-replay --record LOG
 //
 // --pacing-report FILE writes the moment each frame was presented, for
@@ -23,6 +23,8 @@
 // --start SCRIPT:LINE starts a new game in that script at that line (counted from 1, as
 // hollowmere-script numbers lines) right after the first frame, instead of at the title:
 // a quick look at one scene while writing it. The log's frames count as usual.
+// --no-quit sends every quit back to the title, so a long random run (the
+// soak) plays on to its last frame.
 // --config DIR keeps the player's preferences and lines read in DIR, as the
 // game keeps them in ~/.config/hollowmere. Without it the run starts from the
 // default preferences and nothing read, and writes neither, so a log replays
@@ -58,8 +60,10 @@ const OptionRule kOptions[] = {
     {"--cache-report", "N", "add the caches' figures to the trace every N frames"},
     {"--compose", nullptr, "compose every frame's picture as a window would"},
     {"--start", "SCRIPT:LINE", "start a new game at that line of that script (from 1)"},
-    {"--config", "DIR", "keep the preferences and lines read in DIR (F12's screenshots in DIR/pictures)"},
+    {"--config", "DIR",
+     "keep the preferences and lines read in DIR (F12's screenshots in DIR/pictures)"},
     {"--record", "LOG", "play live and write what the player does to LOG"},
+    {"--no-quit", nullptr, "the game's own quits go back to the title (long random runs)"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
 };
@@ -186,6 +190,7 @@ int main(int argc, char** argv) {
     SetPlayerFolder(command.Value("--config"));
     SetPicturesFolder(PlayerFolder() + "/pictures");  // F12's screenshots
   }
+  SetQuitsReturnToTitle(command.Has("--no-quit"));
   if (command.operands.size() > 1) return Usage("more than one LOG");
   const char* logPath = command.operands.empty() ? nullptr : command.operands[0].c_str();
 

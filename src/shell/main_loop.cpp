@@ -38,6 +38,8 @@ constexpr int kMaxLateMillis = 1 << 30;
 
 FrameObserver frameObserver = nullptr;
 
+bool quitsReturnToTitle = false;  // for the whole run, set before it starts
+
 void RunFrames() {
   FramePacing pacing;
   for (;;) {
@@ -56,8 +58,12 @@ void RunFrames() {
     RunQuickSave();          // F5 and F9, and the notes
     if (KeyPressed(KeyV)) ToggleSelfVoicing();
     if (shell.fadeState != FadeNone) RunFadeOverlay();
-    RunConfirmPrompt();              // over everything: the close button's and quits' question
-    if (shell.quitRequested) break;  // this frame is never presented
+    RunConfirmPrompt();  // over everything: the close button's and quits' question
+    if (shell.quitRequested && !quitsReturnToTitle) break;  // this frame is never presented
+    if (shell.quitRequested) {
+      shell.quitRequested = 0;
+      if (shell.currentScene != SceneTitle) ReturnToTitle();
+    }
     StartPacedFrame(pacing, NowMillis());
     if (PresentFrame() != 0) break;
     if (frameObserver) frameObserver();
@@ -152,6 +158,10 @@ void RunFadeOverlay() {
   SetBlend(1, static_cast<int>(shown));
   DrawImage(0, 0, media.blackImage, 1);
   SetBlend(0, 0);
+}
+
+void SetQuitsReturnToTitle(bool on) {
+  quitsReturnToTitle = on;
 }
 
 void SetFrameObserver(FrameObserver observer) {

@@ -31,3 +31,9 @@ void SetFrameObserver(FrameObserver observer);
 
 // The whole program: start-up, the loop, shut-down. Returns the exit code (0).
 int RunGame();
+
+// For long random runs (the soak): every quit (the title's entry, the menu's,
+// a script's, the window's close button) goes back to the title instead of
+// ending the run, which then ends with its frames. Off unless the replay
+// program is asked.
+void SetQuitsReturnToTitle(bool on);
