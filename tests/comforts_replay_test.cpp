@@ -268,15 +268,19 @@ TEST(GamePad, EachButtonDoesWhatItsKeyDoes) {
       {"pulled out while A is held lets go of it; plugged in again it plays on", "12 press enter\n",
        "12 pad press a\n", "60 down enter\n80 up enter\n100 press enter\n",
        "60 pad down a\n80 pad disconnect\n90 pad connect\n100 pad press a\n", true},
-      {"Y, Guide and the sticks' presses do nothing", toWaitKeys, toWaitPad, "",
-       "120 pad press y\n125 pad press guide\n130 pad press leftstick\n135 pad press rightstick\n",
-       false},
+      {"click wait: Y opens the help, B closes it", toWaitKeys, toWaitPad,
+       "120 press f1\n140 press esc\n", "120 pad press y\n140 pad press b\n", true},
+      {"Guide and the sticks' presses do nothing", toWaitKeys, toWaitPad, "",
+       "125 pad press guide\n130 pad press leftstick\n135 pad press rightstick\n", false},
   };
+  // The close is asked about once a choice is made: the second close is the
+  // answer yes.
+  const std::string end = "800 close\n802 close\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ReplayResult keys = folder.Replay(c.before + c.keys + "800 close\n");
-    ReplayResult pad = folder.Replay(c.beforePad + c.pad + "800 close\n");
-    ReplayResult without = folder.Replay(c.before + "800 close\n");
+    ReplayResult keys = folder.Replay(c.before + c.keys + end);
+    ReplayResult pad = folder.Replay(c.beforePad + c.pad + end);
+    ReplayResult without = folder.Replay(c.before + end);
     ASSERT_EQ(keys.exitCode, 0) << keys.stderrText;
     ASSERT_EQ(pad.exitCode, 0) << pad.stderrText;
     EXPECT_EQ(pad.trace, keys.trace);

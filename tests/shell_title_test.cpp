@@ -15,6 +15,7 @@
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
+#include "shell/endings_screen.h"
 #include "shell/main_loop.h"
 #include "shell/save_screen.h"
 #include "shell/system_menu.h"
@@ -61,14 +62,26 @@ TEST_F(ShellTitle, ArrowKeysGoThroughEveryEntry) {
   const struct {
     int selection, key, expect;
   } cases[] = {
-      {0, KeyUp, 5},   {0, KeyDown, 1},  {1, KeyDown, 2}, {5, KeyDown, 0},
-      {0, KeyLeft, 5}, {1, KeyRight, 2}, {0, 0, 0},       {3, 0, 3},
+      {0, KeyUp, 6},   {0, KeyDown, 1},  {1, KeyDown, 2}, {6, KeyDown, 0},
+      {0, KeyLeft, 6}, {1, KeyRight, 2}, {0, 0, 0},       {3, 0, 3},
   };
   for (const auto& c : cases) {
     input = InputState{};
     title.titleSelection = c.selection;
     Frame(c.key);
     EXPECT_EQ(title.titleSelection, c.expect) << "from " << c.selection << ", key " << c.key;
+  }
+}
+
+// The endings entry (and its key, E) opens the endings screen over the title.
+TEST_F(ShellTitle, TheEndingsEntryAndItsKeyOpenTheEndingsScreen) {
+  for (const int key : {static_cast<int>(KeyEnter), 0x12}) {
+    input = InputState{};
+    endingsScreen = EndingsScreen{};
+    title.titleSelection = EntryEndings;
+    Frame(key);
+    EXPECT_NE(endingsScreen.open, 0) << key;
+    EXPECT_EQ(shell.currentScene, SceneTitle) << key;
   }
 }
 
