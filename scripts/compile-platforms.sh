@@ -7,7 +7,7 @@
 # scripts/build-web.sh.
 #
 # The libraries' public headers are the Linux -dev packages' (SDL2, SDL2_image,
-# SDL2_mixer, SDL2_ttf, mpg123), copied into the build folder with SDL's
+# SDL2_mixer, SDL2_ttf, mpg123, zlib), copied into the build folder with SDL's
 # configuration header replaced by one that names only the C library headers
 # every target has: the functions and types the game uses are declared the
 # same on every platform.
@@ -44,6 +44,7 @@ mkdir -p "$headers/SDL2"
 cp /usr/include/SDL2/*.h "$headers/SDL2/"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)"
 cp "/usr/include/$multiarch/mpg123.h" "/usr/include/$multiarch/fmt123.h" "$headers/"
+cp /usr/include/zlib.h /usr/include/zconf.h "$headers/"
 cat >"$headers/SDL2/SDL_config.h" <<'EOF'
 /* SDL's configuration for checking the game's sources on any target: the C
    library headers that every target has, nothing of SDL's own build. */

@@ -23,8 +23,9 @@
 #include <emscripten.h>
 #endif
 #ifdef _WIN32
+#include "platform/windows_api.h"
+// After windows_api.h, which moves Windows' names out of the platform layer's way.
 #include <objbase.h>
-#include <windows.h>
 #endif
 
 namespace {

@@ -6,7 +6,7 @@
 #include <emscripten.h>
 #endif
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/windows_api.h"
 #endif
 
 int SystemPrefersReducedMotion() {
