@@ -31,7 +31,9 @@
 namespace {
 
 constexpr size_t kMaxSpeechBytes = 2000;  // a longer text is cut (a page is far shorter)
-constexpr size_t kMaxQueued = 32;         // texts waiting; the oldest go first when full
+// Texts waiting; the oldest go first when full. (A browser speaks from its own
+// queue: the page has no worker, and the names it does without are marked.)
+[[maybe_unused]] constexpr size_t kMaxQueued = 32;
 
 struct SpeechItem {
   std::string utf8;
@@ -71,10 +73,10 @@ struct SpeechState {
 SpeechState speech;
 
 // speech-dispatcher's values that the calls below use.
-constexpr int kSpdModeThreaded = 1;
+[[maybe_unused]] constexpr int kSpdModeThreaded = 1;
 constexpr int kSpdPriorityText = 3;
 // espeak-ng's: asynchronous playback, character positions, UTF-8 text.
-constexpr int kEspeakPlayback = 0;
+[[maybe_unused]] constexpr int kEspeakPlayback = 0;
 constexpr int kEspeakPositionCharacter = 1;
 constexpr unsigned kEspeakCharsUtf8 = 1;
 
@@ -229,7 +231,7 @@ int SpeechWorker(void*) {
   return 0;
 }
 
-bool StartWorker() {
+[[maybe_unused]] bool StartWorker() {
   if (speech.worker != nullptr) return true;
   if (speech.failed) return false;
   if (speech.lock == nullptr) speech.lock = SDL_CreateMutex();
