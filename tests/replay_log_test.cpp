@@ -11,14 +11,17 @@
 namespace {
 
 std::string Describe(const ReplayEvent& e) {
-  static const char* kinds[] = {"down",  "up",       "mousedown", "mouseup",     "move",
-                                "wheel", "resize",   "type",      "shot",        "close",
-                                "copy",  "pad down", "pad up",    "pad connect", "pad disconnect"};
+  static const char* kinds[] = {
+      "down",   "up",          "mousedown",      "mouseup",    "move", "wheel",
+      "resize", "type",        "shot",           "close",      "copy", "pad down",
+      "pad up", "pad connect", "pad disconnect", "entry open", "text"};
   std::string s = std::to_string(e.frame) + " " + kinds[e.kind];
   switch (e.kind) {
     case ReplayType:
     case ReplayShot:
+    case ReplayEntryText:
       return s + " [" + e.text + "]";
+    case ReplayEntryOpen:
     case ReplayClose:
     case ReplayPadConnect:
     case ReplayPadDisconnect:
@@ -61,6 +64,8 @@ TEST(ReplayLog, LinesBecomeEvents) {
       {"7 type", {"7 type []"}},
       {"7 type ひかり", {"7 type [ひかり]"}},
       {"9 shot out/a.png", {"9 shot [out/a.png]"}},
+      // Frame-by-frame entries kept open, and text typed into one unconfirmed.
+      {"1 entry open\n5 text ゆ き", {"1 entry open", "5 text [ゆ き]"}},
       // The later keys: function keys, Backspace, Home, End, left Shift.
       {"1 down f1\n1 down f2\n1 down f5\n1 down f9\n1 down f10\n1 down f12",
        {"1 down 59", "1 down 60", "1 down 63", "1 down 67", "1 down 68", "1 down 88"}},
@@ -163,6 +168,8 @@ TEST(ReplayLog, MalformedLinesNameTheirLine) {
       {"3 pad tap a", 1, "pad"},
       {"3 pad down a b", 1, "pad"},
       {"3 pad connect now", 1, "pad"},
+      {"3 entry", 1, "entry"},
+      {"3 entry shut", 1, "entry"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.log);

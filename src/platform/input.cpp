@@ -304,6 +304,7 @@ int KeyCodeForScancode(SDL_Scancode sc) {
 }
 
 void ApplyLiveInputEvent(const SDL_Event& e) {
+  if (TakeFrameEntryEvent(e)) return;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

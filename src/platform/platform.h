@@ -166,6 +166,22 @@ int GetTextWidth(const char* text);
 // 1 entered (text and terminator copied to buffer, which holds maxBytes + 1),
 // 2 cancelled (only when cancelAllowed), -1 window closed (buffer untouched).
 int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed);
+// A one-line entry that runs frame by frame beside the game's own drawing:
+// the game draws it and reads the pointer, keys and pad as in any frame, and
+// takes what the keyboard typed from here. OpenTextEntry opens it for at
+// most maxBytes bytes at (x, y), where the input method shows its window:
+// 1 answered at once as the modal entry is (text and terminator in buffer,
+// which holds maxBytes + 1), -1 no entry can run (buffer untouched; a replay
+// runs one only where its log says `entry open`), 0 open until CloseTextEntry.
+int OpenTextEntry(int x, int y, int maxBytes, char* buffer);
+// Appends what the keyboard typed since the last call to buffer (whole
+// characters, its text kept within maxBytes). 1 when the entry was answered
+// instead (a replay's `type`: buffer holds that text, to be confirmed), else 0.
+int TakeEntryText(char* buffer, int maxBytes);
+// What the input method is composing (not yet typed), "" when nothing.
+void GetEntryComposition(char* out, int size);
+// Ends the open entry with the text the game took.
+void CloseTextEntry(const char* text);
 
 // --- Sound -------------------------------------------------------------------
 int LoadSound(const char* path);  // MP3 (or WAV/OGG); -1 on failure

@@ -152,6 +152,9 @@ void ApplyLiveInputEvent(const SDL_Event& e);
 // inside it (keys, buttons, the wheel), so none of it reaches the game
 // afterwards; releases and motion still update the state.
 void ApplyEntryInputEvent(const SDL_Event& e);
+// The frame-by-frame entry's share of the live events (typed text, the input
+// method's composition, the keys the input method owns): true when taken.
+bool TakeFrameEntryEvent(const SDL_Event& e);
 void BeginInputFrame();  // clears the wheel notches of the previous frame
 void ResetInputDevices();
 void SetReplayKey(int code, bool down);
@@ -207,8 +210,14 @@ void ReplayTakeShots(int frame);
 // typed text, 2 for a cancel (only when the entry can be cancelled; one that
 // cannot skips it), 0 when none is pending.
 int ReplayTakeTyped(int frame, bool cancelAllowed, std::string* utf8);
+// Whether frame-by-frame entries stay open: an `entry open` at or before `frame`.
+bool ReplayTakeEntryOpen(int frame);
+// Appends the `text` events at or before `frame` to *utf8, in order.
+void ReplayTakeEntryText(int frame, std::string* utf8);
 // Recorder hooks (live play with --record).
 void RecordFrameInput(int frame);
 void RecordTyped(int frame, const char* sjis);
 void RecordCancelled(int frame);
+void RecordEntryOpen(int frame);
+void RecordEntryText(int frame, const char* text);
 void RecordClose(int frame);

@@ -9,8 +9,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <set>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -32,8 +32,11 @@ struct ReplayRun {
   // linear in the log's length.
   std::vector<size_t> shots;
   std::vector<size_t> types;
+  std::vector<size_t> entries;  // `entry open` and `text`
   size_t nextShot = 0;
   size_t nextType = 0;
+  size_t nextEntry = 0;
+  bool entriesStayOpen = false;
   int closeFrame = -1;
   int framesLimit = -1;
   int lastEventFrame = 0;
@@ -54,6 +57,7 @@ struct Recorder {
   int windowW = 0, windowH = 0;
   int padButtons = 0;
   int padConnected = -1;  // -1: not yet written
+  bool entriesStayOpen = false;  // `entry open` written
 };
 Recorder recorder;
 
@@ -326,6 +330,19 @@ bool ParseLine(const std::string& line, InputLog* log, std::string* error) {
     log->events.push_back(Event(k, ReplayType, 0, 0, text));
     return true;
   }
+  if (op == "entry") {
+    if (args != 1 || w[2] != "open") return wrongArgs("\"open\"");
+    log->events.push_back(Event(k, ReplayEntryOpen));
+    return true;
+  }
+  if (op == "text") {
+    // Typed into an open entry without confirming it: the rest of the line.
+    size_t at = line.find("text");
+    std::string text = line.substr(at + 4);
+    if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+    log->events.push_back(Event(k, ReplayEntryText, 0, 0, text));
+    return true;
+  }
   if (op == "cancel") {
     // Escape in the next text entry that can be left that way.
     if (args != 0) return wrongArgs("nothing");
@@ -567,6 +584,7 @@ void StartReplay(const InputLog& log, const ReplayOptions& options) {
       run.closeFrame = e.frame;
     if (e.kind == ReplayShot) run.shots.push_back(i);
     if (e.kind == ReplayType) run.types.push_back(i);
+    if (e.kind == ReplayEntryOpen || e.kind == ReplayEntryText) run.entries.push_back(i);
   }
   platformConfig.replay = true;
   platformConfig.headless = !options.window;
@@ -643,6 +661,28 @@ int ReplayTakeTyped(int frame, bool cancelAllowed, std::string* utf8) {
     return 1;
   }
   return 0;
+}
+
+bool ReplayTakeEntryOpen(int frame) {
+  // From its `entry open` on, every frame-by-frame entry of the run stays open.
+  while (run.nextEntry < run.entries.size()) {
+    ReplayEvent& e = run.log.events[run.entries[run.nextEntry]];
+    if (e.frame > frame) break;
+    e.done = true;
+    run.nextEntry++;
+    if (e.kind == ReplayEntryOpen) run.entriesStayOpen = true;  // text before it is lost
+  }
+  return run.entriesStayOpen;
+}
+
+void ReplayTakeEntryText(int frame, std::string* utf8) {
+  while (run.nextEntry < run.entries.size()) {
+    ReplayEvent& e = run.log.events[run.entries[run.nextEntry]];
+    if (e.frame > frame || e.kind != ReplayEntryText) return;
+    e.done = true;
+    run.nextEntry++;
+    *utf8 += e.text;
+  }
 }
 
 int ReplayLastFrame() {
@@ -750,6 +790,22 @@ void RecordTyped(int frame, const char* sjis) {
 void RecordCancelled(int frame) {
   if (!recorder.file) return;
   fprintf(recorder.file, "%d cancel\n", frame);
+  fflush(recorder.file);
+}
+
+void RecordEntryOpen(int frame) {
+  if (!recorder.file || recorder.entriesStayOpen) return;
+  recorder.entriesStayOpen = true;
+  fprintf(recorder.file, "%d entry open\n", frame);
+  fflush(recorder.file);
+}
+
+void RecordEntryText(int frame, const char* text) {
+  if (!recorder.file) return;
+  std::string utf8 = TextToUtf8(text);
+  for (char& c : utf8)
+    if (c == '\n' || c == '\r') c = ' ';
+  fprintf(recorder.file, "%d text %s\n", frame, utf8.c_str());
   fflush(recorder.file);
 }
 

@@ -21,6 +21,8 @@ enum ReplayEventKind {
   ReplayPadUp,
   ReplayPadConnect,
   ReplayPadDisconnect,
+  ReplayEntryOpen,  // the next frame-by-frame text entry stays open, as it does live
+  ReplayEntryText,  // text typed on the keyboard into the open entry, not confirmed
 };
 
 // One event of the log; `press` and `click` are split into their down and up.

@@ -187,6 +187,115 @@ int RunLiveEntry(int x, int y, int maxBytes, int cancelAllowed, EntryState* s) {
 
 }  // namespace
 
+// --- The frame-by-frame entry -------------------------------------------------------
+
+namespace {
+
+struct FrameEntry {
+  bool open = false;
+  bool live = false;        // SDL's text input is on
+  std::string typed;        // typed since the last TakeEntryText, in the story's encoding
+  std::string composition;  // UTF-8
+};
+FrameEntry frameEntry;
+
+}  // namespace
+
+bool TakeFrameEntryEvent(const SDL_Event& e) {
+  if (!frameEntry.open) return false;
+  switch (e.type) {
+    case SDL_TEXTINPUT:
+      // Bounded: a name's worth is all the game takes each frame.
+      if (frameEntry.typed.size() < kMaxEntryBytes) frameEntry.typed += Utf8ToText(e.text.text);
+      frameEntry.composition.clear();
+      return true;
+    case SDL_TEXTEDITING:
+      frameEntry.composition = e.edit.text;
+      return true;
+    case SDL_KEYDOWN:
+      if (frameEntry.composition.empty()) return false;
+      ApplyEntryInputEvent(e);  // the input method owns the keys while it composes
+      return true;
+    default:
+      return false;
+  }
+}
+
+int OpenTextEntry(int x, int y, int maxBytes, char* buffer) {
+  if (maxBytes < 0) maxBytes = 0;
+  if (maxBytes > kMaxEntryBytes) maxBytes = kMaxEntryBytes;
+  frameEntry = FrameEntry{};
+  int result = EntryClosed;
+  char text[kMaxEntryBytes + 1] = {};
+  if (!buffer) {
+    result = EntryClosed;
+  } else if (platformConfig.replay) {
+    std::string typed;
+    if (ReplayTakeTyped(platform.frame, false, &typed) == 1) {
+      result = EntryConfirmed;
+      AppendTextLimited(text, maxBytes, Utf8ToText(typed).c_str());
+    } else if (ReplayTakeEntryOpen(platform.frame)) {
+      result = EntryOpen;
+    }
+  } else if (platform.initialised && !platform.windowClosed) {
+    result = EntryOpen;
+    SDL_Rect imeArea = {x, y, 200, GetFontSize()};
+    SDL_SetTextInputRect(&imeArea);
+    SDL_StartTextInput();
+    frameEntry.live = true;
+  }
+  if (result == EntryConfirmed) {
+    memcpy(buffer, text, strlen(text) + 1);
+    RecordTyped(platform.frame, text);
+  }
+  if (result == EntryOpen) {
+    frameEntry.open = true;
+    RecordEntryOpen(platform.frame);
+    TraceLine("OpenTextEntry %d %d %d", x, y, maxBytes);
+  } else {
+    // Answered at once, as the modal entry is.
+    TraceLine("ReadTextInput %d %d %d %d %s", x, y, maxBytes, result,
+              TraceQuote(result == EntryConfirmed ? text : "").c_str());
+  }
+  return result;
+}
+
+int TakeEntryText(char* buffer, int maxBytes) {
+  if (!frameEntry.open || !buffer) return 0;
+  if (maxBytes < 0) maxBytes = 0;
+  if (maxBytes > kMaxEntryBytes) maxBytes = kMaxEntryBytes;
+  if (platformConfig.replay) {
+    std::string typed;
+    if (ReplayTakeTyped(platform.frame, false, &typed) == 1) {
+      buffer[0] = 0;
+      AppendTextLimited(buffer, maxBytes, Utf8ToText(typed).c_str());
+      return 1;
+    }
+    std::string text;
+    ReplayTakeEntryText(platform.frame, &text);
+    frameEntry.typed += Utf8ToText(text);
+  }
+  if (!frameEntry.typed.empty()) {
+    RecordEntryText(platform.frame, frameEntry.typed.c_str());
+    AppendTextLimited(buffer, maxBytes, frameEntry.typed.c_str());
+    frameEntry.typed.clear();
+  }
+  return 0;
+}
+
+void GetEntryComposition(char* out, int size) {
+  if (!out || size <= 0) return;
+  out[0] = 0;
+  if (frameEntry.open) AppendTextLimited(out, size - 1, Utf8ToText(frameEntry.composition).c_str());
+}
+
+void CloseTextEntry(const char* text) {
+  if (!frameEntry.open) return;
+  if (frameEntry.live) SDL_StopTextInput();
+  frameEntry = FrameEntry{};
+  TraceLine("CloseTextEntry %s", TraceQuote(text ? text : "").c_str());
+}
+
 int ReadTextInput(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
   const int requested = maxBytes;
   if (maxBytes < 0) maxBytes = 0;

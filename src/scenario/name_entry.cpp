@@ -1,15 +1,17 @@
-// Name entry (I): the modal text input under the current row, the check of what was typed,
-// and the error messages typed into the text window until a click dismisses them. Also the
-// script-set name (P).
+// Name entry (I): the text entry under the current row with the on-screen board above the
+// text window, the check of what was entered, and the error messages typed into the text
+// window until a click dismisses them. Also the script-set name (P).
 #include "scenario/name_entry.h"
 
 #include <cstring>
 
 #include "core/input.h"
 #include "core/preferences.h"
+#include "core/story_settings.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
+#include "scenario/name_board.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
 
@@ -20,7 +22,6 @@ namespace {
 
 constexpr int kSlotCount = 10;
 constexpr int kSlotBytes = 10;
-constexpr int kEnteredNameBytes = 8;  // four full-width characters
 // The field picture's top-left lies this far left of and above the entry.
 constexpr int kFieldLeft = 8;
 constexpr int kFieldAbove = 5;
@@ -37,6 +38,117 @@ int InputY() {
 
 bool SlotValid(int slot) {
   return slot >= 0 && slot < kSlotCount;
+}
+
+void OpenNameBoard() {
+  nameEntry.boardOpen = 1;
+  nameEntry.boardFrames = 0;
+  nameEntry.layout = NameBoardLayoutFor(GetTextEncoding(), storySettings.language.c_str());
+  nameEntry.shifted = 0;
+  nameEntry.lit = 0;
+  nameEntry.focusRow = 0;
+  nameEntry.focusColumn = 0;
+  GetMousePosition(&nameEntry.pointerX, &nameEntry.pointerY);
+  std::memset(nameEntry.typed, 0, sizeof nameEntry.typed);
+  // The script waits while the board is open, as it does for an error message.
+  WaitFlagRef(WaitFlagNameEntry) = 1;
+}
+
+void FinishNameBoard() {
+  char* slot = names.slots[nameEntry.slot];
+  std::memset(slot, 0, kSlotBytes);
+  std::memcpy(slot, nameEntry.typed, kEnteredNameBytes);  // typed never holds more
+  nameEntry.boardOpen = 0;
+  nameEntry.lit = 0;
+  WaitFlagRef(WaitFlagNameEntry) = 0;
+  CheckEnteredName();
+  CloseTextEntry(slot);  // the name as taken: the default for an empty one
+}
+
+// The name so far in the field, with what the input method composes and a caret.
+void DrawTypedName() {
+  DrawImage(InputX() - kFieldLeft, InputY() - kFieldAbove, page.nameFieldImage, 1);
+  const unsigned edge = MakeColor(1, 1, 1);
+  DrawText(InputX(), InputY(), nameEntry.typed, MakeColor(255, 255, 255), edge);
+  int x = InputX() + GetTextWidth(nameEntry.typed);
+  char composing[64];
+  GetEntryComposition(composing, sizeof composing);
+  if (composing[0] != 0) {
+    DrawText(x, InputY(), composing, MakeColor(255, 255, 160), edge);
+    x += GetTextWidth(composing);
+  }
+  if ((nameEntry.boardFrames / 30) % 2 == 0)
+    FillBox(x + 1, InputY(), x + 3, InputY() + GetFontSize(), MakeColor(255, 255, 255));
+}
+
+// Arrow keys (a pad's d-pad) move the lit key; the first press lights it.
+void MoveLitKey() {
+  static constexpr struct {
+    int key, dx, dy;
+  } kMoves[] = {{KeyLeft, -1, 0}, {KeyRight, 1, 0}, {KeyUp, 0, -1}, {KeyDown, 0, 1}};
+  for (const auto& m : kMoves) {
+    if (!KeyPressed(m.key)) continue;
+    input.keyHold[m.key] = 2;
+    if (nameEntry.lit)
+      MoveNameBoardFocus(nameEntry.layout, &nameEntry.focusRow, &nameEntry.focusColumn, m.dx, m.dy);
+    nameEntry.lit = 1;
+  }
+}
+
+// One frame of the open board: the keyboard's text, the pointer, the keys and
+// the pad; then the field and the board are drawn as they now stand.
+void RunNameBoard() {
+  const int limit = kEnteredNameBytes;
+  if (TakeEntryText(nameEntry.typed, limit) == 1) {
+    FinishNameBoard();  // answered whole (a replay's typed name)
+    return;
+  }
+  // The frame the board opens shows it; presses count from the next one.
+  bool done = false;
+  if (nameEntry.boardFrames > 0) {
+    int x = 0, y = 0, row = 0, column = 0;
+    GetMousePosition(&x, &y);
+    const bool onKey = NameBoardCellAt(nameEntry.layout, x, y, &row, &column);
+    if (x != nameEntry.pointerX || y != nameEntry.pointerY) {
+      if (onKey) {
+        nameEntry.focusRow = row;
+        nameEntry.focusColumn = column;
+        nameEntry.lit = 2;
+      } else if (nameEntry.lit == 2) {
+        nameEntry.lit = 0;  // the pointer lit it and has left the board
+      }
+    }
+    nameEntry.pointerX = x;
+    nameEntry.pointerY = y;
+    MoveLitKey();
+    int kind = BoardKeyNone;
+    if (input.mouseLeftHold == 1 && onKey) {
+      input.mouseLeftHold += 1;
+      kind = PressNameBoardKey(nameEntry.layout, &nameEntry.shifted, row, column, nameEntry.typed,
+                               limit);
+    } else if (KeyPressed(KeyEnter)) {
+      input.keyHold[KeyEnter] = 2;
+      // Enter (a pad's A) presses the lit key; with none lit it ends the entry.
+      kind = nameEntry.lit
+                 ? PressNameBoardKey(nameEntry.layout, &nameEntry.shifted, nameEntry.focusRow,
+                                     nameEntry.focusColumn, nameEntry.typed, limit)
+                 : BoardKeyDone;
+    } else if (KeyPressed(KeyBackspace) || KeyPressed(KeyEscape)) {
+      // Backspace, or a pad's B (Escape), erases the last character.
+      for (int key : {KeyBackspace, KeyEscape})
+        if (KeyPressed(key)) input.keyHold[key] = 2;
+      EraseLastNameChar(nameEntry.typed, limit);
+    }
+    done = kind == BoardKeyDone;
+  }
+  if (done) {
+    FinishNameBoard();
+    return;
+  }
+  nameEntry.boardFrames += 1;
+  DrawTypedName();
+  DrawNameBoard(nameEntry.layout, nameEntry.shifted, nameEntry.lit, nameEntry.focusRow,
+                nameEntry.focusColumn);
 }
 
 }  // namespace
@@ -86,6 +198,10 @@ void CheckEnteredName() {
 }
 
 void NameEntryStep() {
+  if (nameEntry.boardOpen) {
+    RunNameBoard();
+    return;
+  }
   const bool enter = input.keyHold[KeyEnter] == 1;
   const bool click = input.mouseLeftHold == 1;
   if ((enter || click) && WaitFlagRef(WaitFlagNameEntry)) {
@@ -113,8 +229,13 @@ void NameEntryStep() {
   // The field (a box and its prompt) goes under the entry before it opens:
   // the entry draws over a copy of the frame as it stands.
   DrawImage(InputX() - kFieldLeft, InputY() - kFieldAbove, page.nameFieldImage, 1);
-  // Buffer untouched when the entry is abandoned; the slot's text is checked either way.
-  ReadTextInput(InputX(), InputY(), kEnteredNameBytes, names.slots[nameEntry.slot], 0);
+  // Answered at once (a replay's typed name, or no entry can run: the buffer is then
+  // untouched and the slot's text checked as it is), or open with the board.
+  if (OpenTextEntry(InputX(), InputY(), kEnteredNameBytes, names.slots[nameEntry.slot]) == 0) {
+    OpenNameBoard();
+    RunNameBoard();
+    return;
+  }
   if (input.keyHold[KeyEnter] == 1) input.keyHold[KeyEnter] = 2;
   CheckEnteredName();
 }

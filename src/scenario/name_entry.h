@@ -12,8 +12,22 @@ struct NameEntryState {
   int messageTyping = 0;
   int messageIndex = 0;
   int messagePosition = 0;
+  // The on-screen board (name_board.h), open while the entry runs frame by frame.
+  int boardOpen = 0;
+  int boardFrames = 0;  // frames since it opened (the caret blinks by them)
+  int layout = 0;       // NameBoardLayout
+  int shifted = 0;      // katakana, or small letters
+  int lit = 0;          // a key is lit: by the arrows, or under the pointer (2)
+  int focusRow = 0;
+  int focusColumn = 0;
+  int pointerX = -1;  // where the pointer was: it lights a key when it moves
+  int pointerY = -1;
+  char typed[32] = {};  // the name as entered so far
 };
 extern NameEntryState nameEntry;
+
+// The longest name the player enters, in bytes of the story's encoding.
+constexpr int kEnteredNameBytes = 8;
 
 // I command: plays the alert, then the first NameEntryStep.
 void StartNameEntry(int slot);

@@ -1,0 +1,127 @@
+// The name entry's board through the replay program: a name spelled with the
+// mouse alone, the pad alone, or the arrow keys and Enter (with text typed on
+// the keyboard beside it), the name box's limit, and the name the story then
+// quotes. The log's `entry open` keeps the entry open as it is live.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "scenario/name_board.h"
+#include "support/game_folder.h"
+
+namespace {
+
+// The centre of the key in a cell, as the board lays it out.
+std::string KeyPoint(int layout, int row, int column) {
+  int x1, y1, x2, y2;
+  NameBoardKeyBox(layout, row, NameBoardKeyAt(layout, 0, row, column), &x1, &y1, &x2, &y2);
+  return std::to_string((x1 + x2) / 2) + " " + std::to_string((y1 + y2) / 2);
+}
+
+// Clicks on kana cells, one every four frames from `frame`.
+std::string Clicks(int frame, std::initializer_list<std::pair<int, int>> cells) {
+  std::string log;
+  for (const auto& cell : cells) {
+    log +=
+        std::to_string(frame) + " click " + KeyPoint(NameBoardKana, cell.first, cell.second) + "\n";
+    frame += 4;
+  }
+  return log;
+}
+
+// Presses (of keys, or of the pad's buttons with "pad press"), one every four frames.
+std::string Presses(int frame, const std::string& verb, std::initializer_list<const char*> keys) {
+  std::string log;
+  for (const char* key : keys) {
+    log += std::to_string(frame) + " " + verb + " " + key + "\n";
+    frame += 4;
+  }
+  return log;
+}
+
+class NameBoardReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.WriteSystemResources();
+    folder.WritePng("resource/img/system/textwindow0.png", 4, 4);
+    // The name, then a line that quotes it.
+    folder.WriteScript("text0", {"#I,0", "%0\xE3\x81\x95\xE3\x82\x93#w"});  // "%0さん"
+  }
+
+  // Runs the log after the start click, with the entry kept open.
+  ReplayResult Run(const std::string& log) {
+    return folder.Replay("1 entry open\n10 click 500 300\n" + log + "400 close\n");
+  }
+
+  GameFolder folder;
+};
+
+constexpr int kLastRow = 5;  // the kana board's switch, delete and done keys
+constexpr int kDone = 9;
+
+TEST_F(NameBoardReplay, TheMouseAloneSpellsANameWithAVoicedMarkAndEndsIt) {
+  // あ, か, ゛ (か becomes が), the switch to katakana, ナ, 決定.
+  const ReplayResult run =
+      Run(Clicks(60, {{0, 0}, {0, 1}, {0, 12}, {kLastRow, 0}, {0, 4}, {kLastRow, kDone}}));
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "OpenTextEntry 80 496 8")) << run.trace;
+  EXPECT_TRUE(Has(run.lines(), "CloseTextEntry \"あがナ\"")) << run.trace;
+  // The story goes on and quotes the name.
+  EXPECT_GT(FirstFrameWith(run, "\"あがナさん\""), 80) << run.trace;
+  // The board was drawn while the entry ran, and is gone once it ended.
+  const int closed = FirstFrameWith(run, "CloseTextEntry");
+  EXPECT_TRUE(FrameHas(run, closed - 1, "\"決定\""));
+  EXPECT_FALSE(FrameHas(run, closed + 1, "\"決定\""));
+}
+
+TEST_F(NameBoardReplay, ThePadAloneMovesPressesErasesAndEnds) {
+  // The first move lights あ; A presses, B erases; up from the top row wraps
+  // to the switch key, whose katakana the next row's カ shows.
+  const ReplayResult run = Run(Presses(60, "pad press",
+                                       {"dpdown", "a", "dpright", "a", "b", "dpup", "a", "dpdown",
+                                        "a", "dpup", "dpright", "dpright", "a"}));
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "CloseTextEntry \"あカ\"")) << run.trace;
+  EXPECT_GT(FirstFrameWith(run, "\"あカさん\""), 0) << run.trace;
+}
+
+TEST_F(NameBoardReplay, ArrowKeysAndEnterBesideTextTypedOnTheKeyboard) {
+  // ゆ typed on the keyboard, then さ and し by the arrows; Enter presses the
+  // lit key, and with none lit (before any move) would end the entry.
+  const ReplayResult run = Run("58 text \xE3\x82\x86\n" +  // ゆ
+                               Presses(60, "press",
+                                       {"down", "right", "right", "enter", "down", "enter", "up",
+                                        "up", "right", "right", "enter"}));
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "CloseTextEntry \"ゆさし\"")) << run.trace;
+}
+
+TEST_F(NameBoardReplay, EnterWithNoKeyLitEndsTheEntryWithTheDefaultName) {
+  const ReplayResult run = Run("60 press enter\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "CloseTextEntry \"旅人\"")) << run.trace;
+}
+
+TEST_F(NameBoardReplay, TheNameStopsAtWhatItsBoxHolds) {
+  // Six presses of か keep four (eight bytes of Shift-JIS); a mark still
+  // changes the last one in place.
+  const ReplayResult run =
+      Run(Clicks(60, {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 12}, {kLastRow, kDone}}));
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "CloseTextEntry \"かかかが\"")) << run.trace;
+}
+
+TEST_F(NameBoardReplay, ATypedNameStillAnswersTheEntryAtOnce) {
+  // A log's `type` answers the entry as it did before the board: the name is
+  // taken the frame it opens, with nothing of the board drawn.
+  const ReplayResult run = folder.Replay(
+      "1 type \xE3\x82\xBD\xE3\x83\xA9\n10 click 500 300\n"
+      "200 close\n");  // ソラ
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "ReadTextInput 80 496 8 1 \"ソラ\"")) << run.trace;
+  EXPECT_TRUE(run.grep("OpenTextEntry").empty());
+  EXPECT_TRUE(run.grep("\"決定\"").empty());
+}
+
+}  // namespace
