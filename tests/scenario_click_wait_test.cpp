@@ -287,7 +287,8 @@ TEST_F(ClickWaitTest, SystemMessagesAreTypedOneCharacterEveryThreeFrames) {
   EXPECT_EQ(Utf8(SystemMessages[5]), "セーブできませんでした。前のデータはそのままです。");
   EXPECT_EQ(Utf8(SystemMessages[6]), "このデータは読み込めません。");
   EXPECT_EQ(Utf8(SystemMessages[7]), "セーブしました。サムネイルは保存できませんでした。");
-  for (int i = 8; i < 10; ++i) EXPECT_STREQ(SystemMessages[i], "");
+  EXPECT_STREQ(SystemMessages[8], "Letters, digits and single spaces only.");  // ASCII
+  EXPECT_STREQ(SystemMessages[9], "");
 
   systemMessage = SystemMessageState{};
   int position = 0, index = 1, active = 1;

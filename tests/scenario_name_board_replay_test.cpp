@@ -1,7 +1,8 @@
 // The name entry's board through the replay program: a name spelled with the
 // mouse alone, the pad alone, or the arrow keys and Enter (with text typed on
 // the keyboard beside it), the name box's limit, and the name the story then
-// quotes. The log's `entry open` keeps the entry open as it is live.
+// quotes; Latin names in a story in English, refused in a Japanese one. The
+// log's `entry open` keeps the entry open as it is live.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -122,6 +123,63 @@ TEST_F(NameBoardReplay, ATypedNameStillAnswersTheEntryAtOnce) {
   EXPECT_TRUE(Has(run.lines(), "ReadTextInput 80 496 8 1 \"ソラ\"")) << run.trace;
   EXPECT_TRUE(run.grep("OpenTextEntry").empty());
   EXPECT_TRUE(run.grep("\"決定\"").empty());
+}
+
+// A story in English written in UTF-8: the name is quoted by the next line.
+class LatinNameReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.WriteSystemResources();
+    folder.WritePng("resource/img/system/textwindow0.png", 4, 4);
+    folder.WriteFile("story.ini", "encoding = utf-8\nlanguage = en\n");
+    folder.WriteFile("resource/text/text0.txt", "#I,0\r\nHello, %0!#w\r\n");
+  }
+  GameFolder folder;
+};
+
+TEST_F(LatinNameReplay, ALatinNameIsAcceptedInAnEnglishStory) {
+  const ReplayResult run = folder.Replay("1 type Alex Kim\n10 click 500 300\n200 close\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "ReadTextInput 80 496 8 1 \"Alex Kim\"")) << run.trace;
+  EXPECT_GT(FirstFrameWith(run, "\"Hello, Alex Kim!\""), 0) << run.trace;
+}
+
+TEST_F(LatinNameReplay, TheBoardSpellsALatinNameWithTheMouse) {
+  // A, then small l, e, x, a space, capital K, small i, m, and Done.
+  const int shift = 3, done = 9;
+  std::string log = "1 entry open\n10 click 500 300\n";
+  int frame = 60;
+  for (const auto& cell : std::initializer_list<std::pair<int, int>>{{0, 0},
+                                                                     {shift, 0},
+                                                                     {0, 11},
+                                                                     {0, 4},
+                                                                     {1, 10},
+                                                                     {2, 10},
+                                                                     {shift, 0},
+                                                                     {0, 10},
+                                                                     {shift, 0},
+                                                                     {0, 8},
+                                                                     {0, 12},
+                                                                     {shift, done}}) {
+    log += std::to_string(frame) + " click " + KeyPoint(NameBoardLatin, cell.first, cell.second) +
+           "\n";
+    frame += 4;
+  }
+  const ReplayResult run = folder.Replay(log + "300 close\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "CloseTextEntry \"Alex Kim\"")) << run.trace;
+  EXPECT_GT(FirstFrameWith(run, "\"Hello, Alex Kim!\""), 0) << run.trace;
+  // The Latin board's keys, not the kana.
+  EXPECT_GT(FirstFrameWith(run, "\"Done\""), 0);
+  EXPECT_TRUE(run.grep("\"決定\"").empty());
+}
+
+TEST_F(NameBoardReplay, ALatinNameIsRefusedInAJapaneseStoryWithTodaysMessage) {
+  const ReplayResult run = folder.Replay("1 type Alex Kim\n10 click 500 300\n200 close\n");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(Has(run.lines(), "ReadTextInput 80 496 8 1 \"Alex Kim\"")) << run.trace;
+  EXPECT_GT(FirstFrameWith(run, "\"空白か半角文字が入っています。\""), 0) << run.trace;
+  EXPECT_EQ(FirstFrameWith(run, "Alex Kimさん"), -1);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "core/input.h"
+#include "core/story_settings.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/interpreter.h"
+#include "scenario/name_board.h"
 #include "scenario/name_entry.h"
 #include "scenario/text_window.h"
 #include "shell/system_menu.h"
@@ -61,6 +63,83 @@ TEST_F(NameEntryTest, ValidateName) {
   char full[10];
   std::memcpy(full, ToSjis("ゆきのはな").data(), 10);
   EXPECT_EQ(ValidateName(full), kNameAccepted);
+}
+
+// The two rules side by side: a kana story's (today's rule, Shift-JIS) and
+// that of a story in Latin letters (UTF-8), on the same names.
+TEST_F(NameEntryTest, ValidateNameByTheStorysLetters) {
+  struct Case {
+    const char* name;  // as the story's encoding writes it
+    int kana;          // verdict in a kana story
+    int latin;         // verdict in a story in Latin letters
+  } cases[] = {
+      {"", kNameEmpty, kNameEmpty},
+      {"Alex Kim", kNameHasBlankOrHalfWidth, kNameAccepted},
+      {"Alex", kNameHasBlankOrHalfWidth, kNameAccepted},
+      {"R2D2", kNameHasBlankOrHalfWidth, kNameAccepted},
+      {"a b c d", kNameHasBlankOrHalfWidth, kNameAccepted},
+      {" Alex", kNameHasBlankOrHalfWidth, kNameNotLatin},
+      {"Alex ", kNameHasBlankOrHalfWidth, kNameNotLatin},
+      {"Al  ex", kNameHasBlankOrHalfWidth, kNameNotLatin},
+      {" ", kNameHasBlankOrHalfWidth, kNameNotLatin},
+      {"O'Neil", kNameHasBlankOrHalfWidth, kNameNotLatin},
+      {"Zo\xC3\xAB", kNameHasBlankOrHalfWidth, kNameNotLatin},  // Zoë: letters are A-Z only
+  };
+  for (const Case& c : cases) {
+    char slot[10] = {};
+    std::memcpy(slot, c.name, std::strlen(c.name) < 9 ? std::strlen(c.name) : 9);
+    EXPECT_EQ(ValidateNameAs(slot, NameBoardKana), c.kana) << c.name;
+    EXPECT_EQ(ValidateNameAs(slot, NameBoardLatin), c.latin) << c.name;
+  }
+  // A Shift-JIS story keeps the kana rule whatever its settings say.
+  char alex[10] = "Alex";
+  EXPECT_EQ(ValidateName(alex), kNameHasBlankOrHalfWidth);
+}
+
+// A Japanese story written in UTF-8 has the kana rule on its characters.
+TEST_F(NameEntryTest, ValidateKanaNamesWrittenInUtf8) {
+  struct Case {
+    const char* name;
+    int verdict;
+  } cases[] = {
+      {"みを", kNameAccepted},  // continuation bytes a Shift-JIS walk would refuse
+      {"旅人", kNameAccepted},
+      {"ゆ", kNameAccepted},
+      {"ゆa", kNameHasBlankOrHalfWidth},
+      {"ゆ き", kNameHasBlankOrHalfWidth},
+      {"ゆ\xE3\x80\x80", kNameHasBlankOrHalfWidth},  // ideographic space
+      {"\xEF\xBD\xB1", kNameHasBlankOrHalfWidth},    // half-width katakana ｱ
+      {"\xE3\x81", kNameHasBlankOrHalfWidth},        // cut short
+  };
+  SetTextEncoding(TextUtf8);
+  for (const Case& c : cases) {
+    char slot[10] = {};
+    std::memcpy(slot, c.name, std::strlen(c.name) < 9 ? std::strlen(c.name) : 9);
+    EXPECT_EQ(ValidateNameAs(slot, NameBoardKana), c.verdict) << c.name;
+  }
+  SetTextEncoding(TextShiftJis);
+}
+
+// An empty name takes the default in the story's own letters.
+TEST_F(NameEntryTest, TheDefaultNameIsInTheStorysLetters) {
+  struct Case {
+    int encoding;
+    const char* language;
+    std::string name;
+  } cases[] = {
+      {TextShiftJis, "ja", ToSjis("旅人")}, {TextUtf8, "ja", "旅人"}, {TextUtf8, "en", "Traveler"}};
+  const std::string languageBefore = storySettings.language;
+  for (const Case& c : cases) {
+    SetTextEncoding(c.encoding);
+    storySettings.language = c.language;
+    nameEntry.slot = 2;
+    PutName(2, "");
+    CheckEnteredName();
+    EXPECT_EQ(std::string(names.slots[2]), c.name) << c.language;
+    EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 0);
+  }
+  SetTextEncoding(TextShiftJis);
+  storySettings.language = languageBefore;
 }
 
 TEST_F(NameEntryTest, AcceptedNameContinuesOnANewRow) {

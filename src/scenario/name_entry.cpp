@@ -10,6 +10,7 @@
 #include "core/story_settings.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "platform/cp932.h"
 #include "platform/platform.h"
 #include "scenario/name_board.h"
 #include "scenario/script_store.h"
@@ -25,8 +26,11 @@ constexpr int kSlotBytes = 10;
 // The field picture's top-left lies this far left of and above the entry.
 constexpr int kFieldLeft = 8;
 constexpr int kFieldAbove = 5;
-// "旅人" (traveller), as the story's first voice calls the player.
+// "旅人" (traveller), as the story's first voice calls the player; in UTF-8, and
+// in Latin letters for a story in another language (each within the eight bytes).
 constexpr char kDefaultName[] = "\x97\xb7\x90\x6c";
+constexpr char kDefaultNameUtf8[] = "\xE6\x97\x85\xE4\xBA\xBA";
+constexpr char kDefaultNameLatin[] = "Traveler";
 
 int InputX() {
   return page.originX;
@@ -36,6 +40,11 @@ int InputY() {
   return page.originY + 28 * (page.currentRow + 1);
 }
 
+const char* DefaultName() {
+  if (GetTextEncoding() != TextUtf8) return kDefaultName;
+  return StoryNameLayout() == NameBoardLatin ? kDefaultNameLatin : kDefaultNameUtf8;
+}
+
 bool SlotValid(int slot) {
   return slot >= 0 && slot < kSlotCount;
 }
@@ -43,7 +52,7 @@ bool SlotValid(int slot) {
 void OpenNameBoard() {
   nameEntry.boardOpen = 1;
   nameEntry.boardFrames = 0;
-  nameEntry.layout = NameBoardLayoutFor(GetTextEncoding(), storySettings.language.c_str());
+  nameEntry.layout = StoryNameLayout();
   nameEntry.shifted = 0;
   nameEntry.lit = 0;
   nameEntry.focusRow = 0;
@@ -161,9 +170,38 @@ void StartNameEntry(int slot) {
   NameEntryStep();
 }
 
-int ValidateName(const char* name10) {
+int StoryNameLayout() {
+  return NameBoardLayoutFor(GetTextEncoding(), storySettings.language.c_str());
+}
+
+int ValidateNameAs(const char* name10, int layout) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(name10);
   if (p[0] == 0) return kNameEmpty;
+  if (layout == NameBoardLatin) {
+    // Letters and digits, words parted by one space, no space first or last.
+    int i = 0;
+    for (; i < kEnteredNameBytes && p[i] != 0; i++) {
+      const bool alnum = (p[i] >= 'A' && p[i] <= 'Z') || (p[i] >= 'a' && p[i] <= 'z') ||
+                         (p[i] >= '0' && p[i] <= '9');
+      if (alnum) continue;
+      if (p[i] != ' ' || i == 0 || p[i - 1] == ' ') return kNameNotLatin;
+    }
+    return p[i - 1] == ' ' ? kNameNotLatin : kNameAccepted;
+  }
+  if (GetTextEncoding() == TextUtf8) {
+    // The same rule on characters: full-width ones only (no ASCII, no half-width
+    // katakana, no ideographic space).
+    const size_t length = strnlen(name10, kEnteredNameBytes);
+    size_t at = 0;
+    while (at < length) {
+      uint32_t c = 0;
+      const int n = DecodeUtf8(p + at, length - at, &c);
+      if (n <= 0 || c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || c == 0x3000)
+        return kNameHasBlankOrHalfWidth;
+      at += static_cast<size_t>(n);
+    }
+    return kNameAccepted;
+  }
   int i = 0;
   while (i < kEnteredNameBytes) {
     if (p[i] == 0) return kNameAccepted;
@@ -174,12 +212,16 @@ int ValidateName(const char* name10) {
   return kNameAccepted;
 }
 
+int ValidateName(const char* name10) {
+  return ValidateNameAs(name10, StoryNameLayout());
+}
+
 void CheckEnteredName() {
   if (!SlotValid(nameEntry.slot)) nameEntry.slot = 0;
   // Nothing typed (a player without an input method, or who only pressed
   // Enter, clicked or pressed a pad's A) takes the default name.
   char* slot = names.slots[nameEntry.slot];
-  if (slot[0] == 0) std::memcpy(slot, kDefaultName, sizeof kDefaultName);
+  if (slot[0] == 0) std::memcpy(slot, DefaultName(), std::strlen(DefaultName()) + 1);
   const int verdict = ValidateName(names.slots[nameEntry.slot]);
   if (verdict != kNameAccepted) {
     // The wrong text stays in the slot until the player types again.

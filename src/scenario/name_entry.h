@@ -35,10 +35,17 @@ void NameEntryStep();
 // P command.
 void SetNameFromScript(int flag, const char* text);
 // kNameAccepted, else the SystemMessages index of the error: kNameHasBlankOrHalfWidth (0)
-// or kNameEmpty (1).
+// or kNameEmpty (1) for a kana name, kNameNotLatin (8) for one in Latin letters.
 constexpr int kNameAccepted = -1;
 constexpr int kNameHasBlankOrHalfWidth = 0;
 constexpr int kNameEmpty = 1;
+constexpr int kNameNotLatin = 8;
+// The rule of the name board's layout (NameBoardLayout): kana names are one to four
+// full-width characters without a full-width space (Shift-JIS); Latin names are
+// letters, digits and single spaces between them, at most eight.
+int ValidateNameAs(const char* name10, int layout);
+// By the story's rule: Latin for a story in UTF-8 whose language is not Japanese.
 int ValidateName(const char* name10);
+int StoryNameLayout();
 // Checks the text now in the slot being filled: accepts it, or starts the error message.
 void CheckEnteredName();

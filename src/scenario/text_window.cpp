@@ -25,8 +25,8 @@
 TextPage page;
 SystemMessageState systemMessage;
 
-// Shift-JIS texts of the system messages typed by name entry and the
-// save/load screen.
+// Texts of the system messages typed by name entry and the save/load screen:
+// Shift-JIS, but for the ASCII message of a story in Latin letters.
 const char* const SystemMessages[10] = {
     // 空白か半角文字が入っています。
     "\x8b\xf3\x94\x92\x82\xa9\x94\xbc\x8a\x70\x95\xb6\x8e\x9a\x82\xaa\x93\xfc\x82\xc1\x82\xc4\x82"
@@ -57,7 +57,9 @@ const char* const SystemMessages[10] = {
     "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\x83\x54\x83\x80\x83\x6c"
     "\x83\x43\x83\x8b\x82\xcd\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
     "\x82\xb5\x82\xbd\x81\x42",
-    "",
+    // A name refused in a story written in Latin letters (plain ASCII, the same
+    // bytes in either encoding).
+    "Letters, digits and single spaces only.",
     "",
 };
 

@@ -62,7 +62,7 @@ struct SystemMessageState {
   int tick = 0;
 };
 extern SystemMessageState systemMessage;
-extern const char* const SystemMessages[10];  // Shift-JIS
+extern const char* const SystemMessages[10];  // Shift-JIS (8: ASCII)
 
 void SetupTextWindow();
 void DrawTextLayer();
