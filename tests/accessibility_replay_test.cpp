@@ -108,4 +108,66 @@ TEST(SelfVoicing, TheVKeyTurnsItOnAndOffAndThePreferencesKeepIt) {
   EXPECT_NE(folder.ReadFile("config/preferences").find("self-voicing off\n"), std::string::npos);
 }
 
+// The preferences' second page by each of the three ways to it: keys (Tab to
+// the page, then the arrows), the mouse (the page's name, then the values)
+// and a pad (the right shoulder, then the d-pad). Each change is written at
+// once, and with self-voicing on each row is said with its value.
+TEST(AccessibilityPreferences, TheSecondPageSetsEachRowByKeysMouseAndPad) {
+  const struct {
+    const char* name;
+    std::string log;
+  } cases[] = {
+      {"keys",
+       "5 press f2\n10 press tab\n15 press right\n20 press down\n25 press right\n"
+       "30 press right\n35 press down\n40 press right\n45 press down\n50 press right\n"},
+      {"mouse",
+       "5 press f2\n10 click 600 50\n15 click 444 120\n25 click 528 164\n40 click 444 208\n"
+       "50 click 444 252\n"},
+      {"pad",
+       "5 pad press start\n10 pad press rightshoulder\n15 pad press dpright\n"
+       "20 pad press dpdown\n25 pad press dpright\n30 pad press dpright\n"
+       "35 pad press dpdown\n40 pad press dpright\n45 pad press dpdown\n50 pad press dpright\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder folder;
+    WriteStory(folder);
+    const std::string config = folder.path() + "/config";
+    ReplayResult r =
+        folder.Replay(c.log + "58 shot prefs.png\n60 press esc\n80 close\n", {"--config", config});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string file = folder.ReadFile("config/preferences");
+    for (const char* line :
+         {"self-voicing on\n", "text-size largest\n", "high-contrast on\n", "reduced-motion on\n"})
+      EXPECT_NE(file.find(line), std::string::npos) << file;
+    // Off before the first change, so the first thing said is the switch.
+    EXPECT_TRUE(SaysInOrder(Spoken(r), {"読み上げ：オン", "読み上げ、オン", "文字の大きさ、特大",
+                                        "ハイコントラスト、オン", "動きを減らす、オン"}))
+        << Joined(Spoken(r));
+    // The page's names are drawn; the first page's rows are not.
+    EXPECT_GT(FirstFrameWith(r, "\"見やすさ・読み上げ\""), 0);
+    EXPECT_FALSE(FrameHas(r, 50, "\"すべて\""));
+  }
+}
+
+// The first page is said row by row as the cursor moves, a volume with its
+// percentage, and again when its value changes; the second page is reached by
+// moving down past the first page's last row, and Page Up turns back.
+TEST(AccessibilityPreferences, RowsAreSaidAsTheCursorMovesAndTheCursorCrossesPages) {
+  GameFolder folder;
+  WriteStory(folder);
+  folder.WriteFile("config/preferences", "self-voicing on\n");
+  std::string log = "5 press f2\n10 press left\n";
+  for (int i = 0; i < 7; ++i) log += std::to_string(20 + 5 * i) + " press down\n";
+  log += "60 press pgup\n70 close\n";
+  ReplayResult r = folder.Replay(log, {"--config", folder.path() + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(SaysInOrder(
+      Spoken(r), {"音楽の音量、100%", "音楽の音量、90%", "効果音の音量、100%", "文字の速さ、普通",
+                  "フルスクリーン、オフ", "読み上げ、オン", "音楽の音量、90%"}))
+      << Joined(Spoken(r));
+  EXPECT_TRUE(FrameHas(r, 55, "\"読み上げ\""));  // the second page's row names
+  EXPECT_TRUE(FrameHas(r, 65, "\"すべて\""));    // back on the first
+}
+
 }  // namespace

@@ -116,6 +116,7 @@ TEST(Preferences, FileRoundTripsEveryValue) {
   p.fullScreen = 1;
   p.selfVoicing = 1;
   p.textSize = TextSizeLargest;
+  p.highContrast = 1;
   p.reducedMotion = 1;
   Preferences back;
   ASSERT_TRUE(ParsePreferences(FormatPreferences(p), &back));
@@ -127,7 +128,7 @@ TEST(Preferences, FileRoundTripsEveryValue) {
   EXPECT_EQ(back.fullScreen, 1);
   EXPECT_EQ(back.selfVoicing, 1);
   EXPECT_EQ(back.textSize, TextSizeLargest);
-  EXPECT_EQ(back.highContrast, 0);
+  EXPECT_EQ(back.highContrast, 1);
   EXPECT_EQ(back.reducedMotion, 1);
 }
 

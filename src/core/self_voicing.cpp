@@ -5,7 +5,6 @@
 
 #include "core/preferences.h"
 #include "core/speech_text.h"
-#include "platform/cp932.h"
 #include "platform/platform.h"
 
 SelfVoicing selfVoicing;
@@ -34,6 +33,6 @@ void ToggleSelfVoicing() {
   prefs.selfVoicing = prefs.selfVoicing ? 0 : 1;
   SavePreferences();
   const std::string utf8 = SpeechString(prefs.selfVoicing ? SpeechVoicingOn : SpeechVoicingOff);
-  Speak(Utf8ToCp932(utf8.data(), utf8.size()).c_str(), 1);
+  Speak(GameText(utf8).c_str(), 1);
   ForgetFocus();
 }

@@ -3,6 +3,7 @@
 
 #include "core/self_voicing.h"
 #include "platform/cp932.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -27,6 +28,32 @@ const SpeechEntry kTexts[SpeechTextCount] = {
     {"ディーラーの勝ち", "The dealer wins"},
     {"引き分け", "Push"},
     {"バースト", "Bust"},
+    {"音楽の音量", "Music volume"},
+    {"効果音の音量", "Effects volume"},
+    {"声の音量", "Voice volume"},
+    {"文字の速さ", "Text speed"},
+    {"オートの待ち時間", "Auto-read wait"},
+    {"スキップ", "Skip"},
+    {"フルスクリーン", "Full screen"},
+    {"読み上げ", "Self-voicing"},
+    {"文字の大きさ", "Text size"},
+    {"ハイコントラスト", "High contrast"},
+    {"動きを減らす", "Reduced motion"},
+    {"基本", "General"},
+    {"見やすさ・読み上げ", "Accessibility"},
+    {"普通", "Normal"},
+    {"速い", "Fast"},
+    {"最速", "Fastest"},
+    {"瞬間", "Instant"},
+    {"標準", "Standard"},
+    {"すべて", "All"},
+    {"既読のみ", "Read only"},
+    {"オフ", "Off"},
+    {"オン", "On"},
+    {"標準", "Normal"},
+    {"大", "Large"},
+    {"特大", "Largest"},
+    {"{1}、{2}", "{1}, {2}"},
 };
 
 bool english = false;
@@ -76,7 +103,11 @@ std::string SpeechCardName(int suit, int rank) {
   return std::string(kSuitsJa[suit]) + "の" + value;
 }
 
+std::string GameText(const std::string& utf8) {
+  if (GetTextEncoding() == TextUtf8) return utf8;
+  return Utf8ToCp932(utf8.data(), utf8.size());
+}
+
 void SayAloudUtf8(const std::string& utf8) {
-  const std::string text = Utf8ToCp932(utf8.data(), utf8.size());
-  SayAloud(text.c_str());
+  SayAloud(GameText(utf8).c_str());
 }

@@ -1,6 +1,7 @@
 // The texts self-voicing says of its own (the table's cards and results, the
-// switch itself), in UTF-8, Japanese and English. Texts that the game also
-// draws are said as they are drawn; only what has no drawn words is here.
+// switch itself) and the words of the preferences screen, which it draws and
+// says in the story's language; in UTF-8, Japanese and English. Other texts
+// that the game draws are said as they are drawn.
 #pragma once
 #include <string>
 
@@ -19,6 +20,34 @@ enum SpeechTextId {
   SpeechTableDealerWins,
   SpeechTablePush,
   SpeechTableBust,
+  // The preferences screen: its rows' names in its rows' order, its pages,
+  // and the values the rows choose from.
+  SpeechPrefMusic,
+  SpeechPrefEffects,
+  SpeechPrefVoice,
+  SpeechPrefTextSpeed,
+  SpeechPrefAutoDelay,
+  SpeechPrefSkip,
+  SpeechPrefFullScreen,
+  SpeechPrefSelfVoicing,
+  SpeechPrefTextSize,
+  SpeechPrefHighContrast,
+  SpeechPrefReducedMotion,
+  SpeechPrefPageBasic,
+  SpeechPrefPageAccess,
+  SpeechSpeedNormal,
+  SpeechSpeedFast,
+  SpeechSpeedFastest,
+  SpeechSpeedInstant,
+  SpeechAutoStandard,
+  SpeechSkipAll,
+  SpeechSkipRead,
+  SpeechOff,
+  SpeechOn,
+  SpeechSizeNormal,
+  SpeechSizeLarge,
+  SpeechSizeLargest,
+  SpeechNameValue,  // {1} a row's or an entry's name, {2} its value
   SpeechTextCount
 };
 
@@ -30,6 +59,8 @@ const char* SpeechString(SpeechTextId id);
 std::string SpeechFormat(SpeechTextId id, const char* a1, const char* a2 = "", const char* a3 = "");
 // A card's name: suit 0 spades, 1 hearts, 2 diamonds, 3 clubs; rank 1 (ace) to 13.
 std::string SpeechCardName(int suit, int rank);
+// A UTF-8 text in the game's text encoding (Shift-JIS unless the story is UTF-8).
+std::string GameText(const std::string& utf8);
 // Says a UTF-8 text (converted to the game's text encoding) after what is
 // being said, when self-voicing is on.
 void SayAloudUtf8(const std::string& utf8);

@@ -248,7 +248,7 @@ int SpeechWorker(void*) {
 // The text as the speech services take it: UTF-8, cut at a character
 // boundary when very long.
 std::string SpeechText(const char* text) {
-  std::string utf8 = SjisToUtf8(text);
+  std::string utf8 = TextToUtf8(text);  // in the game's text encoding
   if (utf8.size() > kMaxSpeechBytes) {
     size_t cut = kMaxSpeechBytes;
     while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;

@@ -4,11 +4,14 @@
 #include "shell/preferences_screen.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/preferences.h"
 #include "core/scene.h"
+#include "core/self_voicing.h"
+#include "core/speech_text.h"
 #include "core/system_media.h"
 #include "core/user_files.h"
 #include "platform/platform.h"
@@ -30,47 +33,15 @@ constexpr int kTrackWidth = 300;  // 3 pixels a percent
 constexpr int kOptionWidth = 84;
 constexpr int kVolumeStep = 10;
 
-const char* const kSpeedLabels[] = {
-    "\x95\x81\x92\xca",  // 普通
-    "\x91\xac\x82\xa2",  // 速い
-    "\x8d\xc5\x91\xac",  // 最速
-    "\x8fu\x8a\xd4",     // 瞬間
-};
-const char* const kAutoLabels[kAutoDelayChoices] = {
-    "\x81~0.5",       // ×0.5
-    "\x81~0.75",      // ×0.75
-    "\x95W\x8f\x80",  // 標準
-    "\x81~1.5",       // ×1.5
-    "\x81~2",         // ×2
-};
-const char* const kSkipLabels[] = {
-    "\x82\xb7\x82\xd7\x82\xc4",          // すべて
-    "\x8a\xf9\x93\xc7\x82\xcc\x82\xdd",  // 既読のみ
-};
-const char* const kOnOffLabels[] = {
-    "\x83I\x83t",     // オフ
-    "\x83I\x83\x93",  // オン
-};
-// ↑↓：項目　←→：変更　Esc・右クリック：閉じる
-const char* const kKeysHelp =
-    "\x81\xaa\x81\xab\x81"
-    "F\x8d\x80\x96\xda\x81@\x81\xa9\x81\xa8\x81"
-    "F\x95\xcf\x8dX\x81@Esc\x81"
-    "E\x89"
-    "E\x83N\x83\x8a\x83"
-    "b\x83N\x81"
-    "F\x95\xc2\x82\xb6\x82\xe9";
-// 十字キー：項目と変更　B：閉じる
-const char* const kPadHelp =
-    "\x8f\\\x8e\x9a\x83L\x81[\x81"
-    "F\x8d\x80\x96\xda\x82\xc6\x95\xcf\x8dX\x81@B\x81"
-    "F\x95\xc2\x82\xb6\x82\xe9";
+const char* const kAutoLabels[kAutoDelayChoices] = {"×0.5", "×0.75", "", "×1.5", "×2"};
+const char* const kKeysHelp = "↑↓：項目　←→：変更　Tab・PgUp：ページ　Esc・右クリック：閉じる";
+const char* const kPadHelp = "十字キー：項目と変更　LB・RB：ページ　B：閉じる";
+const char* const kNotSavedNote = "設定を保存できませんでした。次に起動すると前の設定に戻ります。";
 
-// 設定を保存できませんでした。次に起動すると前の設定に戻ります。
-const char* const kNotSavedNote =
-    "\x90\xdd\x92\xe8\x82\xf0\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
-    "\x82\xb5\x82\xbd\x81\x42\x8e\x9f\x82\xc9\x8b\x4e\x93\xae\x82\xb7\x82\xe9\x82\xc6\x91\x4f"
-    "\x82\xcc\x90\xdd\x92\xe8\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7\x81\x42";
+// The pages' names, at the top right; a click on one shows it.
+constexpr int kTabX = 420;
+constexpr int kTabY = 40;
+constexpr int kTabWidth = 170;
 
 int RowY(int row) {
   return kRowTop + kRowHeight * row;
@@ -92,6 +63,8 @@ int OptionCount(int row) {
       return 4;
     case RowAutoDelay:
       return kAutoDelayChoices;
+    case RowTextSize:
+      return 3;
     default:
       return 2;
   }
@@ -111,22 +84,37 @@ int OptionIndex(int row) {
       return AutoDelayIndex();
     case RowSkip:
       return prefs.skipMode;
+    case RowSelfVoicing:
+      return prefs.selfVoicing;
+    case RowTextSize:
+      return prefs.textSize;
+    case RowHighContrast:
+      return prefs.highContrast;
+    case RowReducedMotion:
+      return prefs.reducedMotion;
     default:
       return IsFullScreen();
   }
 }
 
+// A choice's word, UTF-8 in the story's language.
 const char* OptionLabel(int row, int i) {
   switch (row) {
     case RowTextSpeed:
-      return kSpeedLabels[i];
+      return SpeechString(static_cast<SpeechTextId>(SpeechSpeedNormal + i));
     case RowAutoDelay:
-      return kAutoLabels[i];
+      return i == 2 ? SpeechString(SpeechAutoStandard) : kAutoLabels[i];
     case RowSkip:
-      return kSkipLabels[i];
+      return SpeechString(static_cast<SpeechTextId>(SpeechSkipAll + i));
+    case RowTextSize:
+      return SpeechString(static_cast<SpeechTextId>(SpeechSizeNormal + i));
     default:
-      return kOnOffLabels[i];
+      return SpeechString(static_cast<SpeechTextId>(SpeechOff + i));
   }
+}
+
+const char* RowName(int row) {
+  return SpeechString(static_cast<SpeechTextId>(SpeechPrefMusic + row));
 }
 
 void SetOption(int row, int i) {
@@ -140,6 +128,18 @@ void SetOption(int row, int i) {
       break;
     case RowSkip:
       prefs.skipMode = i;
+      break;
+    case RowSelfVoicing:
+      if (i != prefs.selfVoicing) ToggleSelfVoicing();  // says so, on or off
+      break;
+    case RowTextSize:
+      prefs.textSize = i;
+      break;
+    case RowHighContrast:
+      prefs.highContrast = i;
+      break;
+    case RowReducedMotion:
+      prefs.reducedMotion = i;
       break;
     default:
       prefs.fullScreen = i;
@@ -181,7 +181,30 @@ bool MayOpen() {
   return GameOpenToRequests();
 }
 
+int Page() {
+  return prefsScreen.row / kRowsPerPage;
+}
+
+int PageRows(int page) {
+  const int left = PreferenceRowCount - page * kRowsPerPage;
+  return left < kRowsPerPage ? left : kRowsPerPage;
+}
+
+// Shows the page (counted round), with the cursor on its first row.
+void TurnPage(int page) {
+  prefsScreen.row = (page + kPreferencePages) % kPreferencePages * kRowsPerPage;
+}
+
 void RunKeys() {
+  // Tab (a pad's right shoulder) and Page Down turn forward, Page Up (the
+  // left shoulder) back; consumed, as auto mode and the backlog wait under
+  // the screen.
+  for (int key : {KeyTab, KeyPageDown, KeyPageUp}) {
+    if (!KeyPressed(key)) continue;
+    input.keyHold[key] += 1;
+    TurnPage(Page() + (key == KeyPageUp ? -1 : 1));
+    return;
+  }
   if (KeyPressed(KeyUp)) {
     prefsScreen.row = prefsScreen.row == 0 ? PreferenceRowCount - 1 : prefsScreen.row - 1;
   } else if (KeyPressed(KeyDown)) {
@@ -206,8 +229,13 @@ void RunMouse() {
   int x = 0;
   int y = 0;
   GetMousePosition(&x, &y);
-  if (y < kRowTop || y >= RowY(PreferenceRowCount)) return;
-  const int row = (y - kRowTop) / kRowHeight;
+  if (y >= kTabY - 10 && y < kTabY + 30 && x >= kTabX - 8 &&
+      x < kTabX - 8 + kTabWidth * kPreferencePages) {
+    if ((x - kTabX + 8) / kTabWidth != Page()) TurnPage((x - kTabX + 8) / kTabWidth);
+    return;
+  }
+  if (y < kRowTop || y >= RowY(PageRows(Page()))) return;
+  const int row = Page() * kRowsPerPage + (y - kRowTop) / kRowHeight;
   prefsScreen.row = row;
   if (x < kValueX) return;
   if (IsVolumeRow(row)) {
@@ -221,16 +249,54 @@ void RunMouse() {
   }
 }
 
+// Self-voicing: the row under the cursor with its value, said again when the
+// value changes.
+void VoiceRow() {
+  const int row = prefsScreen.row;
+  const int value = IsVolumeRow(row) ? VolumeOf(row) : OptionIndex(row);
+  const std::string shown =
+      IsVolumeRow(row) ? std::to_string(value) + "%" : OptionLabel(row, value);
+  const std::string said = SpeechFormat(SpeechNameValue, RowName(row), shown.c_str());
+  SayFocus(FocusPreferences, row * 128 + value, GameText(said).c_str());
+}
+
+void DrawTabs(unsigned white, unsigned gold) {
+  SetFontSize(18);
+  for (int p = 0; p < kPreferencePages; ++p) {
+    const std::string name =
+        GameText(SpeechString(static_cast<SpeechTextId>(SpeechPrefPageBasic + p)));
+    const int x = kTabX + kTabWidth * p;
+    DrawText(x, kTabY, name.c_str(), p == Page() ? gold : white);
+    if (p == Page())
+      FillBox(x - 4, kTabY + 26, x + GetTextWidth(name.c_str()) + 4, kTabY + 28, gold);
+  }
+}
+
+// The first page's names are the story's picture; the others are drawn.
+void DrawRowNames(int first, int rows, unsigned white) {
+  if (first == 0) {
+    DrawImage(60, kRowTop, prefsScreen.labelsImage, 1);
+    return;
+  }
+  SetFontSize(20);
+  for (int i = 0; i < rows; ++i) {
+    if (i > 0) FillBox(68, RowY(i), 308, RowY(i) + 1, MakeColor(58, 74, 114));
+    DrawText(68, RowY(i) + 11, GameText(RowName(first + i)).c_str(), white);
+  }
+}
+
 void Draw() {
   const unsigned white = MakeColor(255, 255, 255);
   const unsigned gold = MakeColor(255, 220, 140);
+  const int first = Page() * kRowsPerPage;
   DrawImage(0, 0, prefsScreen.baseImage, 1);
   DrawImage(40, 20, prefsScreen.bannerImage, 1);
-  DrawImage(60, kRowTop, prefsScreen.labelsImage, 1);
-  DrawImage(24, RowY(prefsScreen.row), media.cursorImage, 1);
+  if (kPreferencePages > 1) DrawTabs(white, gold);
+  DrawRowNames(first, PageRows(Page()), white);
+  DrawImage(24, RowY(prefsScreen.row - first), media.cursorImage, 1);
   SetFontSize(18);
-  for (int row = 0; row < PreferenceRowCount; ++row) {
-    const int y = RowY(row);
+  for (int row = first; row < first + PageRows(Page()); ++row) {
+    const int y = RowY(row - first);
     if (IsVolumeRow(row)) {
       const int v = VolumeOf(row);
       DrawImage(kValueX, y + 16, prefsScreen.trackImage, 1);
@@ -242,13 +308,14 @@ void Draw() {
     for (int i = 0; i < OptionCount(row); ++i) {
       const int x = kValueX + kOptionWidth * i;
       if (i == chosen) DrawImage(x, y + 2, media.typeCursorImage, 1);
-      DrawText(x + 10, y + 11, OptionLabel(row, i), i == chosen ? gold : white);
+      DrawText(x + 10, y + 11, GameText(OptionLabel(row, i)).c_str(), i == chosen ? gold : white);
     }
   }
   SetFontSize(16);
-  DrawText(60, 452, kKeysHelp, white);
-  DrawText(60, 484, kPadHelp, white);
-  if (prefsScreen.saveFailed) DrawText(60, 520, kNotSavedNote, MakeColor(255, 180, 180));
+  DrawText(60, 452, GameText(kKeysHelp).c_str(), white);
+  DrawText(60, 484, GameText(kPadHelp).c_str(), white);
+  if (prefsScreen.saveFailed)
+    DrawText(60, 520, GameText(kNotSavedNote).c_str(), MakeColor(255, 180, 180));
 }
 
 }  // namespace
@@ -256,6 +323,7 @@ void Draw() {
 void OpenPreferencesScreen() {
   prefsScreen.open = 1;
   prefsScreen.row = 0;
+  ForgetFocus();
   prefsScreen.overStory =
       shell.currentScene == SceneStory || shell.currentScene == SceneBlackjack ? 1 : 0;
   if (prefsScreen.overStory) WaitFlagRef(WaitFlagMenu) = 1;
@@ -309,5 +377,6 @@ void RunPreferencesScreen() {
   }
   RunKeys();
   RunMouse();
+  VoiceRow();
   Draw();
 }

@@ -1,6 +1,9 @@
 // The preferences screen: F2 (or a controller's Start) on the title and
 // wherever the system menu may open; Escape, the right button or F2 close it.
 // Each change takes effect at once and is written to the preferences file.
+// The rows stand on pages of kRowsPerPage: the sound and the text first, then
+// what helps a player see and hear; the cursor passes from page to page, and
+// the page shown is the cursor's.
 #pragma once
 
 enum PreferenceRow {
@@ -11,8 +14,14 @@ enum PreferenceRow {
   RowAutoDelay,
   RowSkip,
   RowFullScreen,
+  RowSelfVoicing,
+  RowTextSize,
+  RowHighContrast,
+  RowReducedMotion,
   PreferenceRowCount
 };
+constexpr int kRowsPerPage = 7;
+constexpr int kPreferencePages = (PreferenceRowCount + kRowsPerPage - 1) / kRowsPerPage;
 
 // Opened by RunPreferencesScreen on F2; the pictures live while it is open.
 struct PreferencesScreen {

@@ -2,6 +2,7 @@
 // scripts' folder and encoding, and the fonts.
 #include "shell/story_language.h"
 
+#include "core/speech_text.h"
 #include "core/story_settings.h"
 #include "platform/platform.h"
 #include "scenario/script_store.h"
@@ -76,6 +77,7 @@ std::string UseStoryLanguage(const std::string& wanted) {
   SetScriptFolder(ScriptFolderFor(chosen).c_str());
   UseFonts(chosen, isOwn);
   SetLocalizedResources(isOwn ? "" : ("resource/lang/" + chosen + "/").c_str());
+  SetSpeechTextLanguage(PrimaryLanguage(chosen).c_str());
   shown = chosen;
   return chosen;
 }
