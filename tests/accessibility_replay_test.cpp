@@ -170,4 +170,100 @@ TEST(AccessibilityPreferences, RowsAreSaidAsTheCursorMovesAndTheCursorCrossesPag
   EXPECT_TRUE(FrameHas(r, 65, "\"すべて\""));    // back on the first
 }
 
+// A page of one short row (it fits at every size), then a page whose row
+// is 34 full-width characters (612 pixels at 18: at 20 it would pass the
+// window's 640), then a choice.
+void WriteSizedStory(GameFolder& folder) {
+  folder.WriteSystemResources();
+  folder.WritePng("resource/img/system/textwindow0.png", 720, 170);
+  folder.WriteScript(
+      "text0",
+      {"#W,0,0", "#N,0,ミオ", "おはよう。", "いい朝だね。#w", "#e", "#N,0",
+       std::string("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめ"), "#w",
+       "#e", "どうする？", "#S,2", "@1はい", "@1いいえ", "#s,0", "はいだ#w", "#m,2"});
+  folder.WriteScript("text1", {"おわり#w"});
+}
+
+// Enter past the short page (100) and the long one (230, typed by 210);
+// Page Up at the choice (320) shows the backlog, Escape (350) leaves it.
+const char* const kSizedLog =
+    "10 click 500 300\n100 press enter\n230 press enter\n320 press pgup\n350 press esc\n"
+    "380 close\n";
+
+// The row drawn at (80, y) in the frame, with its size and colour, or "".
+std::string RowAt(const ReplayResult& r, int frame, int y) {
+  const std::string at = "DrawText 80 " + std::to_string(y) + " ";
+  for (const std::string& line : r.frame(frame))
+    if (line.find(at) != std::string::npos) return line.substr(line.find(at) + at.size());
+  return "";
+}
+
+// The text window's rows, the choice's options and the backlog at each text
+// size: a row is drawn as large as the chosen size allows while it fits the
+// window (a Shift-JIS story's rows are the author's and are not wrapped), and
+// rows are set further apart. The normal size draws exactly as a run without
+// preferences.
+TEST(TextSize, RowsOptionsAndBacklogAreDrawnLargerWhereTheyFit) {
+  const struct {
+    const char* prefs;
+    int size;       // the short page's and the choice's
+    int rowHeight;  // from one row to the next
+  } cases[] = {
+      {"text-size normal\n", 18, 28},
+      {"text-size large\n", 22, 32},
+      {"text-size largest\n", 26, 36},
+  };
+  GameFolder folder;
+  WriteSizedStory(folder);
+  const ReplayResult plain = folder.Replay(kSizedLog);
+  ASSERT_EQ(plain.exitCode, 0) << plain.stderrText;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefs);
+    folder.WriteFile("config/preferences", c.prefs);
+    const ReplayResult r = folder.Replay(kSizedLog, {"--config", folder.path() + "/config"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string size = "size=" + std::to_string(c.size) + " ";
+    EXPECT_EQ(RowAt(r, 90, 468), size + "color=255,255,255 \"おはよう。\"");
+    EXPECT_EQ(RowAt(r, 90, 468 + c.rowHeight), size + "color=255,255,255 \"いい朝だね。\"");
+    // The long row fits only the normal size.
+    EXPECT_EQ(RowAt(r, 220, 468).substr(0, 8), "size=18 ");
+    EXPECT_TRUE(FrameHas(r, 300, size + "color=255,255,255 \"いいえ\"")) << Joined(r.frame(300));
+    EXPECT_TRUE(FrameHas(r, 340, size + "color=255,255,255 \"おはよう。\""))
+        << Joined(r.frame(340));
+    if (c.size == 18) {
+      EXPECT_EQ(r.trace, plain.trace);
+    }
+  }
+}
+
+// High contrast: the text window and the name plate become opaque dark boxes
+// with a white outline, the choice's frame too, and the option under the
+// cursor turns yellow; off, none of it is drawn.
+TEST(HighContrast, TheWindowThePlateAndTheChoiceAreOpaqueBoxes) {
+  GameFolder folder;
+  WriteSizedStory(folder);
+  folder.WriteFile("config/preferences", "high-contrast on\n");
+  const std::string log =
+      "10 click 500 300\n100 press enter\n230 press enter\n300 press down\n"
+      "340 close\n";
+  const ReplayResult on = folder.Replay(log, {"--config", folder.path() + "/config"});
+  ASSERT_EQ(on.exitCode, 0) << on.stderrText;
+  const std::string outline = " color=255,255,255 blend=none";
+  EXPECT_TRUE(FrameHas(on, 90, "FillBox 42 432 758 588" + outline)) << Joined(on.frame(90));
+  EXPECT_TRUE(FrameHas(on, 90, "FillBox 45 435 755 585 color=10,10,16"));
+  EXPECT_TRUE(FrameHas(on, 90, "FillBox 68 421 272 461" + outline));  // the name plate
+  EXPECT_TRUE(FrameHas(on, 90, "color=255,230,80 \"ミオ\""));
+  EXPECT_TRUE(on.grep("DrawImage resource/img/system/textwindow0.png").empty());
+  EXPECT_TRUE(on.grep("DrawImageQuad resource/img/system/selectwindow").empty());
+  EXPECT_TRUE(FrameHas(on, 290, "color=255,230,80 \"はい\""));
+  EXPECT_TRUE(FrameHas(on, 290, "color=255,255,255 \"いいえ\""));
+  EXPECT_TRUE(FrameHas(on, 310, "color=255,230,80 \"いいえ\""));
+  EXPECT_TRUE(FrameHas(on, 310, "color=255,255,255 \"はい\""));
+
+  const ReplayResult off = folder.Replay(log);
+  EXPECT_TRUE(off.grep("color=10,10,16").empty());
+  EXPECT_FALSE(off.grep("DrawImage resource/img/system/textwindow0.png").empty());
+  EXPECT_TRUE(off.grep("color=255,230,80").empty());
+}
+
 }  // namespace

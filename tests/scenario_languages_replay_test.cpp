@@ -47,12 +47,15 @@ void WriteUtf8Story(GameFolder& folder, const std::string& language,
   folder.WriteFile("resource/text/text1.txt", "#W,0,0\r\n");
 }
 
-// The text of row r drawn in the frame, unquoted ("<none>" when not drawn).
-std::string Row(const ReplayResult& run, int frame, int r) {
+// The text of row r drawn in the frame at a font size (the rows are size + 10
+// pixels apart), unquoted ("<none>" when not drawn).
+std::string Row(const ReplayResult& run, int frame, int r, int size = 18) {
+  const std::string prefix = "DrawText 80 " + std::to_string(468 + (size + 10) * r) +
+                             " size=" + std::to_string(size) + " color=255,255,255 ";
   for (const std::string& line : run.frame(frame)) {
-    const size_t at = line.find(kRowPrefix[r]);
+    const size_t at = line.find(prefix);
     if (at == std::string::npos) continue;
-    std::string quoted = line.substr(at + strlen(kRowPrefix[r]));
+    std::string quoted = line.substr(at + prefix.size());
     std::string out;
     for (size_t i = 1; i + 1 < quoted.size(); ++i) {
       if (quoted[i] == '\\' && i + 2 < quoted.size()) ++i;
@@ -65,11 +68,12 @@ std::string Row(const ReplayResult& run, int frame, int r) {
 
 // Every page the run showed, in order, as its rows (a page is listed when
 // the frame before a click ended its wait shows it).
-std::vector<std::string> PageRows(const ReplayResult& run, const std::vector<int>& frames) {
+std::vector<std::string> PageRows(const ReplayResult& run, const std::vector<int>& frames,
+                                  int size = 18) {
   std::vector<std::string> rows;
   for (int f : frames)
     for (int r = 0; r < 3; ++r) {
-      const std::string row = Row(run, f, r);
+      const std::string row = Row(run, f, r, size);
       if (row != "<none>" && !row.empty()) rows.push_back(row);
     }
   return rows;
@@ -88,10 +92,10 @@ class RowMeasure {
     SetTextFonts(nullptr, 0);
     SetTextEncoding(TextShiftJis);
   }
-  int Width(std::string row) {
+  int Width(std::string row, int size = 18) {
     while (!row.empty() && row.back() == ' ') row.pop_back();
     int w = 0, h = 0;
-    EXPECT_TRUE(MeasureText(row.c_str(), 18, &w, &h));
+    EXPECT_TRUE(MeasureText(row.c_str(), size, &w, &h));
     return w;
   }
 
@@ -188,6 +192,32 @@ TEST(Utf8Story, AnEnglishParagraphWrapsBetweenWordsFitsAndGoesOnToANewPage) {
   }
   EXPECT_EQ(joined, paragraph);
   EXPECT_GE(rows.size(), 4u);
+}
+
+// At the largest text size the same paragraph is wrapped for 26-pixel text:
+// rows still end between words and fit the window, there are more of them,
+// and they are 36 pixels apart.
+TEST(Utf8Story, AtTheLargestTextSizeRowsAreWrappedForTheLargerText) {
+  const std::string paragraph = EnglishParagraph();
+  GameFolder folder;
+  WriteUtf8Story(folder, "en", {"#W,0,0", paragraph + "#w", "#e", "Done.#w"});
+  folder.WriteFile("config/preferences", "text-size largest\n");
+  std::string log = "10 click 500 300\n270 close\n";
+  for (int f = 30; f <= 240; f += 30) log += std::to_string(f) + " click 400 300\n";
+  const ReplayResult run = folder.Replay(log, {"--config", folder.path() + "/config"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const std::vector<std::string> rows = PageRows(run, {59, 119, 179, 239}, 26);
+  std::string joined;
+  RowMeasure measure;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    joined += rows[i];
+    if (i + 1 < rows.size()) {
+      EXPECT_EQ(rows[i].back(), ' ') << "row " << i << ": " << rows[i];
+    }
+    EXPECT_LE(measure.Width(rows[i], 26), kRoom) << rows[i];
+  }
+  EXPECT_EQ(joined, paragraph);
+  EXPECT_GE(rows.size(), 6u);  // about 50 characters a row
 }
 
 TEST(Utf8Story, AJapaneseParagraphWrapsWithoutARowStartingWithClosingPunctuation) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/story_settings.h"
 #include "core/user_files.h"
@@ -184,6 +185,30 @@ int NormalFramesPerChar() {
     default:
       return 3;
   }
+}
+
+int StoryFontSize() {
+  return prefs.textSize == TextSizeLargest ? 26 : prefs.textSize == TextSizeLarge ? 22 : 18;
+}
+
+int FittingFontSize(const char* const* texts, int count, int room) {
+  int size = StoryFontSize();
+  if (size <= 18) return 18;  // the normal size is never measured
+  const int kept = GetFontSize();
+  for (; size > 18; size -= 2) {
+    SetFontSize(size);
+    bool fits = true;
+    for (int i = 0; i < count && fits; ++i) {
+      if (texts[i] == nullptr) continue;
+      // A space at a row's end takes no room, as the rows are wrapped.
+      std::string text = texts[i];
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      fits = GetTextWidth(text.c_str()) <= room;
+    }
+    if (fits) break;
+  }
+  SetFontSize(kept);
+  return size;
 }
 
 namespace {

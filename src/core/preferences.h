@@ -61,6 +61,18 @@ int ScaleVolume(int volume, int percent);
 void ApplyMusicPreference(int handle);
 void ApplyEffectPreference(int handle);
 void ApplyVoicePreference(int handle);
+// Story text at the chosen text size: the font size of the text window's,
+// the backlog's and the choices' rows (18 pixels at the normal size, then 22
+// and 26), and the distance from one row to the next at a font size.
+int StoryFontSize();
+inline int StoryRowHeight(int fontSize) {
+  return fontSize + 10;
+}
+// The largest font size from StoryFontSize() down to the normal size, in
+// steps of 2, at which every one of the texts is at most `room` pixels wide
+// (the normal size when none is; spaces at a text's end take no room). The
+// font size in force is kept.
+int FittingFontSize(const char* const* texts, int count, int room);
 // Frames between two typed characters at the chosen text speed (the instant
 // speed types as the fastest and fills whole blocks at once).
 int NormalFramesPerChar();

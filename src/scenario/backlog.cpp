@@ -29,7 +29,7 @@ Backlog backlog;
 
 namespace {
 
-constexpr int kLineHeight = 28;
+constexpr int kTextRight = 776;  // the rows' right margin
 constexpr int kEntryGap = 16;
 constexpr int kViewBottom = 572;
 constexpr int kViewTop = 24;
@@ -140,8 +140,18 @@ void Replay(const BacklogPage& entry) {
   PlaySound(backlog.replayHandle, PlayOnce, 1);
 }
 
+// An entry's font size: the story's text size, as large as its rows fit
+// between the text's left edge and the screen's right margin.
+int EntryFontSize(const BacklogPage& entry) {
+  const char* rows[kPageRows];
+  const int count = entry.rowCount < kPageRows ? entry.rowCount : kPageRows;
+  for (int r = 0; r < count; ++r) rows[r] = entry.rows[r];
+  return FittingFontSize(rows, count, kTextRight - 80);
+}
+
 int EntryHeight(const BacklogPage& entry) {
-  return kLineHeight * (entry.rowCount + (entry.speaker[0] != 0 ? 1 : 0)) + kEntryGap;
+  const int line = StoryRowHeight(EntryFontSize(entry));
+  return line * (entry.rowCount + (entry.speaker[0] != 0 ? 1 : 0)) + kEntryGap;
 }
 
 // Walks the shown entries from the bottom of the view up: the bottom one is
@@ -168,14 +178,17 @@ void DrawBacklog() {
   const unsigned gold = MakeColor(255, 220, 140);
   ForShownEntries([&](int i, int top) {
     const BacklogPage& entry = Slot(i);
+    const int size = EntryFontSize(entry);
+    const int line = StoryRowHeight(size);
+    SetFontSize(size);
     int y = top;
     if (entry.voicePath[0] != 0) DrawText(40, y, "\x81\xf4", gold);  // ♪
     if (ShowsRollbackMark(i)) DrawText(16, y, "\x81\xa9", gold);     // ←, the way back
     if (entry.speaker[0] != 0) {
       DrawText(64, y, entry.speaker, gold);
-      y += kLineHeight;
+      y += line;
     }
-    for (int r = 0; r < entry.rowCount && r < kPageRows; ++r, y += kLineHeight)
+    for (int r = 0; r < entry.rowCount && r < kPageRows; ++r, y += line)
       DrawText(80, y, entry.rows[r], white);
     return true;
   });

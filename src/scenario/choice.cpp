@@ -23,8 +23,24 @@ constexpr int kMaxOptions = 5;
 constexpr int kMaxRowsPerOption = 2;
 constexpr int kTextWindowY = 420;
 constexpr int kFrameHeight = 40;
-constexpr int kRowHeight = 21;
+constexpr int kRowHeight = 21;  // at the normal text size; larger sizes scale both
 constexpr int kOptionGap = 33;
+
+// The options' font size: the story's text size, smaller where the widest
+// option would not fit the screen.
+int FontSize() {
+  int size = StoryFontSize();
+  while (size > 18 && 10 * choice.widest * size / 18 + 64 > 780) size -= 2;
+  return size;
+}
+
+int RowHeight() {
+  return kRowHeight * choice.fontSize / 18;
+}
+
+int OptionGap() {
+  return kOptionGap * choice.fontSize / 18;
+}
 
 // Copies at most 99 bytes of src into the next free text row; returns that row's length.
 int StoreTextRow(const char* src) {
@@ -82,14 +98,15 @@ void ReadOptions(int written, unsigned hidden) {
 }
 
 void LayOut() {
-  choice.w = 10 * choice.widest + 64;
+  choice.fontSize = FontSize();
+  choice.w = 10 * choice.widest * choice.fontSize / 18 + 64;
   choice.x = (800 - choice.w) / 2;
-  choice.y = (kTextWindowY - 18 * choice.totalRows - 80) / 2;
+  choice.y = (kTextWindowY - choice.fontSize * choice.totalRows - 80) / 2;
   // Only option 0's second row pushes the options below it down.
-  int extra = kRowHeight * (choice.rows[0] > 1 ? choice.rows[0] - 1 : 0);
+  int extra = RowHeight() * (choice.rows[0] > 1 ? choice.rows[0] - 1 : 0);
   choice.tops[0] = choice.y + 34;
   for (int i = 1; i < choice.count; ++i) {
-    choice.tops[i] = choice.tops[i - 1] + kOptionGap + (i == 1 ? extra : 0);
+    choice.tops[i] = choice.tops[i - 1] + OptionGap() + (i == 1 ? extra : 0);
   }
 }
 
@@ -142,17 +159,17 @@ int ChoiceOptionAt(int mouseX, int mouseY) {
   const int n = choice.count;
   if (n == 1) {
     const int top = choice.tops[0];
-    return (mouseY >= top && mouseY <= top + kRowHeight * choice.rows[0] + 12) ? 0 : -1;
+    return (mouseY >= top && mouseY <= top + RowHeight() * choice.rows[0] + 12) ? 0 : -1;
   }
   for (int i = 0; i < n - 1; ++i) {
     const int top = choice.tops[i];
-    if (mouseY >= top && mouseY <= top + kRowHeight * choice.rows[i] + 12) return i;
+    if (mouseY >= top && mouseY <= top + RowHeight() * choice.rows[i] + 12) return i;
   }
   // The last option's band is measured from the option above it.
   const int above = n - 2;
-  const int bandTop = choice.tops[above] + kRowHeight * choice.rows[above] + 12;
+  const int bandTop = choice.tops[above] + RowHeight() * choice.rows[above] + 12;
   const int bandBottom =
-      choice.tops[above] + kRowHeight * (choice.rows[above] + choice.rows[n - 1]) + 24;
+      choice.tops[above] + RowHeight() * (choice.rows[above] + choice.rows[n - 1]) + 24;
   return (mouseY > bandTop && mouseY <= bandBottom) ? n - 1 : -1;
 }
 
@@ -195,24 +212,34 @@ void ChoiceInput() {
 
 void DrawChoice() {
   if (!choice.open) return;
+  if (choice.fontSize != FontSize()) {  // the text size changed while it waited
+    LayOut();
+    choice.cursorY = choice.tops[choice.selection];
+  }
   const int x = choice.x, y = choice.y, w = choice.w;
-  const int bottom = y + kRowHeight * choice.totalRows + 12 * choice.count + 28;
-  DrawImageQuad(x, y, x + w, y, x + w, y + kFrameHeight, x, y + kFrameHeight, choice.frameImage0,
-                1);
-  DrawImageQuad(x, y + kFrameHeight, x + w, y + kFrameHeight, x + w, bottom, x, bottom,
-                choice.frameImage1, 1);
-  DrawImageQuad(x, bottom, x + w, bottom, x + w, bottom + kFrameHeight, x, bottom + kFrameHeight,
-                choice.frameImage0, 1);
+  const int bottom = y + RowHeight() * choice.totalRows + 12 * choice.count + 28;
+  if (prefs.highContrast) {
+    DrawContrastBox(x, y + 8, x + w, bottom + kFrameHeight - 8);
+  } else {
+    DrawImageQuad(x, y, x + w, y, x + w, y + kFrameHeight, x, y + kFrameHeight, choice.frameImage0,
+                  1);
+    DrawImageQuad(x, y + kFrameHeight, x + w, y + kFrameHeight, x + w, bottom, x, bottom,
+                  choice.frameImage1, 1);
+    DrawImageQuad(x, bottom, x + w, bottom, x + w, bottom + kFrameHeight, x, bottom + kFrameHeight,
+                  choice.frameImage0, 1);
+  }
 
-  SetFontSize(18);
+  SetFontSize(choice.fontSize);
   const unsigned white = MakeColor(255, 255, 255);
   int secondRowsBefore = 0;
   for (int i = 0; i < choice.count; ++i) {
+    // At high contrast the option under the cursor is also told by its colour.
+    const unsigned colour = prefs.highContrast && i == choice.selection ? kContrastName : white;
     for (int r = 0; r < choice.rows[i]; ++r) {
       const int row = choice.firstTextRow[i] + r;
       if (row < 0 || row >= 10) break;
-      DrawText(x + 40, y + 40 + kOptionGap * i + kRowHeight * (secondRowsBefore + r),
-               choice.texts[row], white);
+      DrawText(x + 40, y + 40 + OptionGap() * i + RowHeight() * (secondRowsBefore + r),
+               choice.texts[row], colour);
     }
     if (choice.rows[i] > 1) secondRowsBefore += choice.rows[i] - 1;
   }

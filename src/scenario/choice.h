@@ -18,6 +18,7 @@ struct ChoiceWindow {
   int firstTextRow[5] = {};  // index into texts of each option's first row
   int answers[5] = {};       // the answer (its label digit) of each option shown
   int commandLine = 0;       // the script line of the S command that opened it
+  int fontSize = 18;         // the options' font size it was laid out for
 };
 extern ChoiceWindow choice;
 

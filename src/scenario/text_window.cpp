@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/preferences.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
@@ -67,13 +68,11 @@ namespace {
 
 constexpr int kNameBytes = static_cast<int>(sizeof(NameSlots::slots[0]));
 constexpr int kNameReferenceBytes = 8;  // a reference shows at most 8 name bytes
-constexpr int kRowHeight = 28;
 constexpr int kEndCursorX = 695, kEndCursorY = 551;
 constexpr int kNamePlateX = 68, kNamePlateY = 421;  // under the name drawn at (88, 434)
 constexpr int kBlinkShown = 50, kBlinkPeriod = 90;
 constexpr int kNoticeX = 200, kNoticeY = 8;  // clear of the gauges at the top left
 
-constexpr int kRowFontSize = 18;
 constexpr int kStandardRowRoom = 640;
 
 bool HasCurrentRow() {
@@ -169,7 +168,7 @@ std::vector<std::string> ShownCharacters(int line) {
 // Where the line's rows begin, measured as the rows are drawn.
 std::vector<int> LineBreaks(const std::vector<std::string>& chars) {
   const int size = GetFontSize();
-  SetFontSize(kRowFontSize);
+  SetFontSize(StoryFontSize());
   std::vector<int> breaks = WrapRows(
       chars, RowRoom(), [](const std::string& t) { return GetTextWidth(t.c_str()); },
       kMaxWrapBreaks + 1);
@@ -323,13 +322,19 @@ void DrawTextLayer() {
     DrawText(kNoticeX, kNoticeY, page.notice, white, MakeColor(0, 0, 0));
   }
   if (page.currentRow != -1 && interp.waitFlags[WaitFlagHidden] == 0) {
+    const unsigned nameColour = prefs.highContrast ? kContrastName : white;
     if (SpeakerNamed()) {
-      SetFontSize(16);
-      DrawText(88, 434, page.speakerName, white);
+      SetFontSize(prefs.textSize == TextSizeNormal ? 16 : 20);
+      DrawText(88, 434, page.speakerName, nameColour);
     }
-    SetFontSize(18);
+    // Rows written for the normal size (a Shift-JIS story's, or a page
+    // typed before the size changed) are drawn as large as they fit.
+    const char* rows[kPageRows];
+    for (int r = 0; r < kPageRows; ++r) rows[r] = page.rows[r];
+    const int size = FittingFontSize(rows, kPageRows, RowRoom());
+    SetFontSize(size);
     for (int r = 0; r < kPageRows; ++r)
-      DrawText(page.originX, page.originY + kRowHeight * r, page.rows[r], white);
+      DrawText(page.originX, page.originY + StoryRowHeight(size) * r, page.rows[r], white);
     if (page.endCursorVisible != 0) DrawImage(kEndCursorX, kEndCursorY, page.endCursorImage, 1);
   }
   if (gauges.gaugesVisible != 0) {
@@ -352,11 +357,28 @@ bool SpeakerNamed() {
 // The name plate belongs to the text window: it is drawn with it (and so
 // under the choice window), only while the window shows and a speaker is
 // named; narration shows the window alone.
+// At high contrast the text window and the name plate are opaque dark boxes
+// with a bright outline, in place of their pictures.
 void DrawWindowRecords() {
-  for (const WindowRecord& window : page.windows)
-    if (window.visible != 0) DrawImage(window.x, window.y, window.image, 1);
-  if (page.windows[0].visible != 0 && page.currentRow != -1 && SpeakerNamed())
+  for (int i = 0; i < 3; ++i) {
+    const WindowRecord& window = page.windows[i];
+    if (window.visible == 0) continue;
+    int w = 0, h = 0;
+    if (i == 0 && prefs.highContrast && GetImageSize(window.image, &w, &h) == 0)
+      DrawContrastBox(window.x + 2, window.y + 12, window.x + w - 2, window.y + h - 2);
+    else
+      DrawImage(window.x, window.y, window.image, 1);
+  }
+  if (page.windows[0].visible == 0 || page.currentRow == -1 || !SpeakerNamed()) return;
+  if (prefs.highContrast)
+    DrawContrastBox(kNamePlateX, kNamePlateY, kNamePlateX + 204, kNamePlateY + 40);
+  else
     DrawImage(kNamePlateX, kNamePlateY, page.namePlateImage, 1);
+}
+
+void DrawContrastBox(int x1, int y1, int x2, int y2) {
+  FillBox(x1, y1, x2, y2, kContrastEdge);
+  FillBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, kContrastFill);
 }
 
 void TypeStep() {

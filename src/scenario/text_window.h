@@ -64,6 +64,14 @@ struct SystemMessageState {
 extern SystemMessageState systemMessage;
 extern const char* const SystemMessages[10];  // Shift-JIS (8: ASCII)
 
+// High contrast: the boxes' fill and outline and the speaker's name; body
+// text stays white (21:1 on black, 19:1 on the fill).
+constexpr unsigned kContrastFill = 0x0A0A10;  // (10, 10, 16)
+constexpr unsigned kContrastEdge = 0xFFFFFF;
+constexpr unsigned kContrastName = 0xFFE650;  // (255, 230, 80)
+// An opaque dark box with a bright 3-pixel outline.
+void DrawContrastBox(int x1, int y1, int x2, int y2);
+
 void SetupTextWindow();
 void DrawTextLayer();
 void DrawWindowRecords();
