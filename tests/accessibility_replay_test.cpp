@@ -170,6 +170,35 @@ TEST(AccessibilityPreferences, RowsAreSaidAsTheCursorMovesAndTheCursorCrossesPag
   EXPECT_TRUE(FrameHas(r, 65, "\"すべて\""));    // back on the first
 }
 
+// The menus said as the cursor moves over them: the title's entries, the
+// system menu's rows, the load screen's slots (number, then date or empty),
+// the question before quitting with its note and the button under the
+// cursor; a screen left says its entry again. Off, the same run says nothing.
+TEST(SelfVoicing, TheMenusAreSaidAsTheCursorMoves) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteScript("text0", {"#W,0,0", "どうする？", "#S,2", "@1はい", "@1いいえ", "#s,0",
+                               "はいだ#w", "おわり#w"});
+  const std::string log =
+      "3 press right\n6 press left\n10 click 500 300\n"              // the title
+      "60 press enter\n"                                             // answered: progress to lose
+      "100 press esc\n110 press down\n120 press enter\n"             // the menu, then load
+      "130 press down\n140 press esc\n150 press up\n160 press up\n"  // back; up to quit
+      "170 press enter\n180 press left\n190 press esc\n";            // the question; no
+  folder.WriteFile("config/preferences", "self-voicing on\n");
+  const ReplayResult on =
+      folder.Replay(log, {"--frames", "210", "--config", folder.path() + "/config"});
+  ASSERT_EQ(on.exitCode, 0) << on.stderrText;
+  EXPECT_TRUE(SaysInOrder(
+      Spoken(on),
+      {"はじめから", "つづきから", "はじめから", "はい", "セーブ", "ロード", "No.01、（空き）",
+       "No.02、（空き）", "ロード", "セーブ", "ゲーム終了", "ゲームを終了しますか？",
+       "セーブしていない進行は失われます。", "いいえ", "はい", "ゲーム終了"}))
+      << Joined(Spoken(on));
+  const ReplayResult off = folder.Replay(log, {"--frames", "210"});
+  EXPECT_TRUE(Spoken(off).empty()) << Joined(Spoken(off));
+}
+
 // A page of one short row (it fits at every size), then a page whose row
 // is 34 full-width characters (612 pixels at 18: at 20 it would pass the
 // window's 640), then a choice.
@@ -237,8 +266,9 @@ TEST(TextSize, RowsOptionsAndBacklogAreDrawnLargerWhereTheyFit) {
 }
 
 // High contrast: the text window and the name plate become opaque dark boxes
-// with a white outline, the choice's frame too, and the option under the
-// cursor turns yellow; off, none of it is drawn.
+// with a white outline, the choice's frame too, the option under the cursor
+// turns yellow, and the title's entries stand on an opaque band; off, none of
+// it is drawn.
 TEST(HighContrast, TheWindowThePlateAndTheChoiceAreOpaqueBoxes) {
   GameFolder folder;
   WriteSizedStory(folder);
@@ -262,6 +292,9 @@ TEST(HighContrast, TheWindowThePlateAndTheChoiceAreOpaqueBoxes) {
 
   const ReplayResult off = folder.Replay(log);
   EXPECT_TRUE(off.grep("color=10,10,16").empty());
+  // The title's row of entries stands on an opaque band, a translucent one off.
+  EXPECT_TRUE(FrameHas(on, 5, "color=10,14,32 blend=none")) << Joined(on.frame(5));
+  EXPECT_TRUE(FrameHas(off, 5, "color=10,14,32 blend=alpha:170")) << Joined(off.frame(5));
   EXPECT_FALSE(off.grep("DrawImage resource/img/system/textwindow0.png").empty());
   EXPECT_TRUE(off.grep("color=255,230,80").empty());
 }

@@ -54,6 +54,8 @@ const SpeechEntry kTexts[SpeechTextCount] = {
     {"大", "Large"},
     {"特大", "Largest"},
     {"{1}、{2}", "{1}, {2}"},
+    {"はじめから", "New game"},
+    {"つづきから", "Continue from a save"},
 };
 
 bool english = false;

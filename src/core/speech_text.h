@@ -47,7 +47,9 @@ enum SpeechTextId {
   SpeechSizeNormal,
   SpeechSizeLarge,
   SpeechSizeLargest,
-  SpeechNameValue,  // {1} a row's or an entry's name, {2} its value
+  SpeechNameValue,   // {1} a row's or an entry's name, {2} its value
+  SpeechTitleStart,  // the title's two picture buttons
+  SpeechTitleLoad,
   SpeechTextCount
 };
 

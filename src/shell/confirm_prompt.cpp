@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"
+#include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
@@ -58,6 +59,7 @@ const char* Question() {
 void Close() {
   if (confirm.heldGame != 0) WaitFlagRef(WaitFlagMenu) = 0;
   confirm = ConfirmPrompt{};
+  ForgetFocus();  // what the prompt covered is said again
 }
 
 void Act(int kind) {
@@ -159,6 +161,21 @@ void Draw() {
   SetFontSize(fontBefore);
 }
 
+// Self-voicing: the question, the note and the button under the cursor as it is asked,
+// then the button each time the cursor moves.
+void VoicePrompt() {
+  const char* button = confirm.yes != 0 ? kYesText : kNoText;
+  if (selfVoicing.focusOwner == FocusPrompt) {
+    SayFocus(FocusPrompt, confirm.yes, button);
+    return;
+  }
+  selfVoicing.focusOwner = FocusPrompt;
+  selfVoicing.focusIndex = confirm.yes;
+  SayAloudNow(Question());
+  SayAloud(kLossNote);
+  SayAloud(button);
+}
+
 // The window's close button and the story's quit become questions here.
 void TakeQuitRequests() {
   while (TakeCloseRequest() != 0) {
@@ -199,5 +216,7 @@ void RunConfirmPrompt() {
   TakeQuitRequests();
   if (confirm.open == 0 || shell.quitRequested != 0) return;
   RunInput();
-  if (confirm.open != 0) Draw();
+  if (confirm.open == 0) return;
+  VoicePrompt();
+  Draw();
 }

@@ -9,6 +9,7 @@
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"
+#include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
@@ -175,6 +176,24 @@ void DrawSlotList() {
     std::memcpy(comment, selected.comment, kCommentBytes);
     DrawText(300, 480, comment, MakeColor(255, 180, 180), 0);
   }
+}
+
+// Self-voicing: the slot under the cursor, said as its number, its date (or
+// that it is empty) and its comment.
+void VoiceSlot() {
+  const int slot = SelectedSlot();
+  const SlotIndexEntry& e = saveData.index[slot];
+  char said[160];
+  int n = std::snprintf(said, sizeof said, "No.%02d\x81\x41", slot + 1);  // "、" after the number
+  if (!saveData.shown[slot]) {
+    std::snprintf(said + n, sizeof said - n, "%s", kEmptySlotText);
+  } else {
+    char comment[kCommentBytes + 1] = {};
+    std::memcpy(comment, e.comment, kCommentBytes);
+    std::snprintf(said + n, sizeof said - n, "%d / %d / %d  %d : %02d%s%s", e.year, e.month, e.day,
+                  e.hour, e.minute, comment[0] != 0 ? "\x81\x41" : "", comment);
+  }
+  SayFocus(FocusSaveScreen, slot, said);
 }
 
 // The yes/no prompt under a dialog message: the arrows and Enter, or the
@@ -389,6 +408,7 @@ void RunSaveLoadScreen() {
   }
   HandleKeys();
   if (saveScreen.dialogState == DialogNone) HandleMouse();
+  if (saveScreen.dialogState == DialogNone && ScreenModeNow() != ModeClosed) VoiceSlot();
 }
 
 void CloseSaveLoadScreen() {

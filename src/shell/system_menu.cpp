@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "core/preferences.h"
 #include "core/scene.h"
+#include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "platform/platform.h"
@@ -219,7 +220,9 @@ void DrawMenuRows() {
   const unsigned grey = MakeColor(110, 120, 150);
   for (int row = 0; row < MenuRowCount; ++row) {
     const bool chosen = row == menu.menuCursor;
-    if (chosen) {
+    // At high contrast the band goes: gold text on it reads at 5:1, on the
+    // panel at 14:1, and the cursor still marks the row.
+    if (chosen && !prefs.highContrast) {
       SetBlend(1, 90);
       FillBox(kMenuLeft, RowTop(row) + 2, kMenuRight, RowTop(row) + kMenuRowHeight - 2, gold);
       SetBlend(0, 0);
@@ -289,6 +292,8 @@ void RunSystemMenu() {
   if (menu.menuPressCount == 2) CloseSystemMenu(true, true);
   RunMenuKeys();
   RunMenuMouse();
+  if (menu.menuCursor >= 0 && menu.menuCursor < MenuRowCount)
+    SayFocus(FocusSystemMenu, menu.menuCursor, kEntries[menu.menuCursor].label);
 }
 
 void CloseSystemMenu(bool overStory, bool keepChoice) {

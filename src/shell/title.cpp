@@ -183,6 +183,7 @@ void RunTitle() {
       DrawTitle();
     return;
   }
+  VoiceTitleEntry();
   DrawTitle();
   if (title.titleBackground > 0 && HelpButton(kTitleHelpX, kTitleHelpY)) OpenHelpScreen();
 }

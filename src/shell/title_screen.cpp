@@ -2,7 +2,11 @@
 // row of entries along the bottom.
 #include "shell/title_screen.h"
 
+#include <string>
+
 #include "core/preferences.h"
+#include "core/self_voicing.h"
+#include "core/speech_text.h"
 #include "platform/platform.h"
 #include "scenario/read_lines.h"
 
@@ -102,6 +106,18 @@ void CloseTitle() {
   title.titleMusic = 0;
 }
 
+void VoiceTitleEntry() {
+  const int e = title.titleSelection;
+  if (e == EntryStart || e == EntryLoad) {
+    const std::string said =
+        GameText(SpeechString(e == EntryStart ? SpeechTitleStart : SpeechTitleLoad));
+    SayFocus(FocusTitle, e, said.c_str());
+    return;
+  }
+  for (const RowEntry& r : kRowEntries)
+    if (r.entry == e) SayFocus(FocusTitle, e, r.label);
+}
+
 void DrawTitle() {
   DrawImage(0, 0, title.titleBackground, 1);
   for (int b = 0; b < 2; ++b) {
@@ -116,7 +132,9 @@ void DrawTitle() {
   const int right = RowEntryX(count - 1) + LabelWidth(count - 1) + 16;
   const int fontBefore = GetFontSize();
   SetFontSize(kRowFontSize);
-  SetBlend(1, 170);
+  // At high contrast the band is opaque: over the bright ice the entries'
+  // text would read at under 7:1.
+  if (!prefs.highContrast) SetBlend(1, 170);
   FillBox(kRowLeft, kRowTop, right, kRowBottom, MakeColor(10, 14, 32));
   SetBlend(0, 0);
   for (int i = 0; i < count; ++i) {

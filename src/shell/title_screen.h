@@ -44,6 +44,8 @@ void CloseTitle();
 // The picture with both buttons, the one not selected dimmed, and the row
 // of entries with the selected one lit (Continue dimmed without a save).
 void DrawTitle();
+// Self-voicing: says the entry under the cursor when it changes.
+void VoiceTitleEntry();
 // The bottom row's entry under (x, y), or -1.
 int TitleEntryAt(int x, int y);
 // Whether (x, y) lies strictly inside button's 130 x 175 hit box.
