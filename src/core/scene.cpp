@@ -6,6 +6,18 @@ void SwitchScene(int scene) {
   shell.currentScene = scene;
 }
 
+namespace {
+void (*autosaveWriter)() = nullptr;
+}  // namespace
+
+void SetAutosaveWriter(void (*writer)()) {
+  autosaveWriter = writer;
+}
+
+void RequestAutosave() {
+  if (autosaveWriter != nullptr) autosaveWriter();
+}
+
 void RequestScene(int request) {
   shell.sceneRequest = request;
 }

@@ -37,6 +37,11 @@ extern ShellState shell;
 void SwitchScene(int scene);
 // Asks the frame loop for a scene change (a SceneRequest) after this step.
 void RequestScene(int request);
+// An autosave at a boundary of the story (a script loaded, the table about to
+// open): the shell sets the writer at start-up; without one nothing is saved.
+// The writer takes the game as it stands at the call.
+void SetAutosaveWriter(void (*writer)());
+void RequestAutosave();
 // Starts the overlay in state (a FadeState) over frames frames; the overlay
 // runs from this frame's overlay step on.
 void StartFade(int state, int frames);

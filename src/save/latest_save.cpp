@@ -40,8 +40,9 @@ bool SlotRecordExists(int slot) {
 
 void NoteLatestSave(int slot) {
   char text[kNoteBytes];
-  const int n = slot == kLatestQuick ? std::snprintf(text, sizeof text, "quick\n")
-                                     : std::snprintf(text, sizeof text, "slot %d\n", slot + 1);
+  const int n = slot == kLatestQuick  ? std::snprintf(text, sizeof text, "quick\n")
+                : slot == kLatestAuto ? std::snprintf(text, sizeof text, "auto\n")
+                                      : std::snprintf(text, sizeof text, "slot %d\n", slot + 1);
   if (n <= 0 || n >= kNoteBytes) return;
   WriteSaveFolderFile(kLatestSavePath, reinterpret_cast<const unsigned char*>(text),
                       static_cast<size_t>(n));
@@ -54,6 +55,7 @@ int LatestSave() {
     const char* text = reinterpret_cast<const char*>(bytes);
     int number = 0;
     if (std::strncmp(text, "quick", 5) == 0 && IsRegularFile(kQuickSavePath)) return kLatestQuick;
+    if (std::strncmp(text, "auto", 4) == 0 && IsRegularFile(kAutosavePath)) return kLatestAuto;
     if (std::sscanf(text, "slot %d", &number) == 1 && number >= 1 && number <= kIndexEntries &&
         SlotRecordExists(number - 1))
       return number - 1;

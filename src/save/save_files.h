@@ -91,6 +91,9 @@ constexpr int kThumbnailHeight = 150;
 constexpr const char* kIndexPath = "savedata/indexdata.dat";
 // The quick save's record (F5 / F9), in the same layout as a slot's.
 constexpr const char* kQuickSavePath = "savedata/quick.dat";
+// The autosave's record, written by the game itself where the story changes
+// scene; never one of the player's slots.
+constexpr const char* kAutosavePath = "savedata/auto.dat";
 
 // Reads fail (and change nothing) when the file is missing or empty. A
 // record is read with its variables' side file.

@@ -82,6 +82,8 @@ void CommandLoadScript() {
   page.newlinePending = 0;
   interp.waitFlags[WaitFlagHold] = 1;
   interp.callDepth = 0;  // a call's return line belongs to the script left
+  // A new scene of the story: saved at its first line.
+  if (script.loadFailed == 0) RequestAutosave();
 }
 
 void CommandJump() {
@@ -165,6 +167,7 @@ namespace {
 
 // m: scene switch.
 void CommandScene() {
+  const int here = interp.line;
   interp.line = 0;
   switch (Number(1)) {
     case 0:
@@ -174,6 +177,10 @@ void CommandScene() {
       SwitchScene(SceneStory);
       break;
     case 2:
+      // Saved on this line, which opens the table again when loaded.
+      interp.line = here;
+      RequestAutosave();
+      interp.line = 0;
       ClearCharacters();
       ClearBackgrounds();
       ReleaseAllSounds();

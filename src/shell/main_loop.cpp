@@ -1,6 +1,7 @@
 // The program's only loop. Every scene, screen and overlay does its work as a
 // per-frame step called from here; the order of the calls in RunFrames is the
 // order things happen in a frame.
+#include "shell/autosave.h"
 #include "shell/main_loop.h"
 
 #include "blackjack/table.h"
@@ -191,6 +192,7 @@ int RunGame() {
   LoadSystemResources();  // also makes the title the current scene
   OpenTitle();
   LoadGaugeMedia();
+  UseAutosave();
   if (PumpMessages() == 0) RunFrames();
   SaveReadLines();
   PlatformEnd();

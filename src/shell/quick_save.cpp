@@ -91,13 +91,20 @@ int QuickSaveNow() {
 }
 
 int QuickLoadNow() {
-  unsigned char bytes[kSaveRecordBytes];
-  const long n = ReadFileBounded(kQuickSavePath, bytes, sizeof bytes);
-  if (n <= 0) return QuickNoteNoSave;
-  DecodeSaveRecord(bytes, static_cast<size_t>(n), saveData.record);
-  ReadSavedVariables(kQuickSavePath, &saveData.variables);
+  return LoadSaveFileWithVoiceStopped(kQuickSavePath);
+}
+
+int LoadSaveFileWithVoiceStopped(const char* recordPath) {
+  if (!IsRegularFile(recordPath)) return QuickNoteNoSave;
   StopVoice();  // a load from the page itself: its voice may still speak
-  return RestoreSaveRecord() == SlotLoaded ? QuickNoteLoaded : QuickNoteRefused;
+  switch (LoadSaveFile(recordPath)) {
+    case SlotLoaded:
+      return QuickNoteLoaded;
+    case SlotEmpty:
+      return QuickNoteNoSave;
+    default:
+      return QuickNoteRefused;
+  }
 }
 
 void ShowQuickNote(int note) {

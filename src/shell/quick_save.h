@@ -38,3 +38,5 @@ void LoadQuickSaveWithNote();
 // Both return what the note says.
 int QuickSaveNow();
 int QuickLoadNow();
+// Loads the quick save's or the autosave's record file: what the note says.
+int LoadSaveFileWithVoiceStopped(const char* recordPath);

@@ -45,6 +45,15 @@ LoadOutcome LoadSlot(int slot) {
   return RestoreSaveRecord();
 }
 
+LoadOutcome LoadSaveFile(const char* recordPath) {
+  unsigned char bytes[kSaveRecordBytes];
+  const long n = ReadFileBounded(recordPath, bytes, sizeof bytes);
+  if (n <= 0) return SlotEmpty;
+  DecodeSaveRecord(bytes, static_cast<size_t>(n), saveData.record);
+  ReadSavedVariables(recordPath, &saveData.variables);
+  return RestoreSaveRecord();
+}
+
 LoadOutcome RestoreSaveRecord() {
   const SaveRecord& r = saveData.record;
 
@@ -143,11 +152,13 @@ LoadOutcome RestoreSaveRecord() {
   if (from == SceneBlackjack) LeaveTable();
 
   // A save made at a choice points at its S line, which opens the choice
-  // again at once; any other place waits for a click first. A save made at
-  // the table opens a table afresh with the saved purses.
+  // again at once; so does one with nothing on its page (the autosave at a
+  // script's first line), which has nothing to wait on; any other place
+  // waits for a click first. A save made at the table opens a table afresh
+  // with the saved purses.
   const bool atChoice = interp.line >= 0 && interp.line < kScriptLines &&
                         script.lines[interp.line][0] == '#' && script.lines[interp.line][1] == 'S';
-  interp.waitFlags[WaitFlagPage] = atChoice ? 0 : 1;
+  interp.waitFlags[WaitFlagPage] = atChoice || lastRestoredRow < 0 ? 0 : 1;
   if (r.scene == SceneBlackjack) {
     interp.waitFlags[WaitFlagPage] = 0;
     OpenTable();

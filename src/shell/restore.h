@@ -10,5 +10,8 @@
 // still loads, at the saved line held to the script's last, with a note.
 enum LoadOutcome { SlotLoaded = 0, SlotEmpty = 1, SlotRefused = 2 };
 LoadOutcome LoadSlot(int slot);
-// The same for the record already in saveData.record (the quick save's).
+// The same for a record file outside the slots (the quick save's, the
+// autosave's), read with its variables' side file.
+LoadOutcome LoadSaveFile(const char* recordPath);
+// The same for the record already in saveData.record.
 LoadOutcome RestoreSaveRecord();

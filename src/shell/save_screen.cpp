@@ -17,6 +17,7 @@
 #include "save/save_files.h"
 #include "scenario/script_store.h"
 #include "scenario/text_window.h"
+#include "shell/quick_save.h"
 #include "shell/restore.h"
 
 SaveScreenState saveScreen;
@@ -75,6 +76,30 @@ bool ValidSlot(int slot) {
   return slot >= 0 && slot < kIndexEntries;
 }
 
+// The load screen has one page more, after the slots': the quick save in
+// the left column and the autosave beside it, each in its first row.
+int PageCount() {
+  return ScreenModeNow() == ModeLoad ? kSlotPages + 1 : kSlotPages;
+}
+
+bool OnFilesPage() {
+  return ScreenModeNow() == ModeLoad && saveScreen.page == kSlotPages;
+}
+
+// The record file of the files page's selected entry.
+const char* SelectedFile() {
+  return saveScreen.slotSelection < 8 ? kQuickSavePath : kAutosavePath;
+}
+
+// "クイックセーブ", "オートセーブ", and what the autosave is:
+// "オートセーブは場面が変わるときと卓の前に作られます".
+constexpr const char* kQuickSaveName = "\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x5a\x81\x5b\x83\x75";
+constexpr const char* kAutosaveName = "\x83\x49\x81\x5b\x83\x67\x83\x5a\x81\x5b\x83\x75";
+constexpr const char* kAutosaveWhen =
+    "\x83\x49\x81\x5b\x83\x67\x83\x5a\x81\x5b\x83\x75\x82\xcd\x8f\xea\x96\xca\x82\xaa"
+    "\x95\xcf\x82\xed\x82\xe9\x82\xc6\x82\xab\x82\xc6\x91\xec\x82\xcc\x91\x4f\x82\xc9"
+    "\x8d\xec\x82\xe7\x82\xea\x82\xdc\x82\xb7";
+
 // The slot the selection stands on, on the page shown.
 int SelectedSlot() {
   return saveScreen.page * kSlotsShown + saveScreen.slotSelection;
@@ -110,7 +135,9 @@ int SlotAt(int x, int y) {
 }
 
 void TurnPage(int step) {
-  saveScreen.page = (saveScreen.page + kSlotPages + step) % kSlotPages;
+  saveScreen.page = (saveScreen.page + PageCount() + step) % PageCount();
+  // The files page has its entries in the first row only.
+  if (OnFilesPage()) saveScreen.slotSelection = saveScreen.slotSelection < 8 ? 0 : 8;
 }
 
 unsigned White() {
@@ -145,8 +172,39 @@ void DeleteIfLoaded(int& handle) {
 // Every slot shows its number at the right end of its row; a used one its
 // date, an empty one says it is empty, aligned with the dates (after the
 // date's leading dot, which lies under the cursor).
+void DrawPageArrows() {
+  const unsigned gold = MakeColor(255, 220, 140);
+  char pageText[16];
+  std::snprintf(pageText, sizeof pageText, "%d / %d", saveScreen.page + 1, PageCount());
+  DrawText(kPreviousLeft + 10, kArrowTop + 10, kPreviousMark, gold);
+  DrawText((kPreviousLeft + kNextLeft + kArrowWidth) / 2 - GetTextWidth(pageText) / 2,
+           kArrowTop + 10, pageText, White());
+  DrawText(kNextLeft + 10, kArrowTop + 10, kNextMark, gold);
+}
+
+// The files page: each entry's name, and whether it holds a save.
+void DrawFilesPage() {
+  const unsigned grey = MakeColor(150, 160, 185);
+  const int emptyX = GetTextWidth(kDateLead);
+  const char* names[2] = {kQuickSaveName, kAutosaveName};
+  const char* paths[2] = {kQuickSavePath, kAutosavePath};
+  for (int k = 0; k < 2; ++k) {
+    const int i = 8 * k;
+    const bool saved = IsRegularFile(paths[k]);
+    DrawText(SlotX(i) + emptyX, SlotY(i), names[k], saved ? White() : grey);
+    if (!saved)
+      DrawText(SlotNumberRight(i) - GetTextWidth(kEmptySlotText), SlotY(i), kEmptySlotText, grey);
+  }
+  DrawText(300, 480, kAutosaveWhen, grey);  // in the panel, where a slot shows its comment
+}
+
 void DrawSlotList() {
   DrawImage(40, 20, ScreenModeNow() == ModeSave ? saveScreen.saveBanner : saveScreen.loadBanner, 1);
+  DrawPageArrows();
+  if (OnFilesPage()) {
+    DrawFilesPage();
+    return;
+  }
   const unsigned gold = MakeColor(255, 220, 140);
   const unsigned grey = MakeColor(150, 160, 185);
   const int emptyX = GetTextWidth(kDateLead);
@@ -163,12 +221,6 @@ void DrawSlotList() {
     DrawTextFormat(SlotX(i), SlotY(i), White(), kDateFormat, e.year, e.month, e.day, e.hour,
                    e.minute);
   }
-  char pageText[16];
-  std::snprintf(pageText, sizeof pageText, "%d / %d", saveScreen.page + 1, kSlotPages);
-  DrawText(kPreviousLeft + 10, kArrowTop + 10, kPreviousMark, gold);
-  DrawText((kPreviousLeft + kNextLeft + kArrowWidth) / 2 - GetTextWidth(pageText) / 2,
-           kArrowTop + 10, pageText, White());
-  DrawText(kNextLeft + 10, kArrowTop + 10, kNextMark, gold);
   const SlotIndexEntry& selected = saveData.index[SelectedSlot()];
   if (selected.used != 0) {
     DrawImage(60, 436, selected.thumbnail, 1);
@@ -280,6 +332,8 @@ void RunDialog() {
       const SaveOutcome saved = SaveSlot(SelectedSlot());
       if (saved == SaveFailed) OpenDialog(kMessageSaveFailed);
       if (saved == SaveWithoutThumbnail) OpenDialog(kMessageNoThumbnail);
+    } else if (OnFilesPage()) {
+      if (LoadSaveFile(SelectedFile()) == SlotRefused) OpenDialog(kMessageLoadRefused);
     } else if (ScreenModeNow() == ModeLoad) {
       if (LoadSlot(SelectedSlot()) == SlotRefused) OpenDialog(kMessageLoadRefused);
     }
@@ -291,7 +345,9 @@ void ChooseSelectedSlot() {
   std::memset(systemMessage.messageBuffer, 0, sizeof systemMessage.messageBuffer);
   const int mode = ScreenModeNow();
   int message = -1;
-  if (saveData.index[SelectedSlot()].used != 0) {
+  if (OnFilesPage()) {
+    message = IsRegularFile(SelectedFile()) ? mode + 1 : kMessageNothing;
+  } else if (saveData.index[SelectedSlot()].used != 0) {
     message = mode + 1;  // 2 overwrite? on the save screen, 3 load? on the load screen
   } else if (mode == ModeLoad) {
     message = kMessageNothing;
@@ -306,7 +362,9 @@ void ChooseSelectedSlot() {
 
 void HandleKeys() {
   int& sel = saveScreen.slotSelection;
-  if (KeyPressed(KeyUp)) {
+  if (OnFilesPage() && (KeyPressed(KeyUp) || KeyPressed(KeyDown))) {
+    // One row: the selection stays on its entry.
+  } else if (KeyPressed(KeyUp)) {
     sel = sel > 0 ? sel - 1 : kSlotsShown - 1;
     PlaceCursorOnSelection();
   } else if (KeyPressed(KeyDown)) {
@@ -334,7 +392,8 @@ void HandleMouse() {
   const bool moved = x != saveScreen.mouseX || y != saveScreen.mouseY;
   saveScreen.mouseX = x;
   saveScreen.mouseY = y;
-  const int under = SlotAt(x, y);
+  int under = SlotAt(x, y);
+  if (OnFilesPage() && under != 0 && under != 8) under = -1;
   if (moved && under >= 0) {
     saveScreen.slotSelection = under;
     PlaceCursorOnSelection();
@@ -390,7 +449,7 @@ void RunSaveLoadScreen() {
   if (saveScreen.slotSelection < 0 || saveScreen.slotSelection >= kSlotsShown) {
     saveScreen.slotSelection = 0;
   }
-  if (saveScreen.page < 0 || saveScreen.page >= kSlotPages) saveScreen.page = 0;
+  if (saveScreen.page < 0 || saveScreen.page >= PageCount()) saveScreen.page = 0;
   DrawSlotList();
   if (saveScreen.dialogState != DialogNone) {
     RunDialog();

@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "core/story_state.h"
 #include "scenario/script_store.h"
+#include "shell/autosave.h"
 #include "shell/title_screen.h"
 
 namespace {
@@ -31,6 +32,7 @@ void CarryOutSceneRequest() {
         interp.line = 0;
       }
       SwitchScene(SceneStory);
+      if (next != nullptr && script.loadFailed == 0) WriteAutosave();
       break;
     }
     default:

@@ -84,6 +84,8 @@ void RunLoadScreenKeys() {
 void Continue() {
   if (title.continueSave == kLatestQuick) {
     LoadQuickSaveWithNote();
+  } else if (title.continueSave == kLatestAuto) {
+    ShowQuickNote(LoadSaveFileWithVoiceStopped(kAutosavePath));
   } else if (title.continueSave >= 0) {
     LoadSlot(title.continueSave);
   }

@@ -140,7 +140,8 @@ void DrawTitle() {
   for (int i = 0; i < count; ++i) {
     const RowEntry& e = kRowEntries[i];
     const bool chosen = e.entry == title.titleSelection;
-    const bool enabled = e.entry != EntryContinue || title.continueSave >= kContinueQuick;
+    const bool enabled = e.entry != EntryContinue || title.continueSave >= kContinueQuick ||
+                         title.continueSave == kContinueAuto;
     const int x = RowEntryX(i);
     if (chosen) {
       const int w = LabelWidth(i);

@@ -24,6 +24,7 @@ struct TitleScreen {
 constexpr int kContinueUnread = -3;
 constexpr int kContinueNone = -2;
 constexpr int kContinueQuick = -1;
+constexpr int kContinueAuto = -4;
 
 // The title's entries: the two picture buttons, then the row of words
 // along the bottom. The arrow keys go through them in this order.
