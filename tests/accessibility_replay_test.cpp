@@ -81,7 +81,9 @@ TEST(SelfVoicing, SaysTheStoryTheChoiceAndTheTableAndNothingWhenOff) {
               all.find("\"バースト\"") != std::string::npos)
       << all;
 
-  // Off (the default): the same run says nothing, and draws exactly the same.
+  // Off (the default): the same run says nothing, and draws exactly the same
+  // (from a title without the autosave the first run wrote at the table).
+  folder.RemoveSaves();
   ReplayResult off = folder.Replay(log);
   ASSERT_EQ(off.exitCode, 0) << off.stderrText;
   EXPECT_TRUE(Spoken(off).empty()) << Joined(Spoken(off));

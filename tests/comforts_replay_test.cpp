@@ -278,8 +278,12 @@ TEST(GamePad, EachButtonDoesWhatItsKeyDoes) {
   const std::string end = "800 close\n802 close\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each run starts without the autosave an earlier one wrote at the table.
+    folder.RemoveSaves();
     ReplayResult keys = folder.Replay(c.before + c.keys + end);
+    folder.RemoveSaves();
     ReplayResult pad = folder.Replay(c.beforePad + c.pad + end);
+    folder.RemoveSaves();
     ReplayResult without = folder.Replay(c.before + end);
     ASSERT_EQ(keys.exitCode, 0) << keys.stderrText;
     ASSERT_EQ(pad.exitCode, 0) << pad.stderrText;

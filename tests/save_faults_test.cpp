@@ -231,8 +231,9 @@ TEST_F(SaveCorrupt, TruncatedOversizedAndMissingRecords) {
       WriteBytes("savedata/data0.dat", bytes);
     }
     LoadSlot(0);
-    // A load that takes place resumes the story at a click wait.
-    EXPECT_EQ(interp.waitFlags[WaitFlagPage], c.loads ? 1 : 0) << c.name;
+    // The record's page is empty: a load that takes place goes on at once,
+    // with nothing to wait on.
+    EXPECT_EQ(interp.waitFlags[WaitFlagPage], 0) << c.name;
     EXPECT_EQ(interp.waitFlags[WaitFlagMenuPage], c.loads ? 0 : 2) << c.name;
     EXPECT_EQ(menu.menuShown, c.loads ? 0 : 1) << c.name;
     const int line = !c.loads ? 123 : (c.size >= 1812 ? 7 : interp.line);

@@ -244,6 +244,11 @@ bool GameFolder::Exists(const std::string& relPath) const {
   return stat((folder_.path() + "/" + relPath).c_str(), &st) == 0;
 }
 
+void GameFolder::RemoveSaves() {
+  for (const char* name : {"auto.dat", "auto.var", "quick.dat", "quick.var", "latest"})
+    std::remove((folder_.path() + "/savedata/" + name).c_str());
+}
+
 ReplayResult GameFolder::Replay(const std::string& log, const std::vector<std::string>& extraArgs) {
   static int runNumber = 0;
   runNumber++;

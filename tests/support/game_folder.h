@@ -49,6 +49,9 @@ class GameFolder {
   void WriteSystemResources();
   std::string ReadFile(const std::string& relPath) const;
   bool Exists(const std::string& relPath) const;
+  // Removes what a run saved (savedata/'s files), so the next run starts as
+  // the first did: the title shows Continue only where a save exists.
+  void RemoveSaves();
   // Runs hollowmere-replay in this folder with the log text; extraArgs are
   // put before the log path. The trace is always requested.
   ReplayResult Replay(const std::string& log, const std::vector<std::string>& extraArgs = {});
