@@ -233,9 +233,18 @@ void DrawSlotList() {
 // Self-voicing: the slot under the cursor, said as its number, its date (or
 // that it is empty) and its comment.
 void VoiceSlot() {
-  const int slot = SelectedSlot();
-  const SlotIndexEntry& e = saveData.index[slot];
   char said[160];
+  if (OnFilesPage()) {
+    // The quick save's and the autosave's entries: the name, and whether it holds a save.
+    const bool autosave = SelectedFile() == kAutosavePath;
+    std::snprintf(said, sizeof said, "%s%s", autosave ? kAutosaveName : kQuickSaveName,
+                  IsRegularFile(SelectedFile()) ? "" : kEmptySlotText);
+    SayFocus(FocusSaveScreen, kIndexEntries + (autosave ? 1 : 0), said);
+    return;
+  }
+  const int slot = SelectedSlot();
+  if (slot < 0 || slot >= kIndexEntries) return;
+  const SlotIndexEntry& e = saveData.index[slot];
   int n = std::snprintf(said, sizeof said, "No.%02d\x81\x41", slot + 1);  // "、" after the number
   if (!saveData.shown[slot]) {
     std::snprintf(said + n, sizeof said - n, "%s", kEmptySlotText);
