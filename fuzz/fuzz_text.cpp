@@ -79,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int verdict = ValidateName(names.slots[slot]);
   Check(verdict == kNameAccepted || verdict == kNameHasBlankOrHalfWidth || verdict == kNameEmpty);
   nameEntry.slot = slot;
+  // An empty name takes the default name, which is accepted.
+  const bool empty = names.slots[slot][0] == 0;
   CheckEnteredName();
-  Check((verdict == kNameAccepted) == (interp.waitFlags[WaitFlagNameEntry] == 0));
+  Check((verdict == kNameAccepted || empty) == (interp.waitFlags[WaitFlagNameEntry] == 0));
   // The speaker name box takes a field with name references.
   char field[20] = {};
   std::memcpy(field, data + 1, size - 1 < 19 ? size - 1 : 19);
