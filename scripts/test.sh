@@ -25,8 +25,27 @@ ctest --output-on-failure -j"$(nproc)" --timeout 300 -LE window || status=1
 # they wait for each state of the window they look at, with a deadline.
 ctest --output-on-failure --timeout 300 -L window || status=1
 # The unit tests once more in a shuffled order, so a test that leans on what an
-# earlier one left behind is found; the seed is printed to replay the order.
+# earlier one left behind is found. The shuffled run is split into one shard
+# per core, run side by side (each shard is shuffled on its own); the seed and
+# the shard are printed to replay an order.
 seed=$((RANDOM % 100000 + 1))
-echo "unit tests shuffled with seed $seed (rerun: hollowmere_tests --gtest_shuffle --gtest_random_seed=$seed)"
-"$build/hollowmere_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 || status=1
+shards="$(nproc)"
+echo "unit tests shuffled with seed $seed in $shards shards (rerun one:" \
+  "GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=N hollowmere_tests --gtest_shuffle --gtest_random_seed=$seed)"
+pids=()
+for ((i = 0; i < shards; i++)); do
+  GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$i" \
+    "$build/hollowmere_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+    >"$build/shuffled-$i.log" 2>&1 &
+  pids+=("$!")
+done
+for ((i = 0; i < shards; i++)); do
+  if wait "${pids[$i]}"; then
+    tail -n 3 "$build/shuffled-$i.log"
+  else
+    echo "shuffled shard $i failed:"
+    cat "$build/shuffled-$i.log"
+    status=1
+  fi
+done
 exit "$status"
