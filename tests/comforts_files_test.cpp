@@ -113,6 +113,8 @@ TEST(Preferences, FileRoundTripsEveryValue) {
   p.textSpeed = TextSpeedInstant;
   p.autoDelay = 150;
   p.skipMode = SkipReadText;
+  p.skipSpeed = SkipSpeedFast;
+  p.windowOpacity = 25;
   p.fullScreen = 1;
   p.selfVoicing = 1;
   p.textSize = TextSizeLargest;
@@ -125,6 +127,8 @@ TEST(Preferences, FileRoundTripsEveryValue) {
   EXPECT_EQ(back.textSpeed, TextSpeedInstant);
   EXPECT_EQ(back.autoDelay, 150);
   EXPECT_EQ(back.skipMode, SkipReadText);
+  EXPECT_EQ(back.skipSpeed, SkipSpeedFast);
+  EXPECT_EQ(back.windowOpacity, 25);
   EXPECT_EQ(back.fullScreen, 1);
   EXPECT_EQ(back.selfVoicing, 1);
   EXPECT_EQ(back.textSize, TextSizeLargest);
@@ -146,9 +150,15 @@ TEST(Preferences, DamagedFilesMeanDefaults) {
       {"music-volume\n", false},
       {"auto-delay 60\n", false},  // not one of the choices
       {"text-speed warp\n", false},
+      {"skip-speed warp\n", false},
+      {"window-opacity 30\n", false},  // not one of the steps
+      {"window-opacity 101\n", false},
+      {"skip-speed fast\nwindow-opacity 0\n", true},
       {"text-size huge\n", false},
       {"self-voicing yes\n", false},
-      {"colour blue\n", false},
+      {"colour blue\n", false},                   // nothing this version reads
+      {"music-volume 40\nColour blue\n", false},  // no key as the file writes them
+      {"music-volume 40\ncolour\n", false},
       {"music-volume 50\n\x01\x02garbage", false},
       {"music-volume 50\r\nskip read\r\n", true},  // CR LF line ends
       {"voice-volume 20\n", true},                 // the rest stays default
@@ -167,6 +177,33 @@ TEST(Preferences, DamagedFilesMeanDefaults) {
   for (int i = 0; i < 1000; ++i) endless += "music-volume 50\n";
   Preferences p;
   EXPECT_FALSE(ParsePreferences(endless, &p));
+}
+
+// A file an earlier version wrote (without the later keys) loads with the
+// later preferences at their defaults; one a later version wrote loads with
+// the keys this version does not know skipped.
+TEST(Preferences, EarlierAndLaterFilesLoad) {
+  const std::string earlier =
+      "# Hollowmere preferences\nmusic-volume 40\neffect-volume 100\nvoice-volume 100\n"
+      "text-speed fast\nauto-delay 150\nskip read\ntext-size large\nfull-screen off\n"
+      "self-voicing off\nhigh-contrast on\nreduced-motion off\nlanguage system\n";
+  const std::string later =
+      "# Hollowmere preferences\nmusic-volume 40\nrollback-side left\nwindow-opacity 50\n"
+      "skip-speed fast\nvoice-sync 3\nauto-delay 150\n";
+  Preferences p;
+  ASSERT_TRUE(ParsePreferences(earlier, &p));
+  EXPECT_EQ(p.musicVolume, 40);
+  EXPECT_EQ(p.textSpeed, TextSpeedFast);
+  EXPECT_EQ(p.skipMode, SkipReadText);
+  EXPECT_EQ(p.textSize, TextSizeLarge);
+  EXPECT_EQ(p.highContrast, 1);
+  EXPECT_EQ(p.skipSpeed, SkipSpeedNormal);
+  EXPECT_EQ(p.windowOpacity, 100);
+  ASSERT_TRUE(ParsePreferences(later, &p));
+  EXPECT_EQ(p.musicVolume, 40);
+  EXPECT_EQ(p.windowOpacity, 50);
+  EXPECT_EQ(p.skipSpeed, SkipSpeedFast);
+  EXPECT_EQ(p.autoDelay, 150);
 }
 
 TEST(Preferences, VolumeScaling) {

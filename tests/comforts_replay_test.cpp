@@ -392,3 +392,72 @@ TEST(Rollback, PagesBeforeAScriptLoadCannotBeReturnedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames from the first typed character of a skipped line to its whole
+// text, and whether the skip reached the last page, by the skip settings.
+TEST(SkipSpeed, FastSkipShowsEachLineWholeAndReadOnlyStillStopsAtUnreadText) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteScript("text0", {"#W,0,0", "あいうえおかきくけこ", "#w", "#e", "さしすせそたちつてと",
+                               "#w", "#e", "おわり", "#w"});
+  const struct {
+    const char* preferences;
+    bool partShown;  // "あ" alone is ever drawn: the line types
+    int endBy;       // おわり is shown by this frame (0: never within the run)
+  } cases[] = {
+      {"skip all\n", true, 60},                   // a character a frame
+      {"skip-speed fast\n", false, 24},           // each line whole at once
+      {"skip read\nskip-speed fast\n", true, 0},  // nothing read: no skipping
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preferences);
+    const std::string config = "config" + std::to_string(++run);
+    folder.WriteFile(config + "/preferences", c.preferences);
+    ReplayResult r = folder.Replay(std::string(kStartClick) + "11 down lctrl\n100 close\n",
+                                   {"--config", folder.path() + "/" + config});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(FirstFrameWith(r, Text("あ")) > 0, c.partShown);
+    const int end = FirstFrameWith(r, Text("おわり"));
+    if (c.endBy == 0) {
+      EXPECT_EQ(end, -1);
+    } else {
+      EXPECT_GT(end, 0);
+      EXPECT_LE(end, c.endBy);
+    }
+  }
+}
+
+// The text window's picture is drawn at the chosen opacity; the screen's
+// row changes it and the file keeps it.
+TEST(Preferences, WindowOpacityFadesTheTextWindowAndIsKept) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  WritePreferencePictures(folder);
+  folder.WritePng("resource/img/system/textwindow0.png", 8, 8);
+  folder.WriteScript("text0", {"#W,0,0", "あ", "#w"});
+  const std::string window = "DrawImage resource/img/system/textwindow0.png ";
+  ReplayResult plain = folder.Replay(std::string(kStartClick) + "40 close\n");
+  const std::vector<std::string> drawn = plain.grep(window);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_NE(drawn.back().find("blend=none"), std::string::npos) << drawn.back();
+  // F2, Tab to the second page, Down four times to the window's row, Left
+  // twice: 50 %.
+  const std::string config = folder.path() + "/config";
+  std::string keys = std::string(kStartClick) + "40 press f2\n42 press tab\n";
+  for (int i = 0; i < 4; ++i) keys += std::to_string(44 + 2 * i) + " press down\n";
+  keys += "60 press left\n62 press left\n70 press esc\n90 close\n";
+  ReplayResult r = folder.Replay(keys, {"--config", config});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(folder.ReadFile("config/preferences").find("window-opacity 50\n"), std::string::npos);
+  EXPECT_TRUE(FrameHas(r, 80, window)) << "drawn over the story again";
+  for (const std::string& line : r.frame(80)) {
+    if (line.find(window) != std::string::npos) {
+      EXPECT_NE(line.find("blend=alpha:127"), std::string::npos) << line;
+    }
+  }
+}
+
+}  // namespace

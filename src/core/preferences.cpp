@@ -19,6 +19,7 @@ constexpr size_t kMaxFileBytes = 4096;
 
 const char* const kSpeedNames[] = {"normal", "fast", "fastest", "instant"};
 const char* const kSkipNames[] = {"all", "read"};
+const char* const kSkipSpeedNames[] = {"normal", "fast"};
 const char* const kOnOff[] = {"off", "on"};
 const char* const kSizeNames[] = {"normal", "large", "largest"};
 
@@ -64,34 +65,58 @@ bool ParseName(const std::string& word, const char* const (&names)[N], int* out)
   return false;
 }
 
-bool ParseLine(const std::string& key, const std::string& value, Preferences* p) {
-  for (const NumberKey& k : kVolumeKeys)
-    if (key == k.key) return ParseNumber(value, 0, 100, &(p->*k.field));
-  if (key == "text-speed") return ParseName(value, kSpeedNames, &p->textSpeed);
-  if (key == "skip") return ParseName(value, kSkipNames, &p->skipMode);
-  for (const SwitchKey& k : kSwitchKeys)
-    if (key == k.key) return ParseName(value, kOnOff, &(p->*k.field));
-  if (key == "text-size") return ParseName(value, kSizeNames, &p->textSize);
-  if (key == "language") {
-    if (value == "system") {
-      p->language.clear();
+// A key as the file writes them: lower-case letters, digits and '-'.
+bool WellFormedKey(const std::string& key) {
+  if (key.empty() || key.size() > 32) return false;
+  for (char c : key)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
+
+enum LineResult { LineRead, LineBadValue, LineUnknownKey };
+
+LineResult Checked(bool read) {
+  return read ? LineRead : LineBadValue;
+}
+
+// One of the steps of `choices`, in percent.
+template <int N>
+bool ParseStep(const std::string& value, const int (&choices)[N], int* out) {
+  int v = 0;
+  if (!ParseNumber(value, 0, 1000, &v)) return false;
+  for (int choice : choices) {
+    if (choice == v) {
+      *out = v;
       return true;
-    }
-    if (!IsLanguageTag(value)) return false;
-    p->language = value;
-    return true;
-  }
-  if (key == "auto-delay") {
-    int v = 0;
-    if (!ParseNumber(value, 0, 1000, &v)) return false;
-    for (int choice : kAutoDelayPercents) {
-      if (choice == v) {
-        p->autoDelay = v;
-        return true;
-      }
     }
   }
   return false;
+}
+
+bool ParseLanguage(const std::string& value, Preferences* p) {
+  if (value == "system") {
+    p->language.clear();
+    return true;
+  }
+  if (!IsLanguageTag(value)) return false;
+  p->language = value;
+  return true;
+}
+
+LineResult ParseLine(const std::string& key, const std::string& value, Preferences* p) {
+  for (const NumberKey& k : kVolumeKeys)
+    if (key == k.key) return Checked(ParseNumber(value, 0, 100, &(p->*k.field)));
+  for (const SwitchKey& k : kSwitchKeys)
+    if (key == k.key) return Checked(ParseName(value, kOnOff, &(p->*k.field)));
+  if (key == "text-speed") return Checked(ParseName(value, kSpeedNames, &p->textSpeed));
+  if (key == "skip") return Checked(ParseName(value, kSkipNames, &p->skipMode));
+  if (key == "skip-speed") return Checked(ParseName(value, kSkipSpeedNames, &p->skipSpeed));
+  if (key == "text-size") return Checked(ParseName(value, kSizeNames, &p->textSize));
+  if (key == "language") return Checked(ParseLanguage(value, p));
+  if (key == "window-opacity")
+    return Checked(ParseStep(value, kWindowOpacityPercents, &p->windowOpacity));
+  if (key == "auto-delay") return Checked(ParseStep(value, kAutoDelayPercents, &p->autoDelay));
+  return LineUnknownKey;
 }
 
 }  // namespace
@@ -101,10 +126,12 @@ std::string FormatPreferences(const Preferences& p) {
   std::snprintf(text, sizeof text,
                 "# Hollowmere preferences\n"
                 "music-volume %d\neffect-volume %d\nvoice-volume %d\n"
-                "text-speed %s\nauto-delay %d\nskip %s\ntext-size %s\n",
+                "text-speed %s\nauto-delay %d\nskip %s\nskip-speed %s\nwindow-opacity %d\n"
+                "text-size %s\n",
                 p.musicVolume, p.effectVolume, p.voiceVolume,
                 kSpeedNames[p.textSpeed >= 0 && p.textSpeed < 4 ? p.textSpeed : 0], p.autoDelay,
                 kSkipNames[p.skipMode == SkipReadText ? 1 : 0],
+                kSkipSpeedNames[p.skipSpeed == SkipSpeedFast ? 1 : 0], p.windowOpacity,
                 kSizeNames[p.textSize >= 0 && p.textSize < 3 ? p.textSize : 0]);
   std::string out = text;
   for (const SwitchKey& k : kSwitchKeys) {
@@ -131,8 +158,12 @@ bool ParsePreferences(const std::string& text, Preferences* out) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const size_t space = line.find(' ');
-    if (space == std::string::npos ||
-        !ParseLine(line.substr(0, space), line.substr(space + 1), &p)) {
+    const std::string key = line.substr(0, space);
+    const LineResult result =
+        space == std::string::npos ? LineBadValue : ParseLine(key, line.substr(space + 1), &p);
+    // A key this version does not know, written as keys are, is skipped.
+    if (result == LineUnknownKey && WellFormedKey(key)) continue;
+    if (result != LineRead) {
       *out = Preferences{};
       return false;
     }

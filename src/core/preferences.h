@@ -13,11 +13,16 @@ enum TextSpeed {
   TextSpeedInstant = 3
 };
 enum SkipMode { SkipAllText = 0, SkipReadText = 1 };
+// Fast: while skipping, a line's text shows whole at once (a page every few frames).
+enum SkipSpeed { SkipSpeedNormal = 0, SkipSpeedFast = 1 };
 enum TextSize { TextSizeNormal = 0, TextSizeLarge = 1, TextSizeLargest = 2 };
 
 constexpr int kAutoDelayChoices = 5;
 // Auto-advance delays in percent of the standard delay, shortest first.
 constexpr int kAutoDelayPercents[kAutoDelayChoices] = {50, 75, 100, 150, 200};
+constexpr int kWindowOpacityChoices = 5;
+// The text window's opacities in percent; 100 draws its picture as it is.
+constexpr int kWindowOpacityPercents[kWindowOpacityChoices] = {0, 25, 50, 75, 100};
 
 struct Preferences {
   int musicVolume = 100;  // percent, 0..100, of the level the game sets
@@ -26,6 +31,8 @@ struct Preferences {
   int textSpeed = TextSpeedNormal;
   int autoDelay = 100;  // one of kAutoDelayPercents
   int skipMode = SkipAllText;
+  int skipSpeed = SkipSpeedNormal;
+  int windowOpacity = 100;  // one of kWindowOpacityPercents
   int fullScreen = 0;
   // Accessibility.
   int selfVoicing = 0;  // texts read aloud by the system's speech service
@@ -39,8 +46,11 @@ extern Preferences prefs;
 
 // The file's text: one "key value" line per preference.
 std::string FormatPreferences(const Preferences& p);
-// Parses a file's text. Anything missing, unknown or out of range makes the
-// whole file count as damaged: false, and out holds the defaults.
+// Parses a file's text. A preference missing keeps its default; a line of a
+// key this version does not know (one a later version wrote) is skipped. A
+// known key's value out of range, or a line that is no "key value", makes the
+// whole file count as damaged: false, and out holds the defaults; so does a
+// file with no preference this version knows.
 bool ParsePreferences(const std::string& text, Preferences* out);
 
 // Reads the preferences file (defaults when missing, empty or damaged).

@@ -39,6 +39,8 @@ const SpeechEntry kTexts[SpeechTextCount] = {
     {"文字の大きさ", "Text size"},
     {"ハイコントラスト", "High contrast"},
     {"動きを減らす", "Reduced motion"},
+    {"ウィンドウの濃さ", "Window opacity"},
+    {"スキップの速さ", "Skip speed"},
     {"基本", "General"},
     {"見やすさ・読み上げ", "Accessibility"},
     {"普通", "Normal"},

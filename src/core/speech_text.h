@@ -33,6 +33,8 @@ enum SpeechTextId {
   SpeechPrefTextSize,
   SpeechPrefHighContrast,
   SpeechPrefReducedMotion,
+  SpeechPrefWindowOpacity,
+  SpeechPrefSkipSpeed,
   SpeechPrefPageBasic,
   SpeechPrefPageAccess,
   SpeechSpeedNormal,

@@ -66,6 +66,17 @@ void StopSkipAtUnreadLine() {
   interp.skipStopFrames = kSkipStopFrames;
 }
 
+// The text lines from the cursor to the next command (those a whole block
+// shows at once) may all be skipped: skipping read text only, each was read.
+bool BlockMaySkip() {
+  if (prefs.skipMode != SkipReadText) return true;
+  for (int l = interp.line, n = 0; l < ScriptEnd() && n <= kPageRows; ++l, ++n) {
+    if (ScriptByte(l, 0) == '#') return true;
+    if (!LineRead(l)) return false;
+  }
+  return true;
+}
+
 // While skipping, "SKIP ≫" under the auto indicator; when skipping stopped
 // at a line never read, a short note says so on a dark band.
 void DrawSkipIndicator() {
@@ -231,8 +242,11 @@ void StepScript() {
     StopSkipAtUnreadLine();
     if (interp.tick < interp.framesPerChar) return;
     if (interp.column == 0) readLines.lineWasUnread = LineRead(interp.line) ? 0 : 1;
-    // The instant text speed shows a whole block at once, as a click does.
+    // The instant text speed shows a whole block at once, as a click does;
+    // so does the fast skip, over text it may skip.
     if (prefs.textSpeed == TextSpeedInstant && interp.skipMode == 0) interp.finishPage = 1;
+    if (interp.skipMode != 0 && prefs.skipSpeed == SkipSpeedFast && BlockMaySkip())
+      interp.finishPage = 1;
     TypeStep();
     interp.tick = 0;
   }

@@ -358,16 +358,23 @@ bool SpeakerNamed() {
 // under the choice window), only while the window shows and a speaker is
 // named; narration shows the window alone.
 // At high contrast the text window and the name plate are opaque dark boxes
-// with a bright outline, in place of their pictures.
+// with a bright outline, in place of their pictures, whatever the opacity.
 void DrawWindowRecords() {
+  // The text window's picture at the player's opacity; the name plate and
+  // the text stay opaque.
+  const int opacity = prefs.windowOpacity >= 100 ? 255 : prefs.windowOpacity * 255 / 100;
   for (int i = 0; i < 3; ++i) {
     const WindowRecord& window = page.windows[i];
     if (window.visible == 0) continue;
     int w = 0, h = 0;
-    if (i == 0 && prefs.highContrast && GetImageSize(window.image, &w, &h) == 0)
+    if (i == 0 && prefs.highContrast && GetImageSize(window.image, &w, &h) == 0) {
       DrawContrastBox(window.x + 2, window.y + 12, window.x + w - 2, window.y + h - 2);
-    else
-      DrawImage(window.x, window.y, window.image, 1);
+      continue;
+    }
+    const bool faded = i == 0 && opacity < 255;
+    if (faded) SetBlend(1, opacity);
+    DrawImage(window.x, window.y, window.image, 1);
+    if (faded) SetBlend(0, 0);
   }
   if (page.windows[0].visible == 0 || page.currentRow == -1 || !SpeakerNamed()) return;
   if (prefs.highContrast)

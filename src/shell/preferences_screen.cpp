@@ -34,6 +34,7 @@ constexpr int kOptionWidth = 84;
 constexpr int kVolumeStep = 10;
 
 const char* const kAutoLabels[kAutoDelayChoices] = {"×0.5", "×0.75", "", "×1.5", "×2"};
+const char* const kOpacityLabels[kWindowOpacityChoices] = {"0%", "25%", "50%", "75%", "100%"};
 const char* const kKeysHelp = "↑↓：項目　←→：変更　Tab・PgUp：ページ　Esc・右クリック：閉じる";
 const char* const kPadHelp = "十字キー：項目と変更　LB・RB：ページ　B：閉じる";
 const char* const kNotSavedNote = "設定を保存できませんでした。次に起動すると前の設定に戻ります。";
@@ -65,6 +66,8 @@ int OptionCount(int row) {
       return kAutoDelayChoices;
     case RowTextSize:
       return 3;
+    case RowWindowOpacity:
+      return kWindowOpacityChoices;
     default:
       return 2;
   }
@@ -74,6 +77,12 @@ int AutoDelayIndex() {
   for (int i = 0; i < kAutoDelayChoices; ++i)
     if (kAutoDelayPercents[i] == prefs.autoDelay) return i;
   return 2;
+}
+
+int OpacityIndex() {
+  for (int i = 0; i < kWindowOpacityChoices; ++i)
+    if (kWindowOpacityPercents[i] == prefs.windowOpacity) return i;
+  return kWindowOpacityChoices - 1;
 }
 
 int OptionIndex(int row) {
@@ -92,6 +101,10 @@ int OptionIndex(int row) {
       return prefs.highContrast;
     case RowReducedMotion:
       return prefs.reducedMotion;
+    case RowWindowOpacity:
+      return OpacityIndex();
+    case RowSkipSpeed:
+      return prefs.skipSpeed;
     default:
       return IsFullScreen();
   }
@@ -108,6 +121,10 @@ const char* OptionLabel(int row, int i) {
       return SpeechString(static_cast<SpeechTextId>(SpeechSkipAll + i));
     case RowTextSize:
       return SpeechString(static_cast<SpeechTextId>(SpeechSizeNormal + i));
+    case RowWindowOpacity:
+      return kOpacityLabels[i];
+    case RowSkipSpeed:
+      return SpeechString(static_cast<SpeechTextId>(SpeechSpeedNormal + i));  // normal, fast
     default:
       return SpeechString(static_cast<SpeechTextId>(SpeechOff + i));
   }
@@ -140,6 +157,12 @@ void SetOption(int row, int i) {
       break;
     case RowReducedMotion:
       prefs.reducedMotion = i;
+      break;
+    case RowWindowOpacity:
+      prefs.windowOpacity = kWindowOpacityPercents[i];
+      break;
+    case RowSkipSpeed:
+      prefs.skipSpeed = i;
       break;
     default:
       prefs.fullScreen = i;

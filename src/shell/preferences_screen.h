@@ -2,7 +2,8 @@
 // wherever the system menu may open; Escape, the right button or F2 close it.
 // Each change takes effect at once and is written to the preferences file.
 // The rows stand on pages of kRowsPerPage: the sound and the text first, then
-// what helps a player see and hear; the cursor passes from page to page, and
+// what helps a player see and hear, with the text window's opacity and the
+// skip's speed; the cursor passes from page to page, and
 // the page shown is the cursor's.
 #pragma once
 
@@ -13,11 +14,13 @@ enum PreferenceRow {
   RowTextSpeed,
   RowAutoDelay,
   RowSkip,
-  RowFullScreen,
+  RowFullScreen,  // the first page's last row: its names are the story's picture
   RowSelfVoicing,
   RowTextSize,
   RowHighContrast,
   RowReducedMotion,
+  RowWindowOpacity,
+  RowSkipSpeed,
   PreferenceRowCount
 };
 constexpr int kRowsPerPage = 7;
