@@ -87,3 +87,44 @@ TEST_F(RestoreTest, LoadedPageShowsItsSpeaker) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save can now be loaded while a page types or during a timed wait (F9):
+// what the interpreter was doing then must not carry over into the loaded
+// page, which waits for its click and then goes on at once.
+TEST_F(RestoreTest, ALoadInTheMiddleOfAnythingStartsTheSavedPlaceAfresh) {
+  const std::vector<std::string> shown = TypeUntilClickWait({"一行目#w", "二行目#w", "x"});
+  FillSaveRecord();
+  ASSERT_TRUE(WriteSaveRecord(0));
+  // The running game is somewhere else, in the middle of a timed wait with
+  // the rest of its page asked to finish and a choice's answers hidden.
+  interp.timedWait = 400;
+  interp.finishPage = 1;
+  interp.tick = 2;
+  interp.hiddenAnswers = 1u;
+  interp.waitFlags[WaitFlagPage] = 0;
+  interp.waitFlags[WaitFlagHold] = 1;
+  page.newlinePending = 0;
+  LoadSlot(0);
+  EXPECT_EQ(Rows(), shown);
+  EXPECT_EQ(interp.timedWait, 0);
+  EXPECT_EQ(interp.finishPage, 0);
+  EXPECT_EQ(interp.tick, 0);
+  EXPECT_EQ(interp.hiddenAnswers, 0u);
+  EXPECT_EQ(interp.waitFlags[WaitFlagHold], 0);
+  EXPECT_EQ(interp.waitFlags[WaitFlagPage], 1);
+  // One click, and the next line is typed within a few frames.
+  Click();
+  const std::string next = Sjis("二行目");
+  EXPECT_GT(FrameWhen(
+                [&] {
+                  for (const auto& row : page.rows)
+                    if (next == row) return true;
+                  return false;
+                },
+                60),
+            0);
+}
+
+}  // namespace

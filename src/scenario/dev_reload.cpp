@@ -8,6 +8,7 @@
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
+#include "scenario/story_place.h"
 #include "scenario/text_window.h"
 
 DevReload devReload;
@@ -57,19 +58,13 @@ void ReloadCurrentScript() {
   if (line < 0) line = interp.line;
   char name[kNameBytes + 1] = {};
   memcpy(name, script.currentScriptName, kNameBytes);
-  LoadScript(name);
-  const int last = ScriptEnd() > 0 ? ScriptEnd() - 1 : 0;
-  line = line < 0 ? 0 : (line > last ? last : line);
-  EmptyPage();
-  page.endCursorVisible = 0;
-  page.blinkCounter = 0;
-  interp.line = line;
-  interp.column = 0;
-  interp.tick = 0;
-  interp.timedWait = 0;
-  interp.finishPage = 0;
-  interp.waitFlags[WaitFlagPage] = 0;
-  interp.waitFlags[WaitFlagHold] = 0;
+  StoryPlace place;
+  place.scriptName = name;
+  place.line = line;
+  place.withinScript = true;
+  const PlacedStory placed = PutStoryAt(place);
+  if (!placed.placed) return;  // gone again between the look and the load: looked at later
+  line = placed.line;
   Watch();
   fprintf(stderr, "hollowmere: dev mode: reloaded %s at line %d\n", name, line + 1);
 }

@@ -76,18 +76,9 @@ void TakeRollbackPoint(int ring) {
   RollbackPoint& p = rollback.points[ring];
   p.valid = 1;
   p.stretch = rollback.stretch;
-  p.interp = interp;
-  p.page = page;
-  p.names = names;
-  p.gauges = gauges;
-  p.variables = variables;
-  p.purses = purses;
-  p.layers = layers;
-  p.backgrounds = backgrounds;
-  p.characters = characters;
-  p.effects = effects;
+  CopyPlayRecords(p.records);
   int* fields[kRollbackImages];
-  ForImageFields(p.backgrounds, p.characters, p.effects, fields);
+  ForImageFields(p.records.backgrounds, p.records.characters, p.records.effects, fields);
   for (int i = 0; i < kRollbackImages; ++i)
     CopyPath(p.imagePaths[i], *fields[i] > 0 ? FindImagePath(*fields[i]) : nullptr);
   int kept = 0;
@@ -99,12 +90,12 @@ void TakeRollbackPoint(int ring) {
   for (int i = kept; i < kRollbackMusic; ++i) p.musicPaths[i][0] = 0;
   CopyPath(p.voicePath, sounds.voicePath);
   // As the page stood waiting: the wait on, no click or skip pending.
-  p.interp.waitFlags[WaitFlagPage] = 1;
-  p.interp.waitFlags[WaitFlagHidden] = 0;
-  p.interp.finishPage = 0;
-  p.interp.skipMode = 0;
-  p.page.endCursorVisible = 0;
-  p.page.blinkCounter = 0;
+  p.records.interp.waitFlags[WaitFlagPage] = 1;
+  p.records.interp.waitFlags[WaitFlagHidden] = 0;
+  p.records.interp.finishPage = 0;
+  p.records.interp.skipMode = 0;
+  p.records.page.endCursorVisible = 0;
+  p.records.page.blinkCounter = 0;
 }
 
 bool RollbackAvailable(int ring) {
@@ -129,9 +120,9 @@ void RestoreRollbackPoint(int ring) {
   int handles[kRollbackImages];
   for (int i = 0; i < kRollbackImages; ++i) handles[i] = 0;
   {
-    Backgrounds bg = p.backgrounds;
-    Characters ch = p.characters;
-    Effects fx = p.effects;
+    Backgrounds bg = p.records.backgrounds;
+    Characters ch = p.records.characters;
+    Effects fx = p.records.effects;
     int* fields[kRollbackImages];
     ForImageFields(bg, ch, fx, fields);
     for (int i = 0; i < kRollbackImages; ++i)
@@ -141,24 +132,16 @@ void RestoreRollbackPoint(int ring) {
   ForImageFields(backgrounds, characters, effects, present);
   for (int i = 0; i < kRollbackImages; ++i)
     if (*present[i] > 0) ReleaseImage(*present[i]);
-  backgrounds = p.backgrounds;
-  characters = p.characters;
-  effects = p.effects;
-  ForImageFields(backgrounds, characters, effects, present);
-  for (int i = 0; i < kRollbackImages; ++i) *present[i] = handles[i];
 
   RestoreMusic(p);
   StopVoice();
   if (p.voicePath[0] != 0) PlaySound(GetSound(p.voicePath, SoundVoice), PlayOnce, 1);
 
-  interp = p.interp;
+  // The records as they were, holding the pictures acquired above.
+  PutBackPlayRecords(p.records);
+  ForImageFields(backgrounds, characters, effects, present);
+  for (int i = 0; i < kRollbackImages; ++i) *present[i] = handles[i];
   interp.framesPerChar = NormalFramesPerChar();
-  page = p.page;
-  names = p.names;
-  gauges = p.gauges;
-  variables = p.variables;
-  purses = p.purses;
-  layers = p.layers;
 }
 
 void ResetRollback() {

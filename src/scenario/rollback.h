@@ -6,15 +6,8 @@
 // cannot be returned to.
 #pragma once
 
-#include "core/story_state.h"
-#include "core/story_variables.h"
 #include "scenario/backlog.h"
-#include "scenario/name_entry.h"
-#include "scenario/text_window.h"
-#include "stage/background.h"
-#include "stage/characters.h"
-#include "stage/effects.h"
-#include "stage/layers.h"
+#include "scenario/play_records.h"
 
 constexpr int kRollbackPathBytes = 100;
 constexpr int kRollbackMusic = 4;    // looped tracks playing together that a point keeps
@@ -22,17 +15,8 @@ constexpr int kRollbackImages = 13;  // the stage's image fields, listed in roll
 
 struct RollbackPoint {
   int valid = 0;
-  int stretch = 0;  // the stretch of story it belongs to
-  Interpreter interp;
-  TextPage page;
-  NameSlots names;
-  StoryGauges gauges;
-  VariableTable variables;  // lasting flags are not rolled back
-  Purses purses;
-  StageLayers layers;
-  Backgrounds backgrounds;
-  Characters characters;
-  Effects effects;
+  int stretch = 0;      // the stretch of story it belongs to
+  PlayRecords records;  // lasting flags are not among them: they are not rolled back
   char imagePaths[kRollbackImages][kRollbackPathBytes] = {};  // of the handles above
   char musicPaths[kRollbackMusic][kRollbackPathBytes] = {};   // the music playing; "" for none
   char voicePath[kRollbackPathBytes] = {};

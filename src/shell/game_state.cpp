@@ -18,14 +18,15 @@
 #include "scenario/choice.h"
 #include "scenario/dev_reload.h"
 #include "scenario/name_entry.h"
+#include "scenario/play_records.h"
 #include "scenario/read_lines.h"
 #include "scenario/rollback.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/story_voice.h"
 #include "scenario/text_window.h"
-#include "shell/endings_screen.h"
 #include "shell/confirm_prompt.h"
+#include "shell/endings_screen.h"
 #include "shell/help_screen.h"
 #include "shell/preferences_screen.h"
 #include "shell/quick_save.h"
@@ -39,12 +40,12 @@
 #include "stage/layers.h"
 
 void ResetGameState() {
-  // Shared by every layer.
+  // The records of a play: the story's place and page, its names, gauges,
+  // variables and purses, and the stage.
+  ResetPlayRecords();
+  // The records kept for the whole run. Shared by every layer:
   input = InputState{};
   shell = ShellState{};
-  interp = Interpreter{};
-  gauges = StoryGauges{};
-  variables = VariableTable{};
   lastingFlags = VariableTable{};  // then read from the player's folder at start-up
   menu = MenuState{};
   media = SystemMedia{};
@@ -52,21 +53,14 @@ void ResetGameState() {
   selfVoicing = SelfVoicing{};
   // The stage.
   imageCache = ImageCache{};
-  backgrounds = Backgrounds{};
-  characters = Characters{};
-  effects = Effects{};
-  layers = StageLayers{};
   // The table.
   cards = CardTable{};
-  purses = Purses{};
   table = TableState{};
   tableDraw = TableDrawState{};
   tableVoice = TableVoice{};
   // The story.
   script = ScriptStore{};
-  page = TextPage{};
   systemMessage = SystemMessageState{};
-  names = NameSlots{};
   nameEntry = NameEntryState{};
   choice = ChoiceWindow{};
   backlog = Backlog{};

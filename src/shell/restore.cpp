@@ -18,6 +18,7 @@
 #include "scenario/name_entry.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
+#include "scenario/story_place.h"
 #include "scenario/text_window.h"
 #include "shell/save_screen.h"
 #include "shell/system_menu.h"
@@ -77,40 +78,19 @@ LoadOutcome RestoreSaveRecord() {
       (r.scriptFingerprint != 0 && r.scriptFingerprint != LoadedScriptFingerprint()) ||
       lines < r.scriptPosition;
 
-  for (int row = 0; row < kPageRows; ++row) std::memset(page.rows[row], 0, sizeof page.rows[row]);
-  page.currentRow = 0;
-  page.rowColumn = 0;
-  interp.column = 0;
-
   std::memcpy(names.slots, r.nameSlots, sizeof names.slots);
   std::memcpy(page.speakerName, r.speakerName, sizeof page.speakerName);
   page.nameBoxShown = r.nameBoxShown;
 
-  int lastRestoredRow = -1;
-  // Rows come from the script's own lines only: past its end the store may
-  // hold an earlier script's.
-  for (int row = 0; row < kPageRows; ++row) {
-    page.rowSource[row] = r.rowSource[row] < ScriptEnd() ? r.rowSource[row] : -1;
-    if (page.rowSource[row] != -1) {
-      RebuildRowFromSource(row);
-      lastRestoredRow = row;
-    }
-  }
-  // The menu opens only at a click wait, after which text goes on in a new
-  // row: continue below the restored rows rather than over them.
-  if (lastRestoredRow >= 0 && lastRestoredRow < page.pageSize) {
-    page.currentRow = lastRestoredRow;
-    page.newlinePending = 1;
-  }
-
-  interp.line = r.scriptPosition;
+  static_assert(sizeof r.rowSource / sizeof r.rowSource[0] == kPageRows, "a row per saved source");
+  StoryPlace place;
+  place.line = r.scriptPosition;
+  place.withinScript = scriptChanged;
+  place.page = PlacePage::FromSources;
+  place.rowSources = r.rowSource;
+  const int lastRestoredRow = PutStoryAt(place).lastRow;
   interp.labelRegister = r.labelRegister;
   ApplySavedVariables(saveData.variables);
-  interp.hiddenAnswers = 0;
-  if (scriptChanged) {
-    const int last = ScriptEnd() > 0 ? ScriptEnd() - 1 : 0;
-    if (interp.line > last) interp.line = last;
-  }
 
   if (choice.open) CloseChoice();
   choice.open = 0;

@@ -20,6 +20,7 @@
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
+#include "scenario/story_place.h"
 #include "scenario/text_window.h"
 #include "shell/endings_screen.h"
 #include "shell/help_screen.h"
@@ -40,7 +41,7 @@ constexpr int kTitleHelpY = 552;
 // earlier one meets the tutorial table again. A start that skips the
 // prologue (Enter: "text1") begins where the tutorial table hands back, so
 // the table at the end of "text1" is the second one.
-void StartStory(const char* scriptName, bool afterTutorial) {
+void StartStory(const char* scriptName, int line, bool afterTutorial) {
   // A story that cannot start keeps the player on the title, not on a
   // black screen with nothing to click.
   if (CountScriptLines(scriptName) < 0) {
@@ -48,8 +49,12 @@ void StartStory(const char* scriptName, bool afterTutorial) {
             scriptName);
     return;
   }
-  LoadScript(scriptName);
   ResetInterpreter();
+  StoryPlace place;
+  place.scriptName = scriptName;
+  place.line = line;
+  place.withinScript = true;
+  PutStoryAt(place);
   ClearBacklog();
   purses.playerChips = 0;
   purses.dealerChips = 0;
@@ -94,13 +99,13 @@ void Continue() {
 void Choose(int entry) {
   switch (entry) {
     case EntryStart:
-      StartStory("text0", false);
+      StartStory("text0", 0, false);
       break;
     case EntryLoad:
       OpenLoadScreen();
       break;
     case EntryMorning:
-      StartStory("text1", true);
+      StartStory("text1", 0, true);
       break;
     case EntryContinue:
       Continue();
@@ -191,6 +196,5 @@ void RunTitle() {
 }
 
 void StartStoryAt(const char* scriptName, int line) {
-  StartStory(scriptName, false);
-  interp.line = line < 0 ? 0 : (line >= kScriptLines ? kScriptLines - 1 : line);
+  StartStory(scriptName, line, false);
 }
