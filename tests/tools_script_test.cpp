@@ -424,10 +424,30 @@ TEST(ToolsScriptCheck, TextThatLeavesItsWindowIsCaughtWhereItLeaves) {
   // A choice box wider than the screen, and text that fits.
   EXPECT_TRUE(Has(CheckMeasured(Sjis({"#S,1", "@1" + Repeat("あ", 40), "#s,0", "#m,0"})), 1, 4,
                   Severity::Error, "the choice box is 864 px wide"));
+  // (Text that fits at the largest text size too: 24 characters are 624 px at 26 px.)
   const Diagnostics fits = CheckMeasured(
-      Sjis({"#W,0,0", "#N,0,%0", Repeat("あ", 30) + "#w", "#S,2", "@1" + Repeat("あ", 20), "@1No.",
+      Sjis({"#W,0,0", "#N,0,%0", Repeat("あ", 24) + "#w", "#S,2", "@1" + Repeat("あ", 20), "@1No.",
             "#s,0", "#J,9", "#s,1", "#J,9", "#s,9", "#m,0"}));
   EXPECT_TRUE(fits.empty()) << All(fits);
+}
+
+// Rows an author broke by hand and options that fit at the normal size but not at the
+// largest one a player can pick are counted in one warning per script, at the first.
+TEST(ToolsScriptCheck, TextWiderAtTheLargestSizeIsCountedOncePerScript) {
+  int width = 0, height = 0;
+  ASSERT_TRUE(MeasureText("a", 18, &width, &height)) << "no font to measure with";
+  const Diagnostics out = CheckMeasured(Sjis({
+      Repeat("あ", 24),                                 // 624 px at 26: fits
+      Repeat("い", 30),                                 // 540 px at 18, 780 at 26
+      Repeat("う", 30) + "#w",                          // so is this one
+      "#S,1", "@1" + Repeat("え", 28), "#s,0", "#m,0",  // a box of 56 bytes: 872 px at 26
+  }));
+  const Diagnostic* d = Find(out, 2, "wider than the window at the largest text size");
+  ASSERT_NE(d, nullptr) << All(out);
+  EXPECT_EQ(d->severity, Severity::Warning);
+  EXPECT_NE(d->message.find("3 rows or options"), std::string::npos) << d->message;
+  EXPECT_FALSE(HasErrors(out)) << All(out);
+  EXPECT_EQ(out.size(), 1u) << All(out);
 }
 
 TEST(ToolsScriptCheck, PageTallerThanTheWindowIsCaughtAtItsRow) {

@@ -22,6 +22,11 @@ namespace {
 constexpr int kWindowX = 40, kWindowY = 420;
 constexpr int kStandardWindowWidth = 720, kStandardWindowHeight = 170;
 constexpr int kRowX = 80, kRowY = 468, kRowPitch = 28, kRowFont = 18;
+// The largest text size a player can choose for the story's text and choices. A
+// hand-broken row or an option wider than its room at this size is drawn smaller for
+// that player, so its page stays readable but not as large as asked.
+constexpr int kLargestFont = 26;
+constexpr int kLargestChoiceBox = 780;  // the widest a choice box grows at a larger size
 constexpr int kPageRows = 3;
 constexpr int kNameX = 88, kNameFont = 16;
 constexpr int kNamePlateRight = kWindowX + 230;  // where the plate's straight edge ends
@@ -147,6 +152,16 @@ class ScriptChecker {
         CheckTextLine(i);
       }
     }
+    if (tooWideAtLargest_ > 0) {
+      Warning(firstTooWideAtLargest_, 0,
+              std::to_string(tooWideAtLargest_) +
+                  (tooWideAtLargest_ == 1 ? " row or option of this script is"
+                                          : " rows or options of this script are") +
+                  " wider than the window at the largest text size (" +
+                  std::to_string(kLargestFont) +
+                  " px; the first is here): a player who picks that size sees their pages "
+                  "in smaller text");
+    }
   }
 
  private:
@@ -207,6 +222,19 @@ class ScriptChecker {
 
   int WindowWidth() const {
     return options_.windowWidth > 0 ? options_.windowWidth : kStandardWindowWidth;
+  }
+
+  // Counts text of store line `index` that fits `room` at the normal size (else
+  // CheckFits has said so) but not at the largest one.
+  void NoteWidthAtLargest(int index, const std::string& text, int room) {
+    if (!options_.measure || text.empty()) return;
+    std::vector<int> from;
+    const std::string drawn = AsDrawn(text, &from);
+    const int normal = options_.measure(drawn, kRowFont);
+    if (normal < 0 || normal > room) return;
+    const int largest = options_.measure(drawn, kLargestFont);
+    if (largest < 0 || largest <= room) return;
+    if (tooWideAtLargest_++ == 0) firstTooWideAtLargest_ = index;
   }
 
   // Rows a page can show: three, fewer when the window picture is too short for them.
@@ -796,6 +824,11 @@ class ScriptChecker {
                 std::min(boxWidth, kScreenWidth) - kChoiceTextX - kChoiceRightMargin,
                 "the option row");
     }
+    // At a larger size the box grows with it; past 780 px the options are drawn smaller.
+    if (boxWidth <= kScreenWidth &&
+        10 * static_cast<int>(widest) * kLargestFont / kChoiceFont + 64 > kLargestChoiceBox) {
+      if (tooWideAtLargest_++ == 0) firstTooWideAtLargest_ = index;
+    }
     if (boxWidth > kScreenWidth) {
       Error(index, countOffset,
             "the choice box is " + std::to_string(boxWidth) + " px wide for options of " +
@@ -866,9 +899,11 @@ class ScriptChecker {
     }
     const size_t hash = line.find('#');
     // A UTF-8 story's text is wrapped to the window: only a Shift-JIS row can run out of it.
-    if (!ScriptsUtf8())
-      CheckFits(index, 0, line.substr(0, hash), kRowFont, WindowWidth() - 2 * (kRowX - kWindowX),
-                "the row");
+    if (!ScriptsUtf8()) {
+      const int room = WindowWidth() - 2 * (kRowX - kWindowX);
+      CheckFits(index, 0, line.substr(0, hash), kRowFont, room, "the row");
+      NoteWidthAtLargest(index, line.substr(0, hash), room);
+    }
     size_t i = 0;
     bool typed = false;
     while (i < line.size()) {
@@ -959,6 +994,8 @@ class ScriptChecker {
   int rowWrittenBy_ = -1;  // store line whose text the current row holds, -1 when none
   bool pendingNewRow_ = false;
   bool unread_ = false;
+  int tooWideAtLargest_ = 0;  // rows and options that fit only at the normal size
+  int firstTooWideAtLargest_ = 0;
 };
 
 }  // namespace
