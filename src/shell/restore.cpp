@@ -138,7 +138,9 @@ LoadOutcome RestoreSaveRecord() {
   // with the saved purses.
   const bool atChoice = interp.line >= 0 && interp.line < kScriptLines &&
                         script.lines[interp.line][0] == '#' && script.lines[interp.line][1] == 'S';
-  interp.waitFlags[WaitFlagPage] = atChoice || lastRestoredRow < 0 ? 0 : 1;
+  const bool goesOnAtOnce = atChoice || lastRestoredRow < 0;
+  interp.waitFlags[WaitFlagPage] = goesOnAtOnce ? 0 : 1;
+  if (goesOnAtOnce) interp.tick = interp.framesPerChar;  // its line runs at the next frame
   if (r.scene == SceneBlackjack) {
     interp.waitFlags[WaitFlagPage] = 0;
     OpenTable();
