@@ -229,8 +229,8 @@ std::string RowAt(const ReplayResult& r, int frame, int y) {
   return "";
 }
 
-// The text window's rows, the choice's options and the backlog at each text
-// size: a row is drawn as large as the chosen size allows while it fits the
+// The text window's rows, the speaker's name, the choice's options and the
+// backlog at each text size: a row is drawn as large as the chosen size allows while it fits the
 // window (a Shift-JIS story's rows are the author's and are not wrapped), and
 // rows are set further apart. The normal size draws exactly as a run without
 // preferences.
@@ -239,10 +239,11 @@ TEST(TextSize, RowsOptionsAndBacklogAreDrawnLargerWhereTheyFit) {
     const char* prefs;
     int size;       // the short page's and the choice's
     int rowHeight;  // from one row to the next
+    int plate;      // the speaker's name on its plate
   } cases[] = {
-      {"text-size normal\n", 18, 28},
-      {"text-size large\n", 22, 32},
-      {"text-size largest\n", 26, 36},
+      {"text-size normal\n", 18, 28, 16},
+      {"text-size large\n", 22, 32, 20},
+      {"text-size largest\n", 26, 36, 24},
   };
   GameFolder folder;
   WriteSizedStory(folder);
@@ -256,6 +257,9 @@ TEST(TextSize, RowsOptionsAndBacklogAreDrawnLargerWhereTheyFit) {
     const std::string size = "size=" + std::to_string(c.size) + " ";
     EXPECT_EQ(RowAt(r, 90, 468), size + "color=255,255,255 \"おはよう。\"");
     EXPECT_EQ(RowAt(r, 90, 468 + c.rowHeight), size + "color=255,255,255 \"いい朝だね。\"");
+    EXPECT_TRUE(FrameHas(
+        r, 90, "DrawText 88 434 size=" + std::to_string(c.plate) + " color=255,255,255 \"ミオ\""))
+        << Joined(r.frame(90));
     // The long row fits only the normal size.
     EXPECT_EQ(RowAt(r, 220, 468).substr(0, 8), "size=18 ");
     EXPECT_TRUE(FrameHas(r, 300, size + "color=255,255,255 \"いいえ\"")) << Joined(r.frame(300));

@@ -324,7 +324,7 @@ void DrawTextLayer() {
   if (page.currentRow != -1 && interp.waitFlags[WaitFlagHidden] == 0) {
     const unsigned nameColour = prefs.highContrast ? kContrastName : white;
     if (SpeakerNamed()) {
-      SetFontSize(prefs.textSize == TextSizeNormal ? 16 : 20);
+      SetFontSize(StoryFontSize() - 2);  // 16, 20 or 24: a little smaller than the rows
       DrawText(88, 434, page.speakerName, nameColour);
     }
     // Rows written for the normal size (a Shift-JIS story's, or a page
