@@ -17,3 +17,14 @@ cp -r "$build/game/." "$work/"
    "$build/hollowmere-replay" "$root/story/logs/screenshots.log")
 mkdir -p "$root/docs/screenshots"
 cp "$work"/screenshot-*.png "$root/docs/screenshots/"
+
+# The accessibility pictures: the same page with each of three preferences.
+for look in "largest-text:text-size largest" "high-contrast:high-contrast on" \
+  "reduced-motion:reduced-motion on"; do
+  name="${look%%:*}"
+  rm -rf "$work/savedata" "$work/config" && mkdir -p "$work/savedata" "$work/config"
+  printf '%s\n' "${look#*:}" >"$work/config/preferences"
+  (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+     "$build/hollowmere-replay" --config "$work/config" "$root/story/logs/accessibility-shots.log")
+  mv "$work/screenshot-accessibility.png" "$root/docs/screenshots/screenshot-$name.png"
+done
