@@ -12,7 +12,7 @@ PACKAGES=(
   librsvg2-bin sox libsox-fmt-all lame espeak-ng python3 graphviz
   xvfb xauth xdotool x11-utils imagemagick procps time
   clang libclang-rt-14-dev
-  appstream dpkg-dev
+  appstream dpkg-dev lintian unzip file
 )
 
 SUDO=""

@@ -52,7 +52,9 @@ TEST(StorySettings, AStoryNamesItselfAndItsFolders) {
                          "title = Snow Story — 雪の話\n"
                          "version = 1.2.0~beta1\n"
                          "author = Ann Author <ann@example.org>\n"
-                         "icon = resource/img/system/icon.png\n",
+                         "icon = resource/img/system/icon.png\n"
+                         "summary = A winter night's walk\n"
+                         "license = CC-BY-4.0 OR (MIT AND OFL-1.1)\n",
                          &s, &notes))
       << NotesText(notes);
   EXPECT_EQ(s.id, "org.example.Snow_Story2");
@@ -60,6 +62,8 @@ TEST(StorySettings, AStoryNamesItselfAndItsFolders) {
   EXPECT_EQ(s.version, "1.2.0~beta1");
   EXPECT_EQ(s.author, "Ann Author <ann@example.org>");
   EXPECT_EQ(s.icon, "resource/img/system/icon.png");
+  EXPECT_EQ(s.summary, "A winter night's walk");
+  EXPECT_EQ(s.license, "CC-BY-4.0 OR (MIT AND OFL-1.1)");
   // The player's folders take the story's id; without one they are Hollowmere's.
   EXPECT_EQ(StoryFolderName(s), "org.example.Snow_Story2");
   EXPECT_EQ(StoryFolderName(StorySettings{}), "hollowmere");
@@ -75,6 +79,8 @@ TEST(StorySettings, AStoryNamesItselfAndItsFolders) {
       {"version = .1", SettingsError, "version must"},
       {"icon = /usr/share/icon.png", SettingsError, "PNG picture inside the game folder"},
       {"icon = resource/img/icon.svg", SettingsError, "PNG picture inside the game folder"},
+      {"license = <a href=x>", SettingsError, "SPDX"},
+      {"license = CC-BY-4.0, MIT", SettingsError, "SPDX"},
   };
   for (const BadLine& c : cases) {
     StorySettings bad;
@@ -86,6 +92,7 @@ TEST(StorySettings, AStoryNamesItselfAndItsFolders) {
     EXPECT_EQ(StoryFolderName(bad), "hollowmere") << c.text;
     EXPECT_EQ(bad.version, "") << c.text;
     EXPECT_EQ(bad.icon, "") << c.text;
+    EXPECT_EQ(bad.license, "") << c.text;
   }
 }
 

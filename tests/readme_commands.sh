@@ -27,6 +27,8 @@ if [ "${#commands[@]}" -lt 3 ]; then
   echo "FAIL: the README lists ${#commands[@]} story-tool commands; expected build, check and walk"
   exit 1
 fi
+# The README's package step asks for the author's address, in story.ini or these.
+export DEBFULLNAME="README Reader" DEBEMAIL="reader@example.org"
 fail=0
 for c in "${commands[@]}"; do
   (cd "$work" && bash -c "$c") > "$work/.out" 2>&1

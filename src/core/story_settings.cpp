@@ -144,6 +144,25 @@ bool ReadIcon(const std::string& v, StorySettings* s, std::string* why) {
   return true;
 }
 
+bool ReadSummary(const std::string& v, StorySettings* s, std::string*) {
+  s->summary = v;
+  return true;
+}
+
+// An SPDX licence expression: identifiers, '+', '.', '-', parentheses and the
+// words AND, OR and WITH between them.
+bool ReadLicense(const std::string& v, StorySettings* s, std::string* why) {
+  bool ok = true;
+  for (char c : v)
+    ok = ok && (Alnum(c) || c == '.' || c == '-' || c == '+' || c == ' ' || c == '(' || c == ')');
+  if (!ok) {
+    *why = "license must be an SPDX licence expression such as CC-BY-4.0 or MIT";
+    return false;
+  }
+  s->license = v;
+  return true;
+}
+
 struct Key {
   const char* name;
   bool (*read)(const std::string& value, StorySettings* s, std::string* why);
@@ -158,6 +177,8 @@ const Key kKeys[] = {
     {"version", ReadVersion},
     {"author", ReadAuthor},
     {"icon", ReadIcon},
+    {"summary", ReadSummary},
+    {"license", ReadLicense},
 };
 constexpr int kKeyCount = (int)(sizeof kKeys / sizeof kKeys[0]);
 

@@ -29,11 +29,15 @@ struct StorySettings {
   // read, and its desktop entry and packages; the title of its window and
   // menu entry; its version; its author ("Name <mail@example.org>"); and its
   // icon, a PNG inside the game folder. Empty: the game's own (Hollowmere's).
+  // The summary (one line saying what the story is) and the licence (an SPDX
+  // expression, "CC-BY-4.0") describe it in its desktop entry and packages.
   std::string id;
   std::string title;
   std::string version;
   std::string author;
   std::string icon;
+  std::string summary;
+  std::string license;
 };
 
 // The name of the story's own folders for the player's files: its id

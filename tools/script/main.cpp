@@ -6,6 +6,7 @@
 //   graph DIR [-o FILE]            the story's map as Graphviz DOT, and SVG through dot
 //   new DIR                        make a small playable story to start from
 //   commands                       the list of script commands, as Markdown
+//   package STORY --deb|--zip      the story with the engine as a Debian package or a Windows zip
 // With --source, diagnostics name the UTF-8 source of each compiled script. Every command
 // takes --help; the tool takes --help and --version.
 #include <dirent.h>
@@ -37,6 +38,7 @@
 #include "script/compile.h"
 #include "script/diagnostics.h"
 #include "script/graph.h"
+#include "script/package.h"
 #include "script/script_file.h"
 #include "script/strings.h"
 #include "script/walk.h"
@@ -54,6 +56,7 @@ const char* const kUsage =
     "       hollowmere-script graph GAME_DIR [-o MAP.svg|MAP.dot]\n"
     "       hollowmere-script new DIR\n"
     "       hollowmere-script commands\n"
+    "       hollowmere-script package STORY --deb|--zip [-o DIR] [--engine PATH]\n"
     "       hollowmere-script strings extract STORY [-o FILE.pot] [--update FILE.po]\n"
     "       hollowmere-script strings build STORY --po FILE.po -o DIR\n"
     "       hollowmere-script COMMAND --help\n";
@@ -85,6 +88,15 @@ const OptionRule kNewOptions[] = {
     {"--help", nullptr, "print this help and exit"},
 };
 const OptionRule kCommandsOptions[] = {
+    {"--help", nullptr, "print this help and exit"},
+};
+const OptionRule kPackageOptions[] = {
+    {"--deb", nullptr, "a Debian package (.deb): needs dpkg-dev and binutils"},
+    {"--zip", nullptr, "a Windows zip: needs --engine, the engine's Windows folder"},
+    {"-o", "DIR", "the folder the package goes to (default: the current folder)"},
+    {"--engine", "PATH",
+     "the engine: for --deb its game program (default: hollowmere beside this tool), for "
+     "--zip its Windows folder (hollowmere.exe and its DLLs)"},
     {"--help", nullptr, "print this help and exit"},
 };
 const OptionRule kToolOptions[] = {
@@ -121,6 +133,10 @@ const CommandInfo kCommands[] = {
      "-o DIR",
      "take a story's translatable texts into a PO file, or build a translated story from one",
      HOLLOWMERE_OPTIONS(kCommandsOptions)},
+    {"package", "package STORY --deb|--zip [-o DIR] [--engine PATH]",
+     "the story with the engine's game, named by its story.ini, as a Debian package or a "
+     "Windows zip",
+     HOLLOWMERE_OPTIONS(kPackageOptions)},
 };
 #undef HOLLOWMERE_OPTIONS
 
@@ -527,6 +543,39 @@ bool IsEmptyOrMissing(const std::string& dir) {
   return empty;
 }
 
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// A new story's settings: its own id and title, made from its folder's name, so that its
+// players' files and its packages are its own from the start.
+std::string NewStorySettings(const std::string& folderName) {
+  std::string word;
+  bool upper = true;
+  for (char ch : folderName) {
+    const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    const bool digit = ch >= '0' && ch <= '9';
+    if (!letter && !digit) {
+      upper = true;
+      continue;
+    }
+    if (word.empty() && !letter) continue;
+    word += upper && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    upper = false;
+  }
+  if (word.empty()) word = "MyStory";
+  return "# The story's settings: see \"The story settings file\" in the language reference.\n"
+         "# The id names the players' folders for saves and preferences, the menu entry and\n"
+         "# the packages: change it to a name of your own now, and keep it afterwards.\n"
+         "id = org.example." +
+         word + "\ntitle = " + word + "\nversion = 0.1\n" +
+         "# summary = one line saying what the story is\n"
+         "# author = Your Name <you@example.org>\n"
+         "# license = CC-BY-4.0\n";
+}
+
 int RunNew(const CommandInfo& c, const std::vector<std::string>& args) {
   ParsedCommandLine command;
   int exitCode = 0;
@@ -551,6 +600,12 @@ int RunNew(const CommandInfo& c, const std::vector<std::string>& args) {
     return 1;
   }
   MakeFolders(dir + "/game/savedata");
+  if (!IsRegularFile(dir + "/game/" + kStorySettingsFile) &&
+      !WriteTextFile(dir + "/game/" + kStorySettingsFile, NewStorySettings(BaseName(dir)))) {
+    fprintf(stderr, "%s/game/%s: cannot write: %s\n", dir.c_str(), kStorySettingsFile,
+            strerror(errno));
+    return 1;
+  }
   // Commands that work as printed: the programs beside this one, by their full path.
   const std::string here = ProgramFolder();
 #ifdef _WIN32
@@ -573,6 +628,8 @@ int RunNew(const CommandInfo& c, const std::vector<std::string>& args) {
   printf("  %s build %s/scripts/*.txt -o %s/game/resource/text\n", tool.c_str(), d, d);
   printf("  %s check --source %s/scripts %s/game\n", tool.c_str(), d, d);
   printf("  %s walk --source %s/scripts %s/game\n", tool.c_str(), d, d);
+  printf("Its name, version and author are in %s/game/story.ini; package it for players:\n", d);
+  printf("  %s package %s --deb\n", tool.c_str(), d);
   printf("The script language is described in %s\n", FindReference().c_str());
   return 0;
 }
@@ -787,6 +844,48 @@ int RunCommands(const CommandInfo& c, const std::vector<std::string>& args) {
   return 0;
 }
 
+// The engine's licence: installed beside the tool (share/doc/hollowmere/copyright, or
+// LICENSE.txt beside a Windows zip's programs), else the source tree's it was built from.
+std::string FindEngineLicence() {
+  std::vector<std::string> candidates;
+  const std::string here = ProgramFolder();
+  if (!here.empty()) {
+    candidates.push_back(here + "/../share/doc/hollowmere/copyright");
+    candidates.push_back(here + "/LICENSE.txt");
+  }
+#ifdef HOLLOWMERE_SOURCE_LICENSE
+  candidates.push_back(HOLLOWMERE_SOURCE_LICENSE);
+#endif
+  for (const std::string& c : candidates)
+    if (IsRegularFile(c)) return c;
+  return std::string();
+}
+
+int RunPackage(const CommandInfo& c, const std::vector<std::string>& args) {
+  ParsedCommandLine command;
+  int exitCode = 0;
+  if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
+  if (command.operands.size() != 1) return CommandUsage(c, "give one STORY folder");
+  const bool deb = command.Has("--deb"), zip = command.Has("--zip");
+  if (deb == zip) return CommandUsage(c, "give one of --deb and --zip");
+  PackageRequest request;
+  request.story = command.operands[0];
+  while (request.story.size() > 1 && request.story.back() == '/') request.story.pop_back();
+  request.outDir = command.Value("-o", ".");
+  request.engineLicence = FindEngineLicence();
+  if (zip) {
+    request.engine = command.Value("--engine");
+    if (!MakeFolders(request.outDir)) {
+      fprintf(stderr, "%s: cannot create the output folder: %s\n", request.outDir.c_str(),
+              strerror(errno));
+      return 1;
+    }
+    return PackageZip(request);
+  }
+  request.engine = command.Value("--engine", ProgramFolder() + "/hollowmere");
+  return PackageDeb(request);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -805,7 +904,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   using Runner = int (*)(const CommandInfo&, const std::vector<std::string>&);
-  const Runner runners[] = {RunBuild, RunCheck, RunWalk, RunGraph, RunNew, RunCommands, RunStrings};
+  const Runner runners[] = {RunBuild, RunCheck,    RunWalk,    RunGraph,
+                            RunNew,   RunCommands, RunStrings, RunPackage};
   for (size_t i = 0; i < sizeof kCommands / sizeof kCommands[0]; ++i) {
     if (first == kCommands[i].name) return runners[i](kCommands[i], args);
   }
