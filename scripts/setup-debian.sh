@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libmpg123-dev zlib1g-dev
+  libvorbis-dev libopusfile-dev opus-tools
   fonts-ipaexfont-gothic fonts-vlgothic fonts-ipafont-gothic fontconfig
   fonts-sil-gentium-basic fonts-nanum
   libgtest-dev libgmock-dev

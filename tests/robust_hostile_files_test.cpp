@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/sound_check.h"
 #include "platform/trace.h"
 #include "support/game_folder.h"
 #include "support/headless_kit.h"
@@ -117,7 +118,9 @@ TEST_F(HostileFiles, PicturesArePngsOfASaneSizeJudgedByTheirHeader) {
   EXPECT_EQ(h, 3);
 }
 
-TEST_F(HostileFiles, SoundsAreMp3OrWavByContentAndBounded) {
+TEST_F(HostileFiles, SoundsArePlayableByContentAndBounded) {
+  const std::string notPlayable = std::string("not an ") + kPlayableSoundFormats + " sound";
+  const char* const unknown = notPlayable.c_str();
   const struct {
     const char* what;
     std::string bytes;
@@ -125,11 +128,10 @@ TEST_F(HostileFiles, SoundsAreMp3OrWavByContentAndBounded) {
   } cases[] = {
       // A ProTracker module: its mark sits at byte 1080; the game never hands
       // it to a tracker decoder.
-      {"tracker module", std::string(1080, '\0') + "M.K." + std::string(1024, '\x01'),
-       "not an MP3 or WAV"},
-      {"extended module", "Extended Module: loop" + std::string(400, '\x02'), "not an MP3 or WAV"},
-      {"Ogg stream", "OggS" + std::string(200, '\0'), "not an MP3 or WAV"},
-      {"MIDI", "MThd" + std::string(100, '\0'), "not an MP3 or WAV"},
+      {"tracker module", std::string(1080, '\0') + "M.K." + std::string(1024, '\x01'), unknown},
+      {"extended module", "Extended Module: loop" + std::string(400, '\x02'), unknown},
+      {"Ogg stream", "OggS" + std::string(200, '\0'), unknown},
+      {"MIDI", "MThd" + std::string(100, '\0'), unknown},
       // 61 s of 8 kHz 8-bit mono is 488 KB on the disk and 10.8 MB decoded:
       // refused before it is converted.
       {"WAV longer than a minute", Wav(61000, 8000), "longer than 60 s"},
@@ -163,6 +165,11 @@ TEST_F(HostileFiles, SniffingTellsSoundsApartByTheirFirstBytes) {
       {std::string("RIFF\0\0\0\0WAVE", 12), SoundFormatWav},
       {std::string("RIFF\0\0\0\0AVI ", 12), SoundFormatUnknown},
       {"OggS", SoundFormatUnknown},
+#ifdef HOLLOWMERE_OGG
+      {"OggS" + std::string(24, '\0') + "\x01vorbis" + std::string(8, '\0'), SoundFormatVorbis},
+      {"OggS" + std::string(24, '\0') + "OpusHead" + std::string(8, '\0'), SoundFormatOpus},
+      {"OggS" + std::string(24, '\0') + "Speex   " + std::string(8, '\0'), SoundFormatUnknown},
+#endif
       {"", SoundFormatUnknown},
   };
   for (const auto& c : cases) {

@@ -255,10 +255,18 @@ TEST(ToolsScriptCheck, SoundsTheGameDoesNotPlayAreErrors) {
     std::string line;
     std::string message;  // empty: no diagnostic
   } cases[] = {
+#ifdef HOLLOWMERE_OGG
+      // A game built with the Ogg decoders plays both, whatever the file's name says.
+      {"Ogg Vorbis voice named .mp3", "#M,ogg.mp3,4", ""},
+      {"Opus music", "#V,opus.ogg,1,50", ""},
+      {"FLAC named .wav", "#M,flac.wav,0",
+       "is an FLAC file; the game plays MP3, WAV, Ogg Vorbis or Opus"},
+#else
       {"Ogg Vorbis voice named .mp3", "#M,ogg.mp3,4",
        "is an Ogg Vorbis file; the game plays MP3 or WAV"},
       {"Opus music", "#V,opus.ogg,1,50", "is an Ogg Opus file"},
       {"FLAC named .wav", "#M,flac.wav,0", "is an FLAC file"},
+#endif
       {"text named .mp3", "#M,text.mp3,0", "is no sound the game knows"},
       {"WAV named .mp3 plays", "#M,wave.mp3,0", ""},
       {"MP3 with a tag plays", "#M,tagged.mp3,2", ""},

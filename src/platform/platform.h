@@ -184,7 +184,7 @@ void GetEntryComposition(char* out, int size);
 void CloseTextEntry(const char* text);
 
 // --- Sound -------------------------------------------------------------------
-int LoadSound(const char* path);  // MP3 (or WAV/OGG); -1 on failure
+int LoadSound(const char* path);  // MP3, WAV, Ogg Vorbis or Opus; -1 on failure
 int PlaySound(int sound, int playMode, int fromStart = 1);
 int StopSound(int sound);
 int IsSoundPlaying(int sound);              // 1, 0, or -1 for a bad handle

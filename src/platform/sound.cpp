@@ -1,13 +1,14 @@
-// Sounds through SDL_mixer (the audio device opens with the first sound). Sounds are MP3 or WAV,
-// told apart by their first bytes whatever their names say; anything else (an OGG, a tracker
-// module) is refused with a message on standard error. The game decodes them itself, never through
-// the mixer's own loaders, and no load decodes more than kMaxDecodedMillis of sound. Short sounds
-// are decoded whole when loaded and play as mixer chunks; many sounds and several loops play at
-// once, and one handle can play up to three times over itself. Long MP3s (music) are never held
-// decoded: each play of one decodes its file as the device asks for samples, and all such plays are
-// mixed together in the mixer's music hook, so several looping tracks can sound at once. With no
-// audio device the game runs silently, and says so on standard error: loads still give handles and
-// "playing" follows the clock.
+// Sounds through SDL_mixer (the audio device opens with the first sound). Sounds are MP3, WAV,
+// Ogg Vorbis or Ogg Opus (the last two where the game is built with their decoders,
+// sound_ogg.h), told apart by their first bytes whatever their names say; anything else (FLAC,
+// a tracker module) is refused with a message on standard error. The game decodes them itself,
+// never through the mixer's own loaders, and no load decodes more than kMaxDecodedMillis of sound.
+// Short sounds are decoded whole when loaded and play as mixer chunks; many sounds and several
+// loops play at once, and one handle can play up to three times over itself. Long MP3s (music) are
+// never held decoded: each play of one decodes its file as the device asks for samples, and all
+// such plays are mixed together in the mixer's music hook (long Ogg sounds likewise), so several
+// looping tracks can sound at once. With no audio device the game runs silently, and says so on
+// standard error: loads still give handles and "playing" follows the clock.
 //
 // Under the virtual clock a sound plays for its decoded length measured on
 // that clock (looped sounds until stopped), so IsSoundPlaying is the same on
@@ -24,6 +25,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/sound_ogg.h"
 
 namespace {
 
@@ -132,6 +134,9 @@ struct StreamSlot {
   int volume = SDL_MIX_MAXVOLUME;
   mpg123_handle* decoder = nullptr;
   int fd = -1;  // the file the decoder reads
+#ifdef HOLLOWMERE_OGG
+  OggSound* ogg = nullptr;  // an Ogg sound's decoder, in place of the MP3's
+#endif
 };
 // The streamed plays now running, and the lock both threads take to change them.
 struct StreamTable {
@@ -143,6 +148,21 @@ StreamTable streamTable;
 // Fills out with up to len bytes of the slot's sound; returns the bytes.
 int DecodeInto(StreamSlot& s, Uint8* out, int len) {
   int filled = 0;
+#ifdef HOLLOWMERE_OGG
+  if (s.ogg) {
+    for (int rewinds = 0; filled < len && rewinds < 2;) {
+      const int got = ReadOggSound(s.ogg, out + filled, len - filled);
+      filled += got;
+      if (got > 0) continue;
+      if (!s.loop || !RewindOggSound(s.ogg)) {
+        s.ended = true;
+        break;
+      }
+      rewinds++;  // an empty sound must not spin here
+    }
+    return filled;
+  }
+#endif
   for (int rewinds = 0; filled < len && rewinds < 2;) {
     size_t got = 0;
     int rc = mpg123_read(s.decoder, out + filled, (size_t)(len - filled), &got);
@@ -165,7 +185,11 @@ void MixStreams(void*, Uint8* stream, int len) {
   static Uint8 buffer[16384];
   if (!streamTable.streamLock || SDL_LockMutex(streamTable.streamLock) != 0) return;
   for (StreamSlot& s : streamTable.streams) {
-    if (!s.busy || s.ended || !s.decoder) continue;
+    bool decoder = s.decoder != nullptr;
+#ifdef HOLLOWMERE_OGG
+    decoder = decoder || s.ogg != nullptr;
+#endif
+    if (!s.busy || s.ended || !decoder) continue;
     for (int at = 0; at < len && !s.ended;) {
       int want = len - at < (int)sizeof buffer ? len - at : (int)sizeof buffer;
       int got = DecodeInto(s, buffer, want);
@@ -178,11 +202,22 @@ void MixStreams(void*, Uint8* stream, int len) {
 }
 
 // Starts a streamed play; -1 when no slot or decoder could be had.
-int StartStream(const std::string& path, bool loop, int volume) {
+int StartStream(const std::string& path, SoundFormat kind, bool loop, int volume) {
   DeviceFormat f;
   if (!streamTable.streamLock || !DeviceFormatNow(&f)) return -1;
   Mp3File file;
+#ifdef HOLLOWMERE_OGG
+  OggSound* ogg = nullptr;
+  if (kind == SoundFormatVorbis || kind == SoundFormatOpus) {
+    ogg = OpenOggSound(path, kind, f.rate, f.channels);
+    if (!ogg) return -1;
+  } else if (!OpenMp3(path, f, &file)) {
+    return -1;
+  }
+#else
+  (void)kind;
   if (!OpenMp3(path, f, &file)) return -1;
+#endif
   SDL_LockMutex(streamTable.streamLock);
   int slot = -1;
   for (int i = 0; i < kMaxStreams && slot < 0; i++)
@@ -194,9 +229,17 @@ int StartStream(const std::string& path, bool loop, int volume) {
     streamTable.streams[slot].volume = volume;
     streamTable.streams[slot].decoder = file.decoder;
     streamTable.streams[slot].fd = file.fd;
+#ifdef HOLLOWMERE_OGG
+    streamTable.streams[slot].ogg = ogg;
+#endif
   }
   SDL_UnlockMutex(streamTable.streamLock);
-  if (slot < 0) CloseMp3(&file);
+  if (slot < 0) {
+    CloseMp3(&file);
+#ifdef HOLLOWMERE_OGG
+    CloseOggSound(ogg);
+#endif
+  }
   return slot;
 }
 
@@ -206,9 +249,15 @@ void StopStream(int slot) {
   Mp3File file;
   file.decoder = streamTable.streams[slot].decoder;
   file.fd = streamTable.streams[slot].fd;
+#ifdef HOLLOWMERE_OGG
+  OggSound* ogg = streamTable.streams[slot].ogg;
+#endif
   streamTable.streams[slot] = StreamSlot{};
   SDL_UnlockMutex(streamTable.streamLock);
   if (file.decoder) CloseMp3(&file);
+#ifdef HOLLOWMERE_OGG
+  CloseOggSound(ogg);
+#endif
 }
 
 bool StreamSounding(int slot) {
@@ -238,8 +287,9 @@ struct Play {
 
 struct SoundEntry {
   Mix_Chunk* chunk = nullptr;  // null when streamed or there is no audio device
-  bool streamed = false;       // a long MP3 decoded as it plays
+  bool streamed = false;       // a long MP3 or Ogg sound decoded as it plays
   std::string file;            // the file's path, to open a stream
+  SoundFormat kind = SoundFormatUnknown;
   int volume = MIX_MAX_VOLUME;
   std::string name;
   int lengthMillis = 0;
@@ -436,6 +486,14 @@ SoundFormat SniffSound(const unsigned char* head, size_t size) {
   if (size >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0)
     return SoundFormatWav;
   if (size >= 3 && memcmp(head, "ID3", 3) == 0) return SoundFormatMp3;
+#ifdef HOLLOWMERE_OGG
+  // An Ogg stream's first page (27 bytes and one lacing value), then the codec's first
+  // packet: Opus's "OpusHead" or Vorbis's identification header.
+  if (size >= 36 && memcmp(head, "OggS", 4) == 0) {
+    if (memcmp(head + 28, "OpusHead", 8) == 0) return SoundFormatOpus;
+    if (memcmp(head + 28, "\x01vorbis", 7) == 0) return SoundFormatVorbis;
+  }
+#endif
   // An MPEG audio frame header: the sync bits, layer not 0, a bit rate index
   // not 15 and a sample rate index not 3.
   if (size >= 4 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0 &&
@@ -446,6 +504,9 @@ SoundFormat SniffSound(const unsigned char* head, size_t size) {
 
 const char* UnplayedSoundFormat(const unsigned char* head, size_t size) {
   if (!head) return nullptr;
+#ifdef HOLLOWMERE_OGG
+  if (SniffSound(head, size) != SoundFormatUnknown) return nullptr;
+#endif
   if (size >= 36 && memcmp(head, "OggS", 4) == 0) {
     if (memcmp(head + 28, "OpusHead", 8) == 0) return "Ogg Opus";
     if (memcmp(head + 29, "vorbis", 6) == 0) return "Ogg Vorbis";
@@ -458,6 +519,47 @@ const char* UnplayedSoundFormat(const unsigned char* head, size_t size) {
 }
 
 namespace {
+
+#ifdef HOLLOWMERE_OGG
+// An Ogg Vorbis or Opus sound: measured from its file, decoded whole when short and a
+// device plays it (at most the bound), else decoded as it plays.
+bool LoadOggFile(const std::string& native, SoundFormat kind, const DeviceFormat& format,
+                 bool device, SoundEntry* entry) {
+  OggSound* ogg = OpenOggSound(native, kind, format.rate, format.channels);
+  const int millis = ogg ? OggSoundMillis(ogg) : -1;
+  if (millis <= 0) {
+    fprintf(stderr, "hollowmere: %s: not a whole %s sound; not loaded\n", native.c_str(),
+            kind == SoundFormatOpus ? "Ogg Opus" : "Ogg Vorbis");
+    CloseOggSound(ogg);
+    return false;
+  }
+  entry->kind = kind;
+  entry->file = native;
+  if (platformConfig.headless || !device || millis > kStreamMillis) {
+    CloseOggSound(ogg);
+    entry->lengthMillis = millis;
+    entry->streamed = device && !platformConfig.headless;
+    return true;
+  }
+  const long long most = MaxDecodedBytes(format);
+  Uint8* samples = (Uint8*)SDL_malloc((size_t)most);
+  long long filled = 0;
+  for (int guard = 0; samples && filled < most && guard < 1 << 20; guard++) {
+    const int want = most - filled < (1 << 16) ? (int)(most - filled) : 1 << 16;
+    const int got = ReadOggSound(ogg, samples + filled, want);
+    if (got <= 0) break;
+    filled += got;
+  }
+  CloseOggSound(ogg);
+  if (!samples || filled <= 0) {
+    SDL_free(samples);
+    return false;
+  }
+  entry->chunk = ChunkOf(samples, (Uint32)filled);
+  entry->lengthMillis = DecodedMillis(entry->chunk);
+  return entry->chunk != nullptr;
+}
+#endif
 
 // Loads a sound file into entry: sniffed, bounded, decoded or measured.
 bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
@@ -502,6 +604,11 @@ bool LoadSoundFile(const std::string& native, SoundEntry* entry) {
     entry->lengthMillis = DecodedMillis(entry->chunk);
     return entry->chunk != nullptr;
   }
+#ifdef HOLLOWMERE_OGG
+  if (kind == SoundFormatVorbis || kind == SoundFormatOpus)
+    return LoadOggFile(native, kind, format, device, entry);
+#endif
+  entry->kind = kind;
   Mp3File file;
   if (!OpenMp3(native, format, &file)) {
     if (size > kMaxSoundFileBytes)
@@ -643,7 +750,7 @@ int PlaySound(int sound, int playMode, int) {
   p.startMillis = NowMillis();
   if (platform.audioOpen && s->chunk)
     p.channel = Mix_PlayChannelTimed(-1, s->chunk, loop ? -1 : 0, -1);
-  if (platform.audioOpen && s->streamed) p.stream = StartStream(s->file, loop, s->volume);
+  if (platform.audioOpen && s->streamed) p.stream = StartStream(s->file, s->kind, loop, s->volume);
   return 0;
 }
 
