@@ -43,6 +43,54 @@ TEST(ReplayStart, StartsTheStoryAtTheGivenLine) {
   }
 }
 
+// --start shows the stage a player would see at the line: the lines before it are read in
+// order, and what they leave (the background, characters and overlays, the music, the
+// snow, the window and the speaker) is put up at once. A label line starts after itself;
+// a line past the end is refused, naming the last line.
+TEST(ReplayStart, RebuildsTheStageTheLinesBeforeItLeave) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  for (const char* picture :
+       {"resource/img/bg/bgstation.png", "resource/img/bg/bglake.png", "resource/img/chara/cha.png",
+        "resource/img/chara/chb.png", "resource/img/chara2/chface.png"})
+    folder.WritePng(picture, 64, 64);
+  folder.WriteSound("resource/bgm/BGM04.mp3");
+  folder.WriteScript("text0", {"#W,0,0", "#b,0,station,0", "#c,a,0,0", "#M,04.mp3,1", "#N,0,ミオ",
+                               "一行目。#w", "#b,1,lake,30", "#c,a,0,6", "#c,b,1,0", "#f,face,1,0",
+                               "#E,7,2", "#M,04.mp3,3", "#s,1", "湖。#w", "#m,0"});
+  struct Case {
+    const char* start;
+    std::string shown;
+    std::vector<std::string> drawn, notDrawn;
+  } cases[] = {
+      {"text0:6",
+       "一行目。",
+       {"DrawImage resource/img/bg/bgstation.png", "DrawImage resource/img/chara/cha.png",
+        "PlaySound resource/bgm/BGM04.mp3 loop", "\"ミオ\""},
+       {"bglake", "chb.png"}},
+      // The label line (13) starts at 14: the lake faded in, a left, b in with its face,
+      // snow, the music stopped.
+      {"text0:13",
+       "湖。",
+       {"DrawImage resource/img/bg/bglake.png", "DrawImage resource/img/chara/chb.png",
+        "DrawImage resource/img/chara2/chface.png", "LoadImage resource/img/effect/snow.png"},
+       {"DrawImage resource/img/chara/cha.png", "PlaySound resource/bgm/BGM04.mp3", "一行目。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const ReplayResult r = folder.Replay("60 close\n", {"--start", c.start});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(Shows(r, c.shown)) << r.trace.substr(0, 3000);
+    for (const std::string& d : c.drawn) EXPECT_FALSE(r.grep(d).empty()) << d;
+    for (const std::string& d : c.notDrawn) EXPECT_TRUE(r.grep(d).empty()) << d;
+  }
+  const ReplayResult past = folder.Replay("10 close\n", {"--start", "text0:16"});
+  EXPECT_EQ(past.exitCode, 2);
+  EXPECT_TRUE(past.trace.empty());
+  EXPECT_NE(past.stderrText.find("text0 has 15 lines; the last is line 15"), std::string::npos)
+      << past.stderrText;
+}
+
 // The frames at which a trace line holding `needle` was written.
 std::vector<int> FramesOf(const ReplayResult& r, const std::string& needle) {
   std::vector<int> frames;

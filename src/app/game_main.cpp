@@ -114,6 +114,14 @@ int main(int argc, char** argv) {
 #endif
 #endif
   EnterGameFolder(HOLLOWMERE_DATA_DIR);
-  if (!startScript.empty()) SetFrameObserver(StartAfterFirstFrame);
+  if (!startScript.empty()) {
+    const std::string problem = StartLineProblem(startScript, startLine);
+    if (!problem.empty()) {
+      fprintf(stderr, "hollowmere: --start %s:%d: %s\n", startScript.c_str(), startLine + 1,
+              problem.c_str());
+      return kExitUsage;
+    }
+    SetFrameObserver(StartAfterFirstFrame);
+  }
   return RunGame();
 }

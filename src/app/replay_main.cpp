@@ -233,6 +233,12 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     FileClose(file);
+    const std::string problem = StartLineProblem(startScript, startLine);
+    if (!problem.empty()) {
+      fprintf(stderr, "hollowmere-replay: --start %s:%d: %s\n", startScript.c_str(), startLine + 1,
+              problem.c_str());
+      return kExitUsage;
+    }
   }
   StartReplay(log, options);
   if (cacheReportEvery > 0 || !startScript.empty()) SetFrameObserver(AfterFrame);

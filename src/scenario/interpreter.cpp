@@ -265,8 +265,13 @@ void ResetInterpreter() {
 }
 
 void RunCommand(int lineIndex) {
+  if (!ReadCommandFields(lineIndex)) return;
+  ExecuteCommand(static_cast<unsigned char>(interp.fields[0][0]));
+}
+
+bool ReadCommandFields(int lineIndex) {
   ClearFields();
-  if (lineIndex < 0 || lineIndex >= kScriptLines) return;
+  if (lineIndex < 0 || lineIndex >= kScriptLines) return false;
   // Fields are separated by single commas; a '/' or the end of the line ends
   // the command. Bytes past a field's 19 and fields past the fifth are dropped.
   int field = 0;
@@ -286,7 +291,7 @@ void RunCommand(int lineIndex) {
       pos += 1;
     }
   }
-  ExecuteCommand(static_cast<unsigned char>(interp.fields[0][0]));
+  return true;
 }
 
 bool JumpToLabel(unsigned char label, JumpMode mode) {

@@ -13,7 +13,11 @@ enum JumpMode {
 
 void StepScript();
 void ResetInterpreter();
+// Runs the command at interp.column of the line: its fields are read into
+// interp.fields (the command character first), then it is carried out.
 void RunCommand(int lineIndex);
+// Only reads the fields, as RunCommand does; false for a line outside the store.
+bool ReadCommandFields(int lineIndex);
 // Returns true when a label line was found (line now indexes it).
 bool JumpToLabel(unsigned char label, JumpMode mode);
 

@@ -20,6 +20,7 @@
 #include "scenario/backlog.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
+#include "scenario/stage_preview.h"
 #include "scenario/story_place.h"
 #include "scenario/text_window.h"
 #include "shell/endings_screen.h"
@@ -197,4 +198,17 @@ void RunTitle() {
 
 void StartStoryAt(const char* scriptName, int line) {
   StartStory(scriptName, line, false);
+  if (shell.currentScene != SceneStory) return;  // the script could not be loaded
+  // A label line starts the story at the line after it; the stage is the one
+  // the script's lines before the start leave.
+  if (IsLabelLine(interp.line)) interp.line += 1;
+  RebuildStageBefore(interp.line);
+}
+
+std::string StartLineProblem(const std::string& scriptName, int line) {
+  const int lines = CountScriptLines(scriptName.c_str());
+  if (lines < 0) return "resource/text/" + scriptName + ".txt cannot be read";
+  if (line < lines) return "";
+  return scriptName + " has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         (lines > 0 ? "; the last is line " + std::to_string(lines) : std::string());
 }
