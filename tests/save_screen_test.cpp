@@ -159,7 +159,7 @@ TEST_F(SaveScreen, TheOverwriteMessageTypesThenThePromptDecides) {
     std::string frames;
     for (int f = 0; f < 3 * 19 + 3 && saveScreen.dialogState != 2; ++f) frames += Frame();
     ASSERT_EQ(saveScreen.dialogState, 2) << c.name;
-    EXPECT_STREQ(systemMessage.messageBuffer, SystemMessages[2]) << c.name;
+    EXPECT_STREQ(systemMessage.messageBuffer, SystemMessage(2)) << c.name;
     const std::string prompt = Frame();
     EXPECT_NE(prompt.find("DrawImage 0 612 550 t=1"), std::string::npos) << c.name << prompt;
     EXPECT_NE(prompt.find("DrawText 612 560"), std::string::npos) << c.name << prompt;

@@ -279,16 +279,16 @@ TEST_F(ClickWaitTest, WindowRecordsDrawOnlyWhenVisible) {
 }
 
 TEST_F(ClickWaitTest, SystemMessagesAreTypedOneCharacterEveryThreeFrames) {
-  EXPECT_EQ(Utf8(SystemMessages[0]), "空白か半角文字が入っています。");
-  EXPECT_EQ(Utf8(SystemMessages[1]), "未入力です。");
-  EXPECT_EQ(Utf8(SystemMessages[2]), "既にデータがあります。上書きしますか？");
-  EXPECT_EQ(Utf8(SystemMessages[3]), "このデータを読み込みますか？");
-  EXPECT_EQ(Utf8(SystemMessages[4]), "読み込めるデータがありません。");
-  EXPECT_EQ(Utf8(SystemMessages[5]), "セーブできませんでした。前のデータはそのままです。");
-  EXPECT_EQ(Utf8(SystemMessages[6]), "このデータは読み込めません。");
-  EXPECT_EQ(Utf8(SystemMessages[7]), "セーブしました。サムネイルは保存できませんでした。");
-  EXPECT_STREQ(SystemMessages[8], "Letters, digits and single spaces only.");  // ASCII
-  EXPECT_STREQ(SystemMessages[9], "");
+  EXPECT_EQ(Utf8(SystemMessage(0)), "空白か半角文字が入っています。");
+  EXPECT_EQ(Utf8(SystemMessage(1)), "未入力です。");
+  EXPECT_EQ(Utf8(SystemMessage(2)), "既にデータがあります。上書きしますか？");
+  EXPECT_EQ(Utf8(SystemMessage(3)), "このデータを読み込みますか？");
+  EXPECT_EQ(Utf8(SystemMessage(4)), "読み込めるデータがありません。");
+  EXPECT_EQ(Utf8(SystemMessage(5)), "セーブできませんでした。前のデータはそのままです。");
+  EXPECT_EQ(Utf8(SystemMessage(6)), "このデータは読み込めません。");
+  EXPECT_EQ(Utf8(SystemMessage(7)), "セーブしました。サムネイルは保存できませんでした。");
+  EXPECT_EQ(Utf8(SystemMessage(8)), "英字と数字、語の間に空白ひとつだけが使えます。");
+  EXPECT_STREQ(SystemMessage(9), "");
 
   systemMessage = SystemMessageState{};
   int position = 0, index = 1, active = 1;

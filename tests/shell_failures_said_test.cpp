@@ -71,7 +71,7 @@ TEST_F(FailuresSaid, ASlotSavedWithoutItsPictureShowsNoneAndSaysSo) {
   renamesBeforeFailure = 0;
   EXPECT_EQ(saveData.index[5].used, 1) << "the save itself was made";
   EXPECT_LE(saveData.index[5].thumbnail, 0) << "an older picture is not shown";
-  const char* said = SystemMessages[saveScreen.dialogMessage];
+  const char* said = SystemMessage(saveScreen.dialogMessage);
   EXPECT_NE(std::strstr(said, ToSjis("サムネイル").c_str()), nullptr) << saveScreen.dialogMessage;
   // Nor after the next start.
   ResetToStory();

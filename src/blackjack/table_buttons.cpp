@@ -4,6 +4,7 @@
 #include "blackjack/cards.h"
 #include "core/input.h"
 #include "core/story_state.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 struct ButtonPlace {
   int x, y, w;
   int key;
-  const char* label;  // Shift-JIS
+  SystemTextId label;
 };
 
 constexpr int kPanelLeft = 636;
@@ -21,12 +22,9 @@ constexpr int kPanelBottom = 570;
 constexpr int kButtonHeight = 24;
 
 const ButtonPlace kButtons[TableButtonCount] = {
-    {642, 426, 68, KeyW, "\x93\x71\x82\xaf\x8b\xe0\x81\x7b"},      // 賭け金＋ (W)
-    {712, 426, 68, KeyS, "\x93\x71\x82\xaf\x8b\xe0\x81\x7c"},      // 賭け金－ (S)
-    {642, 454, 138, KeyEnter, "\x8f\x9f\x95\x89  Enter"},          // 勝負
-    {642, 482, 138, KeyQ, "\x82\xb7\x82\xe8\x91\xd6\x82\xa6  Q"},  // すり替え
-    {642, 510, 138, KeyA, "\x83\x71\x83\x62\x83\x67  A"},          // ヒット
-    {642, 538, 138, KeyD, "\x83\x58\x83\x5e\x83\x93\x83\x68  D"},  // スタンド
+    {642, 426, 68, KeyW, TextTableStakeUp},   {712, 426, 68, KeyS, TextTableStakeDown},
+    {642, 454, 138, KeyEnter, TextTableDeal}, {642, 482, 138, KeyQ, TextTableTrick},
+    {642, 510, 138, KeyA, TextTableHit},      {642, 538, 138, KeyD, TextTableStand},
 };
 
 }  // namespace
@@ -87,7 +85,8 @@ void DrawTableButtons(const TableMoment& now) {
     const unsigned text = hovered   ? MakeColor(255, 220, 140)
                           : enabled ? MakeColor(225, 240, 235)
                                     : MakeColor(80, 110, 100);
-    DrawText(p.x + (p.w - GetTextWidth(p.label)) / 2, p.y + 4, p.label, text);
+    const char* label = SystemText(p.label);
+    DrawText(p.x + (p.w - GetTextWidth(label)) / 2, p.y + 4, label, text);
   }
   SetFontSize(fontBefore);
 }

@@ -11,6 +11,7 @@
 #include "blackjack/table_displays.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 
 TableDrawState tableDraw;
@@ -26,18 +27,6 @@ constexpr int kPivotY = kCardH / 2;
 constexpr int kTrickGaugeFrame = 2;
 constexpr int kTrickGaugeFill = 3;
 
-// "カード合計：%d" (card total) in Shift-JIS.
-const char* const kTotalFormat = "\x83\x4a\x81\x5b\x83\x68\x8d\x87\x8c\x76\x81\x46%d";
-// "￥ %d" in Shift-JIS.
-const char* const kMoneyFormat = "\x81\x8f %d";
-// "練習の一局" (the practice hand), "第%d回戦／全7回" (round n of seven) and
-// "最後の勝負" (the last match) in Shift-JIS.
-const char* const kPracticeText = "\x97\xfb\x8f\x4b\x82\xcc\x88\xea\x8b\xc7";
-const char* const kRoundFormat =
-    "\x91\xe6%d\x89\xf1\x90\xed\x81\x5e\x91\x53"
-    "7"
-    "\x89\xf1";
-const char* const kLastMatchText = "\x8d\xc5\x8c\xe3\x82\xcc\x8f\x9f\x95\x89";
 constexpr int kSecondTableRounds = 7;
 // Right-aligned over the key help, clear of both hands: the dealer's cards fan
 // out to the right edge of the table as they are drawn (up to x 800, y 235),
@@ -64,11 +53,11 @@ void DrawTrickGauge() {
 
 void DrawTexts() {
   const unsigned white = MakeColor(255, 255, 255);
-  DrawTextFormat(60, 75, white, kTotalFormat, cards.dealerHand.total);
-  DrawTextFormat(60, 100, white, kMoneyFormat, purses.dealerChips * 500);
-  DrawTextFormat(85, 480, white, kTotalFormat, cards.playerHand.total);
-  DrawTextFormat(85, 500, white, kMoneyFormat, purses.playerChips * 500);
-  DrawTextFormat(85, 520, white, "Bet: %d", table.bet * 500);
+  DrawTextFormat(60, 75, white, SystemText(TextTableTotal), cards.dealerHand.total);
+  DrawTextFormat(60, 100, white, SystemText(TextTableMoney), purses.dealerChips * 500);
+  DrawTextFormat(85, 480, white, SystemText(TextTableTotal), cards.playerHand.total);
+  DrawTextFormat(85, 500, white, SystemText(TextTableMoney), purses.playerChips * 500);
+  DrawTextFormat(85, 520, white, SystemText(TextTableBet), table.bet * 500);
 }
 
 // Which table this is, above the key help: the practice hand, the round of the
@@ -77,11 +66,11 @@ void DrawRoundCounter() {
   char text[40];
   const int rounds = purses.blackjackRounds;
   if (rounds <= 0) {
-    std::snprintf(text, sizeof text, "%s", kPracticeText);
+    std::snprintf(text, sizeof text, "%s", SystemText(TextTablePractice));
   } else if (rounds <= kSecondTableRounds) {
-    std::snprintf(text, sizeof text, kRoundFormat, rounds);
+    std::snprintf(text, sizeof text, SystemText(TextTableRound), rounds);
   } else {
-    std::snprintf(text, sizeof text, "%s", kLastMatchText);
+    std::snprintf(text, sizeof text, "%s", SystemText(TextTableLastMatch));
   }
   DrawText(kCounterRight - GetTextWidth(text), kCounterY, text, MakeColor(255, 220, 140));
 }

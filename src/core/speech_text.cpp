@@ -2,6 +2,7 @@
 #include "core/speech_text.h"
 
 #include "core/self_voicing.h"
+#include "core/system_text.h"
 #include "platform/cp932.h"
 #include "platform/platform.h"
 
@@ -65,7 +66,7 @@ bool english = false;
 }  // namespace
 
 void SetSpeechTextLanguage(const char* language) {
-  english = language != nullptr && language[0] == 'e' && language[1] == 'n';
+  english = SystemLanguageFor(language) == SystemEnglish;
 }
 
 const char* SpeechString(SpeechTextId id) {

@@ -55,7 +55,8 @@ enum SpeechTextId {
   SpeechTextCount
 };
 
-// The language of the spoken texts: "en" for English, anything else Japanese.
+// The language of the spoken texts: Japanese for "ja", else English (as
+// the system's texts).
 void SetSpeechTextLanguage(const char* language);
 // The text in the current language (UTF-8).
 const char* SpeechString(SpeechTextId id);

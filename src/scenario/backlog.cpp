@@ -18,6 +18,7 @@
 #include "core/preferences.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/choice.h"
 #include "scenario/rollback.h"
@@ -182,8 +183,8 @@ void DrawBacklog() {
     const int line = StoryRowHeight(size);
     SetFontSize(size);
     int y = top;
-    if (entry.voicePath[0] != 0) DrawText(40, y, "\x81\xf4", gold);  // ♪
-    if (ShowsRollbackMark(i)) DrawText(16, y, "\x81\xa9", gold);     // ←, the way back
+    if (entry.voicePath[0] != 0) DrawText(40, y, SystemText(TextBacklogVoiceMark), gold);
+    if (ShowsRollbackMark(i)) DrawText(16, y, SystemText(TextBacklogRollbackMark), gold);
     if (entry.speaker[0] != 0) {
       DrawText(64, y, entry.speaker, gold);
       y += line;

@@ -15,6 +15,7 @@
 #include "core/menu_state.h"
 #include "core/preferences.h"
 #include "core/scene.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/commands.h"
@@ -31,11 +32,6 @@ constexpr int kSkipY = 30;
 constexpr int kSkipStopFrames = 120;
 constexpr int kSkipNoteX = 300;
 constexpr int kSkipNoteY = 36;
-// "未読の文章でスキップを止めました"
-constexpr const char* kSkipStopNote =
-    "\x96\xa2\x93\xc7\x82\xcc\x95\xb6\x8f\xcd\x82\xc5\x83\x58\x83\x4c\x83\x62\x83\x76\x82\xf0"
-    "\x8e\x7e\x82\xdf\x82\xdc\x82\xb5\x82\xbd";
-
 bool ClickPressed() {
   return KeyPressed(KeyEnter) || input.mouseLeftHold == 1;
 }
@@ -84,17 +80,18 @@ void DrawSkipIndicator() {
   const int fontBefore = GetFontSize();  // the text layer keeps its own size
   if (interp.skipMode != 0) {
     SetFontSize(18);
-    DrawText(kSkipX, kSkipY, "SKIP \x81\xe2", MakeColor(255, 220, 140));  // SKIP ≫
+    DrawText(kSkipX, kSkipY, SystemText(TextSkipMark), MakeColor(255, 220, 140));
   }
   if (interp.skipStopFrames > 0) {
     interp.skipStopFrames -= 1;
     SetFontSize(16);
-    const int width = GetTextWidth(kSkipStopNote);
+    const int width = GetTextWidth(SystemText(TextSkipStopped));
     SetBlend(1, 176);
     FillBox(kSkipNoteX - 10, kSkipNoteY - 4, kSkipNoteX + width + 10, kSkipNoteY + 22,
             MakeColor(0, 0, 0));
     SetBlend(0, 0);
-    DrawText(kSkipNoteX, kSkipNoteY, kSkipStopNote, MakeColor(255, 220, 140), MakeColor(1, 1, 1));
+    DrawText(kSkipNoteX, kSkipNoteY, SystemText(TextSkipStopped), MakeColor(255, 220, 140),
+             MakeColor(1, 1, 1));
   }
   SetFontSize(fontBefore);
 }

@@ -3,13 +3,16 @@
 // window until a click dismisses them. Also the script-set name (P).
 #include "scenario/name_entry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/input.h"
 #include "core/preferences.h"
 #include "core/story_settings.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "platform/cp932.h"
 #include "platform/platform.h"
 #include "scenario/name_board.h"
@@ -26,12 +29,6 @@ constexpr int kSlotBytes = 10;
 // The field picture's top-left lies this far left of and above the entry.
 constexpr int kFieldLeft = 8;
 constexpr int kFieldAbove = 5;
-// "旅人" (traveller), as the story's first voice calls the player; in UTF-8, and
-// in Latin letters for a story in another language (each within the eight bytes).
-constexpr char kDefaultName[] = "\x97\xb7\x90\x6c";
-constexpr char kDefaultNameUtf8[] = "\xE6\x97\x85\xE4\xBA\xBA";
-constexpr char kDefaultNameLatin[] = "Traveler";
-
 int InputX() {
   return page.originX;
 }
@@ -40,9 +37,13 @@ int InputY() {
   return page.originY + 28 * (page.currentRow + 1);
 }
 
-const char* DefaultName() {
-  if (GetTextEncoding() != TextUtf8) return kDefaultName;
-  return StoryNameLayout() == NameBoardLatin ? kDefaultNameLatin : kDefaultNameUtf8;
+// The name the story's first voice calls the player, in the letters the
+// entry takes (Latin on a Latin board), in the game's text encoding.
+std::string DefaultName() {
+  const SystemLanguage letters =
+      StoryNameLayout() == NameBoardLatin ? SystemEnglish : SystemJapanese;
+  const std::string utf8 = SystemTextUtf8(letters, TextDefaultName);
+  return GetTextEncoding() == TextUtf8 ? utf8 : Utf8ToCp932(utf8.data(), utf8.size());
 }
 
 bool SlotValid(int slot) {
@@ -221,7 +222,11 @@ void CheckEnteredName() {
   // Nothing typed (a player without an input method, or who only pressed
   // Enter, clicked or pressed a pad's A) takes the default name.
   char* slot = names.slots[nameEntry.slot];
-  if (slot[0] == 0) std::memcpy(slot, DefaultName(), std::strlen(DefaultName()) + 1);
+  if (slot[0] == 0) {
+    const std::string name = DefaultName();
+    std::memcpy(slot, name.c_str(), std::min(name.size() + 1, static_cast<size_t>(kSlotBytes)));
+    slot[kSlotBytes - 1] = 0;
+  }
   const int verdict = ValidateName(names.slots[nameEntry.slot]);
   if (verdict != kNameAccepted) {
     // The wrong text stays in the slot until the player types again.

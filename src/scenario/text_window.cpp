@@ -16,6 +16,7 @@
 #include "core/preferences.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/line_wrap.h"
@@ -26,43 +27,14 @@
 TextPage page;
 SystemMessageState systemMessage;
 
-// Texts of the system messages typed by name entry and the save/load screen:
-// Shift-JIS, but for the ASCII message of a story in Latin letters.
-const char* const SystemMessages[10] = {
-    // 空白か半角文字が入っています。
-    "\x8b\xf3\x94\x92\x82\xa9\x94\xbc\x8a\x70\x95\xb6\x8e\x9a\x82\xaa\x93\xfc\x82\xc1\x82\xc4\x82"
-    "\xa2"
-    "\x82\xdc\x82\xb7\x81\x42",
-    // 未入力です。
-    "\x96\xa2\x93\xfc\x97\xcd\x82\xc5\x82\xb7\x81\x42",
-    // 既にデータがあります。上書きしますか？
-    "\x8a\xf9\x82\xc9\x83\x66\x81\x5b\x83\x5e\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42\x8f"
-    "\xe3"
-    "\x8f\x91\x82\xab\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48",
-    // このデータを読み込みますか？
-    "\x82\xb1\x82\xcc\x83\x66\x81\x5b\x83\x5e\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xdc\x82"
-    "\xb7"
-    "\x82\xa9\x81\x48",
-    // 読み込めるデータがありません。
-    "\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xe9\x83\x66\x81\x5b\x83\x5e\x82\xaa\x82\xa0\x82\xe8\x82"
-    "\xdc"
-    "\x82\xb9\x82\xf1\x81\x42",
-    // セーブできませんでした。前のデータはそのままです。
-    "\x83\x5a\x81\x5b\x83\x75\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd"
-    "\x81\x42\x91\x4f\x82\xcc\x83\x66\x81\x5b\x83\x5e\x82\xcd\x82\xbb\x82\xcc\x82\xdc\x82\xdc"
-    "\x82\xc5\x82\xb7\x81\x42",
-    // このデータは読み込めません。
-    ("\x82\xb1\x82\xcc\x83\x66\x81\x5b\x83\x5e\x82\xcd\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc"
-     "\x82\xb9\x82\xf1\x81\x42"),
-    // セーブしました。サムネイルは保存できませんでした。
-    "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\x83\x54\x83\x80\x83\x6c"
-    "\x83\x43\x83\x8b\x82\xcd\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
-    "\x82\xb5\x82\xbd\x81\x42",
-    // A name refused in a story written in Latin letters (plain ASCII, the same
-    // bytes in either encoding).
-    "Letters, digits and single spaces only.",
-    "",
-};
+// The system messages typed by name entry and the save/load screen, by
+// number: the table's texts from the name's refusal on.
+static_assert(TextMessageNone - TextNameBlankOrHalfWidth + 1 == kSystemMessageCount,
+              "the table holds every system message");
+const char* SystemMessage(int index) {
+  if (index < 0 || index >= kSystemMessageCount) return "";
+  return SystemText(static_cast<SystemTextId>(TextNameBlankOrHalfWidth + index));
+}
 
 namespace {
 
@@ -532,12 +504,13 @@ void TypeSystemMessage(int& position, int& messageIndex, int& active) {
   systemMessage.tick += 1;
   if (systemMessage.tick < 3) return;
   const int bufferBytes = static_cast<int>(sizeof systemMessage.messageBuffer);
-  if (messageIndex < 0 || messageIndex >= 10 || position < 0 || position >= bufferBytes - 1) {
+  if (messageIndex < 0 || messageIndex >= kSystemMessageCount || position < 0 ||
+      position >= bufferBytes - 1) {
     active = 0;
     systemMessage.tick = 0;
     return;
   }
-  const char* message = SystemMessages[messageIndex];
+  const char* message = SystemMessage(messageIndex);
   const unsigned char c = static_cast<unsigned char>(message[position]);
   if (c == 0) {
     active = 0;
@@ -558,7 +531,13 @@ void TypeSystemMessage(int& position, int& messageIndex, int& active) {
 
 void ShowNotice(const char* text, int frames) {
   memset(page.notice, 0, sizeof page.notice);
-  if (text != nullptr) strncpy(page.notice, text, sizeof page.notice - 1);
+  // Whole characters only, as many as the note holds.
+  for (int at = 0; text != nullptr && text[at] != 0;) {
+    const int n = CharBytes(text + at);
+    if (n <= 0 || at + n > static_cast<int>(sizeof page.notice) - 1) break;
+    memcpy(page.notice + at, text + at, static_cast<size_t>(n));
+    at += n;
+  }
   page.noticeFrames = frames < 0 ? 0 : frames;
 }
 

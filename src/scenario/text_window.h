@@ -39,7 +39,7 @@ struct TextPage {
   int namePlateImage = 0;  // drawn under the speaker's name, only while one is named
   int nameFieldImage = 0;  // the box and prompt under a name entry
   WindowRecord windows[3];
-  char notice[100] = {};  // a one-line note at the top of the story
+  char notice[160] = {};  // a one-line note at the top of the story
   int noticeFrames = 0;   // frames it still shows
   // Wrapping (UTF-8 stories): the line whose text is being typed, the
   // characters of it typed so far (names counted as shown), where its rows
@@ -62,7 +62,9 @@ struct SystemMessageState {
   int tick = 0;
 };
 extern SystemMessageState systemMessage;
-extern const char* const SystemMessages[10];  // Shift-JIS (8: ASCII)
+// The system messages by number, in the game's text encoding ("" past the last).
+constexpr int kSystemMessageCount = 10;
+const char* SystemMessage(int index);
 
 // High contrast: the boxes' fill and outline and the speaker's name; body
 // text stays white (21:1 on black, 19:1 on the fill).

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "core/self_voicing.h"
 #include "core/story_state.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "shell/quick_save.h"
@@ -24,23 +25,6 @@ constexpr int kPanelRight = 610;
 constexpr int kPanelBottom = 412;
 constexpr int kFadeBackFrames = 30;
 
-// "ゲームを終了しますか？"
-constexpr const char* kQuitQuestion =
-    "\x83\x51\x81\x5b\x83\x80\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
-// "タイトルに戻りますか？"
-constexpr const char* kTitleQuestion =
-    "\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7\x82\xa9\x81\x48";
-// "クイックセーブをロードしますか？"
-constexpr const char* kQuickLoadQuestion =
-    "\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x5a\x81\x5b\x83\x75\x82\xf0\x83\x8d\x81\x5b\x83\x68"
-    "\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
-// "セーブしていない進行は失われます。"
-constexpr const char* kLossNote =
-    "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x90\x69\x8d\x73\x82\xcd"
-    "\x8e\xb8\x82\xed\x82\xea\x82\xdc\x82\xb7\x81\x42";
-constexpr const char* kYesText = "\x82\xcd\x82\xa2";         // はい
-constexpr const char* kNoText = "\x82\xa2\x82\xa2\x82\xa6";  // いいえ
-
 bool InGame() {
   return shell.currentScene == SceneStory || shell.currentScene == SceneBlackjack;
 }
@@ -48,11 +32,11 @@ bool InGame() {
 const char* Question() {
   switch (confirm.kind) {
     case ConfirmTitle:
-      return kTitleQuestion;
+      return SystemText(TextConfirmTitle);
     case ConfirmQuickLoad:
-      return kQuickLoadQuestion;
+      return SystemText(TextConfirmQuickLoad);
     default:
-      return kQuitQuestion;
+      return SystemText(TextConfirmQuit);
   }
 }
 
@@ -155,16 +139,17 @@ void Draw() {
   const char* question = Question();
   DrawText(400 - GetTextWidth(question) / 2, kPanelTop + 34, question, MakeColor(255, 255, 255));
   SetFontSize(16);
-  DrawText(400 - GetTextWidth(kLossNote) / 2, kPanelTop + 82, kLossNote, MakeColor(150, 160, 185));
-  DrawButton(kConfirmYesLeft, kYesText, confirm.yes != 0);
-  DrawButton(kConfirmNoLeft, kNoText, confirm.yes == 0);
+  const char* loss = SystemText(TextConfirmLoss);
+  DrawText(400 - GetTextWidth(loss) / 2, kPanelTop + 82, loss, MakeColor(150, 160, 185));
+  DrawButton(kConfirmYesLeft, SystemText(TextYes), confirm.yes != 0);
+  DrawButton(kConfirmNoLeft, SystemText(TextNo), confirm.yes == 0);
   SetFontSize(fontBefore);
 }
 
 // Self-voicing: the question, the note and the button under the cursor as it is asked,
 // then the button each time the cursor moves.
 void VoicePrompt() {
-  const char* button = confirm.yes != 0 ? kYesText : kNoText;
+  const char* button = confirm.yes != 0 ? SystemText(TextYes) : SystemText(TextNo);
   if (selfVoicing.focusOwner == FocusPrompt) {
     SayFocus(FocusPrompt, confirm.yes, button);
     return;
@@ -172,7 +157,7 @@ void VoicePrompt() {
   selfVoicing.focusOwner = FocusPrompt;
   selfVoicing.focusIndex = confirm.yes;
   SayAloudNow(Question());
-  SayAloud(kLossNote);
+  SayAloud(SystemText(TextConfirmLoss));
   SayAloud(button);
 }
 

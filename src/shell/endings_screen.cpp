@@ -4,6 +4,7 @@
 
 #include "core/input.h"
 #include "core/story_variables.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/script_store.h"
 
@@ -16,16 +17,6 @@ constexpr int kCardGap = 40;
 constexpr int kCardsPerRow = 3;
 constexpr int kFirstRowY = 150;
 constexpr int kRowPitch = kCardH + 70;
-
-// 見た結末
-constexpr const char* kHeading = "\x8c\xa9\x82\xbd\x8c\x8b\x96\x96";
-// 結末
-constexpr const char* kEnding = "\x8c\x8b\x96\x96";
-// まだ見ていません
-constexpr const char* kNotSeen = "\x82\xdc\x82\xbe\x8c\xa9\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
-// クリックでタイトルへ
-constexpr const char* kBackHint =
-    "\x83\x4e\x83\x8a\x83\x62\x83\x4e\x82\xc5\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xd6";
 
 void DeleteIfLoaded(int& handle) {
   if (handle > 0) DeleteHandle(handle);
@@ -89,7 +80,8 @@ void RunEndingsScreen() {
   const unsigned white = MakeColor(255, 255, 255);
   const unsigned dim = MakeColor(170, 180, 200);
   SetFontSize(28);
-  DrawText(400 - GetTextWidth(kHeading) / 2, 70, kHeading, white);
+  DrawText(400 - GetTextWidth(SystemText(TextEndingsHeading)) / 2, 70,
+           SystemText(TextEndingsHeading), white);
   SetFontSize(18);
   for (int card = 0; card < endingsScreen.count; ++card) {
     int x = 0, y = 0;
@@ -97,13 +89,16 @@ void RunEndingsScreen() {
     const bool seen = endingsScreen.seen[card] != 0;
     DrawImage(x, y, seen ? endingsScreen.picture[card] : endingsScreen.blankCard, 1);
     char label[32];
-    std::snprintf(label, sizeof label, "%s %d", kEnding, endingsScreen.number[card]);
+    std::snprintf(label, sizeof label, "%s %d", SystemText(TextEndingsEnding),
+                  endingsScreen.number[card]);
     DrawText(x + kCardW / 2 - GetTextWidth(label) / 2, y + kCardH + 12, label, white);
     if (!seen)
-      DrawText(x + kCardW / 2 - GetTextWidth(kNotSeen) / 2, y + kCardH + 36, kNotSeen, dim);
+      DrawText(x + kCardW / 2 - GetTextWidth(SystemText(TextEndingsNotSeen)) / 2, y + kCardH + 36,
+               SystemText(TextEndingsNotSeen), dim);
   }
   SetFontSize(16);
-  DrawText(400 - GetTextWidth(kBackHint) / 2, 540, kBackHint, dim);
+  DrawText(400 - GetTextWidth(SystemText(TextEndingsBack)) / 2, 540, SystemText(TextEndingsBack),
+           dim);
 }
 
 void CloseEndingsScreen() {

@@ -3,11 +3,13 @@
 #include "shell/help_screen.h"
 
 #include <initializer_list>
+#include <string>
 
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"
 #include "core/story_state.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "shell/confirm_prompt.h"
 #include "shell/preferences_screen.h"
@@ -16,15 +18,6 @@
 HelpScreen help;
 
 namespace {
-
-struct HelpRow {
-  const char* what;
-  const char* key;
-  const char* mouse;
-  const char* pad;
-};
-
-#include "shell/help_rows.inc"
 
 constexpr int kPanelLeft = 40;
 constexpr int kPanelTop = 40;
@@ -46,11 +39,10 @@ bool MayOpen() {
   return GameOpenToRequests() || OverMenuList();
 }
 
-void DrawRow(int y, const HelpRow& row, unsigned colour) {
-  DrawText(kColumnX[0], y, row.what, colour);
-  DrawText(kColumnX[1], y, row.key, colour);
-  DrawText(kColumnX[2], y, row.mouse, colour);
-  DrawText(kColumnX[3], y, row.pad, colour);
+// A row of the help: what, then the key, the mouse and the pad.
+void DrawRow(int y, SystemTextId row, unsigned colour) {
+  for (int column = 0; column < 4; ++column)
+    DrawText(kColumnX[column], y, SystemTextColumn(row, column).c_str(), colour);
 }
 
 void Draw() {
@@ -64,15 +56,16 @@ void Draw() {
   FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelTop + 2, gold);
   FillBox(kPanelLeft, kPanelBottom - 2, kPanelRight, kPanelBottom, gold);
   SetFontSize(22);
-  DrawText(kColumnX[0], kPanelTop + 18, kHelpTitle, gold);
+  DrawText(kColumnX[0], kPanelTop + 18, SystemText(TextHelpTitle), gold);
   SetFontSize(16);
-  DrawRow(kFirstRowY - 30, kHeading, MakeColor(150, 160, 185));
+  DrawRow(kFirstRowY - 30, TextHelpHeading, MakeColor(150, 160, 185));
   int y = kFirstRowY;
-  for (const HelpRow& row : kRows) {
-    DrawRow(y, row, MakeColor(235, 240, 250));
+  for (int row = TextHelpAdvance; row <= TextHelpTablePlaceBet; ++row) {
+    DrawRow(y, static_cast<SystemTextId>(row), MakeColor(235, 240, 250));
     y += kRowHeight;
   }
-  DrawText(kPanelRight - 20 - GetTextWidth(kHelpClose), kPanelBottom - 30, kHelpClose,
+  const char* close = SystemText(TextHelpClose);
+  DrawText(kPanelRight - 20 - GetTextWidth(close), kPanelBottom - 30, close,
            MakeColor(150, 160, 185));
   SetFontSize(fontBefore);
 }

@@ -13,6 +13,7 @@
 #include "core/self_voicing.h"
 #include "core/speech_text.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "core/user_files.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
@@ -35,9 +36,6 @@ constexpr int kVolumeStep = 10;
 
 const char* const kAutoLabels[kAutoDelayChoices] = {"×0.5", "×0.75", "", "×1.5", "×2"};
 const char* const kOpacityLabels[kWindowOpacityChoices] = {"0%", "25%", "50%", "75%", "100%"};
-const char* const kKeysHelp = "↑↓：項目　←→：変更　Tab・PgUp：ページ　Esc・右クリック：閉じる";
-const char* const kPadHelp = "十字キー：項目と変更　LB・RB：ページ　B：閉じる";
-const char* const kNotSavedNote = "設定を保存できませんでした。次に起動すると前の設定に戻ります。";
 
 // The pages' names, at the top right; a click on one shows it.
 constexpr int kTabX = 420;
@@ -335,10 +333,10 @@ void Draw() {
     }
   }
   SetFontSize(16);
-  DrawText(60, 452, GameText(kKeysHelp).c_str(), white);
-  DrawText(60, 484, GameText(kPadHelp).c_str(), white);
+  DrawText(60, 452, SystemText(TextPrefKeysHelp), white);
+  DrawText(60, 484, SystemText(TextPrefPadHelp), white);
   if (prefsScreen.saveFailed)
-    DrawText(60, 520, GameText(kNotSavedNote).c_str(), MakeColor(255, 180, 180));
+    DrawText(60, 520, SystemText(TextPrefNotSaved), MakeColor(255, 180, 180));
 }
 
 }  // namespace

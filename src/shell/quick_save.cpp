@@ -6,6 +6,7 @@
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "save/latest_save.h"
 #include "save/save_files.h"
@@ -28,32 +29,20 @@ constexpr int kNoteBandOpacity = 176;
 
 const char* NoteText(int note) {
   switch (note) {
-    case QuickNoteSaved:  // クイックセーブしました
-      return "\x83N\x83"
-             "C\x83"
-             "b\x83N\x83Z\x81[\x83u\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-    case QuickNoteLoaded:  // クイックロードしました
-      return "\x83N\x83"
-             "C\x83"
-             "b\x83N\x83\x8d\x81[\x83h\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-    case QuickNoteNoSave:  // クイックセーブがありません
-      return "\x83N\x83"
-             "C\x83"
-             "b\x83N\x83Z\x81[\x83u\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-    case QuickNoteShot:  // スクリーンショットを保存しました
-      return "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x56\x83\x87\x83\x62\x83\x67\x82\xf0"
-             "\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
-    case QuickNoteShotFailed:  // スクリーンショットを保存できませんでした
-      return "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x56\x83\x87\x83\x62\x83\x67\x82\xf0"
-             "\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
-    case QuickNoteRefused:  // クイックロードできませんでした
-      return "\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x8d\x81\x5b\x83\x68\x82\xc5\x82\xab\x82\xdc"
-             "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
-    default:  // クイックセーブできませんでした
-      return "\x83N\x83"
-             "C\x83"
-             "b\x83N\x83Z\x81[\x83u\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
-             "\x82\xc5\x82\xb5\x82\xbd";
+    case QuickNoteSaved:
+      return SystemText(TextNoteQuickSaved);
+    case QuickNoteLoaded:
+      return SystemText(TextNoteQuickLoaded);
+    case QuickNoteNoSave:
+      return SystemText(TextNoteNoQuickSave);
+    case QuickNoteShot:
+      return SystemText(TextNoteShotSaved);
+    case QuickNoteShotFailed:
+      return SystemText(TextNoteShotFailed);
+    case QuickNoteRefused:
+      return SystemText(TextNoteQuickLoadFailed);
+    default:
+      return SystemText(TextNoteQuickSaveFailed);
   }
 }
 

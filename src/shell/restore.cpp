@@ -11,6 +11,7 @@
 #include "core/menu_state.h"
 #include "core/scene.h"
 #include "core/story_state.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "save/save_files.h"
 #include "scenario/backlog.h"
@@ -30,12 +31,6 @@
 
 namespace {
 
-// ※セーブの後でシナリオが変わりました。文章が合わないことがあります。
-constexpr const char* kScriptChangedNote =
-    "\x81\xa6\x83\x5a\x81\x5b\x83\x75\x82\xcc\x8c\xe3\x82\xc5\x83\x56\x83\x69\x83\x8a\x83"
-    "\x49\x82\xaa\x95\xcf\x82\xed\x82\xe8\x82\xdc\x82\xb5\x82\xbd\x81\x42\x95\xb6\x8f\xcd"
-    "\x82\xaa\x8d\x87\x82\xed\x82\xc8\x82\xa2\x82\xb1\x82\xc6\x82\xaa\x82\xa0\x82\xe8\x82"
-    "\xdc\x82\xb7\x81\x42";
 constexpr int kNoticeFrames = 300;  // five seconds
 
 }  // namespace
@@ -149,7 +144,7 @@ LoadOutcome RestoreSaveRecord() {
   shell.unsavedProgress = 0;
   ClearBacklog();  // the pages read belong to the game left
   if (scriptChanged) {
-    ShowNotice(kScriptChangedNote, kNoticeFrames);
+    ShowNotice(SystemText(TextScriptChanged), kNoticeFrames);
     fprintf(stderr, "hollowmere: %s has changed since this save was made; loaded at line %d\n",
             scriptName, interp.line + 1);
   }

@@ -12,6 +12,7 @@
 #include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "save/latest_save.h"
 #include "save/save_files.h"
@@ -28,7 +29,7 @@ enum ScreenMode { ModeClosed = 0, ModeSave = 1, ModeLoad = 2 };
 enum DialogState { DialogNone = 0, DialogTyping = 1, DialogPrompt = 2 };
 enum DialogAnswer { AnswerNone = 0, AnswerYes = 1, AnswerNo = 2 };
 
-// SystemMessages entries used here.
+// System messages used here (SystemMessage).
 // (2 overwrite? and 3 load? are the screen mode + 1.)
 constexpr int kMessageNothing = 4;      // no data to load
 constexpr int kMessageSaveFailed = 5;   // could not save; the previous data stays
@@ -44,19 +45,6 @@ constexpr int kYesNoTop = 550;
 constexpr int kCommentBytes = 40;
 constexpr int kLayoutCursor = 4;
 
-// "・  %d / %d / %d  %d : %02d" (the leading dot is a full-width middle dot).
-constexpr const char* kDateFormat = "\x81\x45  %d / %d / %d  %d : %02d";
-// The date's lead ("・  "), and "（空き）" (empty) for a slot never saved.
-constexpr const char* kDateLead = "\x81\x45  ";
-constexpr const char* kEmptySlotText = "\x81\x69\x8b\xf3\x82\xab\x81\x6a";
-// What the comment entry asks for, shown above its field while it is open:
-// "コメントを入力してください" and "Enter：決定　Esc：保存をやめる".
-constexpr const char* kCommentPrompt =
-    "\x83\x52\x83\x81\x83\x93\x83\x67\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe"
-    "\x82\xb3\x82\xa2";
-constexpr const char* kCommentKeys =
-    "Enter\x81\x46\x8c\x88\x92\xe8\x81\x40"
-    "Esc\x81\x46\x95\xdb\x91\xb6\x82\xf0\x82\xe2\x82\xdf\x82\xe9";
 // The entry's panel right of the thumbnail: two lines of prompt, then the
 // field, whose box leaves room for the 40 bytes (20 wide characters).
 constexpr int kPanelLeft = 276;
@@ -65,9 +53,6 @@ constexpr int kPanelRight = 760;
 constexpr int kPanelBottom = 582;
 constexpr int kFieldX = 300;
 constexpr int kFieldY = 526;
-// "はい   いいえ" (yes   no)
-constexpr const char* kYesNoText = "\x82\xcd\x82\xa2   \x82\xa2\x82\xa2\x82\xa6";
-
 int ScreenModeNow() {
   return interp.waitFlags[WaitFlagMenuPage];
 }
@@ -91,15 +76,6 @@ const char* SelectedFile() {
   return saveScreen.slotSelection < 8 ? kQuickSavePath : kAutosavePath;
 }
 
-// "クイックセーブ", "オートセーブ", and what the autosave is:
-// "オートセーブは場面が変わるときと卓の前に作られます".
-constexpr const char* kQuickSaveName = "\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x5a\x81\x5b\x83\x75";
-constexpr const char* kAutosaveName = "\x83\x49\x81\x5b\x83\x67\x83\x5a\x81\x5b\x83\x75";
-constexpr const char* kAutosaveWhen =
-    "\x83\x49\x81\x5b\x83\x67\x83\x5a\x81\x5b\x83\x75\x82\xcd\x8f\xea\x96\xca\x82\xaa"
-    "\x95\xcf\x82\xed\x82\xe9\x82\xc6\x82\xab\x82\xc6\x91\xec\x82\xcc\x91\x4f\x82\xc9"
-    "\x8d\xec\x82\xe7\x82\xea\x82\xdc\x82\xb7";
-
 // The slot the selection stands on, on the page shown.
 int SelectedSlot() {
   return saveScreen.page * kSlotsShown + saveScreen.slotSelection;
@@ -111,8 +87,6 @@ constexpr int kArrowBottom = 66;
 constexpr int kPreviousLeft = 596;
 constexpr int kNextLeft = 724;
 constexpr int kArrowWidth = 40;
-constexpr const char* kPreviousMark = "\x81\x83";  // ＜
-constexpr const char* kNextMark = "\x81\x84";      // ＞
 
 // -1 the previous page's arrow, 1 the next page's, 0 neither.
 int ArrowAt(int x, int y) {
@@ -176,26 +150,28 @@ void DrawPageArrows() {
   const unsigned gold = MakeColor(255, 220, 140);
   char pageText[16];
   std::snprintf(pageText, sizeof pageText, "%d / %d", saveScreen.page + 1, PageCount());
-  DrawText(kPreviousLeft + 10, kArrowTop + 10, kPreviousMark, gold);
+  DrawText(kPreviousLeft + 10, kArrowTop + 10, SystemText(TextSavePreviousPage), gold);
   DrawText((kPreviousLeft + kNextLeft + kArrowWidth) / 2 - GetTextWidth(pageText) / 2,
            kArrowTop + 10, pageText, White());
-  DrawText(kNextLeft + 10, kArrowTop + 10, kNextMark, gold);
+  DrawText(kNextLeft + 10, kArrowTop + 10, SystemText(TextSaveNextPage), gold);
 }
 
 // The files page: each entry's name, and whether it holds a save.
 void DrawFilesPage() {
   const unsigned grey = MakeColor(150, 160, 185);
-  const int emptyX = GetTextWidth(kDateLead);
-  const char* names[2] = {kQuickSaveName, kAutosaveName};
+  const int emptyX = GetTextWidth(SystemText(TextSaveDateLead));
+  const char* names[2] = {SystemText(TextSaveQuickSave), SystemText(TextSaveAutosave)};
   const char* paths[2] = {kQuickSavePath, kAutosavePath};
   for (int k = 0; k < 2; ++k) {
     const int i = 8 * k;
     const bool saved = IsRegularFile(paths[k]);
     DrawText(SlotX(i) + emptyX, SlotY(i), names[k], saved ? White() : grey);
     if (!saved)
-      DrawText(SlotNumberRight(i) - GetTextWidth(kEmptySlotText), SlotY(i), kEmptySlotText, grey);
+      DrawText(SlotNumberRight(i) - GetTextWidth(SystemText(TextSaveEmptySlot)), SlotY(i),
+               SystemText(TextSaveEmptySlot), grey);
   }
-  DrawText(300, 480, kAutosaveWhen, grey);  // in the panel, where a slot shows its comment
+  DrawText(300, 480, SystemText(TextSaveAutosaveWhen),
+           grey);  // in the panel, where a slot shows its comment
 }
 
 void DrawSlotList() {
@@ -207,19 +183,19 @@ void DrawSlotList() {
   }
   const unsigned gold = MakeColor(255, 220, 140);
   const unsigned grey = MakeColor(150, 160, 185);
-  const int emptyX = GetTextWidth(kDateLead);
+  const int emptyX = GetTextWidth(SystemText(TextSaveDateLead));
   for (int i = 0; i < kSlotsShown; ++i) {
     const int slot = saveScreen.page * kSlotsShown + i;
     char number[16];
     std::snprintf(number, sizeof number, "No.%02d", slot + 1);
     DrawText(SlotNumberRight(i) - GetTextWidth(number), SlotY(i), number, gold);
     if (!saveData.shown[slot]) {
-      DrawText(SlotX(i) + emptyX, SlotY(i), kEmptySlotText, grey);
+      DrawText(SlotX(i) + emptyX, SlotY(i), SystemText(TextSaveEmptySlot), grey);
       continue;
     }
     const SlotIndexEntry& e = saveData.index[slot];
-    DrawTextFormat(SlotX(i), SlotY(i), White(), kDateFormat, e.year, e.month, e.day, e.hour,
-                   e.minute);
+    DrawTextFormat(SlotX(i), SlotY(i), White(), SystemText(TextSaveDateFormat), e.year, e.month,
+                   e.day, e.hour, e.minute);
   }
   const SlotIndexEntry& selected = saveData.index[SelectedSlot()];
   if (selected.used != 0) {
@@ -237,22 +213,24 @@ void VoiceSlot() {
   if (OnFilesPage()) {
     // The quick save's and the autosave's entries: the name, and whether it holds a save.
     const bool autosave = SelectedFile() == kAutosavePath;
-    std::snprintf(said, sizeof said, "%s%s", autosave ? kAutosaveName : kQuickSaveName,
-                  IsRegularFile(SelectedFile()) ? "" : kEmptySlotText);
+    std::snprintf(said, sizeof said, "%s%s",
+                  autosave ? SystemText(TextSaveAutosave) : SystemText(TextSaveQuickSave),
+                  IsRegularFile(SelectedFile()) ? "" : SystemText(TextSaveEmptySlot));
     SayFocus(FocusSaveScreen, kIndexEntries + (autosave ? 1 : 0), said);
     return;
   }
   const int slot = SelectedSlot();
   if (slot < 0 || slot >= kIndexEntries) return;
   const SlotIndexEntry& e = saveData.index[slot];
-  int n = std::snprintf(said, sizeof said, "No.%02d\x81\x41", slot + 1);  // "、" after the number
+  int n = std::snprintf(said, sizeof said, SystemText(TextSaveSlotSaid), slot + 1);
+  if (n < 0 || n >= static_cast<int>(sizeof said)) return;
   if (!saveData.shown[slot]) {
-    std::snprintf(said + n, sizeof said - n, "%s", kEmptySlotText);
+    std::snprintf(said + n, sizeof said - n, "%s", SystemText(TextSaveEmptySlot));
   } else {
     char comment[kCommentBytes + 1] = {};
     std::memcpy(comment, e.comment, kCommentBytes);
     std::snprintf(said + n, sizeof said - n, "%d / %d / %d  %d : %02d%s%s", e.year, e.month, e.day,
-                  e.hour, e.minute, comment[0] != 0 ? "\x81\x41" : "", comment);
+                  e.hour, e.minute, comment[0] != 0 ? SystemText(TextSaveSaidComma) : "", comment);
   }
   SayFocus(FocusSaveScreen, slot, said);
 }
@@ -282,7 +260,7 @@ void RunYesNoPrompt() {
     return;
   }
   DrawImage(kYesNoLeft + saveScreen.yesNoOffset, kYesNoTop, media.typeCursorImage, 1);
-  DrawTextFormat(kYesNoLeft, kYesNoTop + 10, White(), "%s", kYesNoText);
+  DrawTextFormat(kYesNoLeft, kYesNoTop + 10, White(), "%s", SystemText(TextSaveYesNo));
 }
 
 void CloseDialog() {
@@ -427,8 +405,10 @@ void DrawCommentPanel() {
   FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, MakeColor(8, 12, 28));
   SetBlend(0, 0);
   SetFontSize(18);
-  DrawText(kPanelLeft + 14, kPanelTop + 10, kCommentPrompt, MakeColor(200, 220, 255), 0);
-  DrawText(kPanelLeft + 14, kPanelTop + 38, kCommentKeys, MakeColor(150, 160, 185), 0);
+  DrawText(kPanelLeft + 14, kPanelTop + 10, SystemText(TextSaveCommentPrompt),
+           MakeColor(200, 220, 255), 0);
+  DrawText(kPanelLeft + 14, kPanelTop + 38, SystemText(TextSaveCommentKeys),
+           MakeColor(150, 160, 185), 0);
   const int boxLeft = kFieldX - 8, boxTop = kFieldY - 6;
   const int boxRight = kPanelRight - 14, boxBottom = kFieldY + 26;
   FillBox(boxLeft - 1, boxTop - 1, boxRight + 1, boxBottom + 1, MakeColor(150, 160, 185));

@@ -4,6 +4,7 @@
 
 #include "core/speech_text.h"
 #include "core/story_settings.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/script_store.h"
 
@@ -78,6 +79,7 @@ std::string UseStoryLanguage(const std::string& wanted) {
   UseFonts(chosen, isOwn);
   SetLocalizedResources(isOwn ? "" : ("resource/lang/" + chosen + "/").c_str());
   SetSpeechTextLanguage(PrimaryLanguage(chosen).c_str());
+  SetSystemTextLanguage(chosen.c_str());
   shown = chosen;
   return chosen;
 }

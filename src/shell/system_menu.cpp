@@ -14,6 +14,7 @@
 #include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/sound_cache.h"
@@ -110,18 +111,13 @@ enum MenuRow {
 };
 
 struct MenuEntry {
-  const char* label;  // Shift-JIS
-  const char* keys;   // the shortcut that does the same outside the menu
+  SystemTextId label;
+  const char* keys;  // the shortcut that does the same outside the menu
 };
 const MenuEntry kEntries[MenuRowCount] = {
-    {"\x83\x5a\x81\x5b\x83\x75", ""},                                    // セーブ
-    {"\x83\x8d\x81\x5b\x83\x68", ""},                                    // ロード
-    {"\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x5a\x81\x5b\x83\x75", "F5"},  // クイックセーブ
-    {"\x83\x4e\x83\x43\x83\x62\x83\x4e\x83\x8d\x81\x5b\x83\x68", "F9"},  // クイックロード
-    {"\x83\x6f\x83\x62\x83\x4e\x83\x8d\x83\x4f", "PgUp"},                // バックログ
-    {"\x90\xdd\x92\xe8", "F2"},                                          // 設定
-    {"\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xd6", ""},                    // タイトルへ
-    {"\x83\x51\x81\x5b\x83\x80\x8f\x49\x97\xb9", ""},                    // ゲーム終了
+    {TextMenuSave, ""},        {TextMenuLoad, ""},        {TextMenuQuickSave, "F5"},
+    {TextMenuQuickLoad, "F9"}, {TextMenuBacklog, "PgUp"}, {TextMenuSettings, "F2"},
+    {TextMenuTitle, ""},       {TextMenuQuit, ""},
 };
 
 int RowTop(int row) {
@@ -228,7 +224,7 @@ void DrawMenuRows() {
       SetBlend(0, 0);
     }
     const unsigned colour = !RowEnabled(row) ? grey : chosen ? gold : white;
-    DrawText(kMenuLeft + 24, RowTop(row) + 9, kEntries[row].label, colour);
+    DrawText(kMenuLeft + 24, RowTop(row) + 9, SystemText(kEntries[row].label), colour);
     if (kEntries[row].keys[0] != 0) {
       SetFontSize(16);
       DrawText(kMenuRight - 16 - GetTextWidth(kEntries[row].keys), RowTop(row) + 12,
@@ -293,7 +289,7 @@ void RunSystemMenu() {
   RunMenuKeys();
   RunMenuMouse();
   if (menu.menuCursor >= 0 && menu.menuCursor < MenuRowCount)
-    SayFocus(FocusSystemMenu, menu.menuCursor, kEntries[menu.menuCursor].label);
+    SayFocus(FocusSystemMenu, menu.menuCursor, SystemText(kEntries[menu.menuCursor].label));
 }
 
 void CloseSystemMenu(bool overStory, bool keepChoice) {

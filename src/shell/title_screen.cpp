@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/self_voicing.h"
 #include "core/speech_text.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "scenario/read_lines.h"
 
@@ -29,14 +30,12 @@ constexpr int kRowLeft = 40;
 constexpr int kEntryGap = 36;
 struct RowEntry {
   int entry;
-  const char* label;  // Shift-JIS
+  SystemTextId label;
 };
 const RowEntry kRowEntries[] = {
-    {EntryMorning, "\x97\x82\x92\xa9\x82\xa9\x82\xe7"},                           // 翌朝から
-    {EntryContinue, "\x83\x52\x83\x93\x83\x65\x83\x42\x83\x6a\x83\x85\x81\x5b"},  // コンティニュー
-    {EntryEndings, "\x8c\x8b\x96\x96\x88\xea\x97\x97"},                           // 結末一覧
-    {EntrySettings, "\x90\xdd\x92\xe8"},                                          // 設定
-    {EntryQuit, "\x8f\x49\x97\xb9"},                                              // 終了
+    {EntryMorning, TextTitleMorning}, {EntryContinue, TextTitleContinue},
+    {EntryEndings, TextTitleEndings}, {EntrySettings, TextTitleSettings},
+    {EntryQuit, TextTitleQuit},
 };
 
 // The x of each row entry's left edge, as the font measures them.
@@ -46,7 +45,7 @@ constexpr int kRowFontSize = 20;
 int LabelWidth(int index) {
   const int fontBefore = GetFontSize();
   SetFontSize(kRowFontSize);
-  const int width = GetTextWidth(kRowEntries[index].label);
+  const int width = GetTextWidth(SystemText(kRowEntries[index].label));
   SetFontSize(fontBefore);
   return width;
 }
@@ -115,7 +114,7 @@ void VoiceTitleEntry() {
     return;
   }
   for (const RowEntry& r : kRowEntries)
-    if (r.entry == e) SayFocus(FocusTitle, e, r.label);
+    if (r.entry == e) SayFocus(FocusTitle, e, SystemText(r.label));
 }
 
 void DrawTitle() {
@@ -147,7 +146,7 @@ void DrawTitle() {
       const int w = LabelWidth(i);
       FillBox(x - 6, kRowBottom - 5, x + w + 6, kRowBottom - 3, MakeColor(255, 220, 140));
     }
-    DrawText(x, kRowTop + 8, e.label,
+    DrawText(x, kRowTop + 8, SystemText(e.label),
              !enabled ? MakeColor(110, 120, 150)
              : chosen ? MakeColor(255, 220, 140)
                       : MakeColor(225, 232, 245));
