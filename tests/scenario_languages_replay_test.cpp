@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/text_measure.h"
@@ -249,3 +250,38 @@ TEST(Utf8Story, AJapaneseParagraphWrapsWithoutARowStartingWithClosingPunctuation
 }
 
 }  // namespace
+
+// The system's texts drawn in a story's language: a story in English (or in a
+// language with no table of its own) draws the menu and the save screen from
+// the English table, a Japanese story in UTF-8 from the Japanese one.
+TEST(Utf8Story, TheSystemsTextsAreDrawnInTheStorysLanguage) {
+  const struct {
+    const char* language;
+    const char* menuRow;
+    const char* emptySlot;
+  } cases[] = {
+      {"en", "\"Quick save\"", "\"(empty)\""},
+      {"fr", "\"Quick save\"", "\"(empty)\""},
+      {"ja", "\"クイックセーブ\"", "\"（空き）\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    GameFolder folder;
+    WriteUtf8Story(folder, c.language, {"#W,0,0", "Hello.#w", "#e"});
+    // The story's first page, its menu, then the save screen from the menu.
+    const ReplayResult run =
+        folder.Replay("10 click 500 300\n60 press esc\n80 press enter\n120 close\n");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_TRUE(FrameHas(run, 70, c.menuRow));
+    EXPECT_TRUE(FrameHas(run, 110, c.emptySlot));
+  }
+}
+
+TEST(Utf8Story, TheShippedFontsDrawEverySystemText) {
+  RowMeasure measure;
+  for (int language = 0; language < SystemLanguageCount; ++language)
+    for (int i = 0; i < SystemTextCount; ++i)
+      EXPECT_TRUE(TextFontsCover(
+          SystemTextUtf8(static_cast<SystemLanguage>(language), static_cast<SystemTextId>(i))))
+          << SystemTextKey(static_cast<SystemTextId>(i)) << " in table " << language;
+}

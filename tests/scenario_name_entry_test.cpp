@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/input.h"
-#include "core/story_settings.h"
 #include "core/system_media.h"
+#include "core/system_text.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 #include "scenario/interpreter.h"
@@ -128,10 +128,9 @@ TEST_F(NameEntryTest, TheDefaultNameIsInTheStorysLetters) {
     std::string name;
   } cases[] = {
       {TextShiftJis, "ja", ToSjis("旅人")}, {TextUtf8, "ja", "旅人"}, {TextUtf8, "en", "Traveler"}};
-  const std::string languageBefore = storySettings.language;
   for (const Case& c : cases) {
     SetTextEncoding(c.encoding);
-    storySettings.language = c.language;
+    SetSystemTextLanguage(c.language);
     nameEntry.slot = 2;
     PutName(2, "");
     CheckEnteredName();
@@ -139,7 +138,7 @@ TEST_F(NameEntryTest, TheDefaultNameIsInTheStorysLetters) {
     EXPECT_EQ(WaitFlagRef(WaitFlagNameEntry), 0);
   }
   SetTextEncoding(TextShiftJis);
-  storySettings.language = languageBefore;
+  SetSystemTextLanguage("ja");
 }
 
 TEST_F(NameEntryTest, AcceptedNameContinuesOnANewRow) {

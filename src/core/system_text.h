@@ -124,7 +124,8 @@ enum SystemLanguage { SystemJapanese = 0, SystemEnglish = 1, SystemLanguageCount
 SystemLanguage SystemLanguageFor(const char* tag);
 // Chooses the table by the tag of the language the story is shown in.
 void SetSystemTextLanguage(const char* tag);
-// The tag given last ("ja" at start), and its table.
+// The tag given last: the language the story is shown in ("ja" at start),
+// and its table.
 const char* SystemTextTag();
 SystemLanguage CurrentSystemLanguage();
 

@@ -9,7 +9,6 @@
 
 #include "core/input.h"
 #include "core/preferences.h"
-#include "core/story_settings.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "core/system_text.h"
@@ -172,7 +171,8 @@ void StartNameEntry(int slot) {
 }
 
 int StoryNameLayout() {
-  return NameBoardLayoutFor(GetTextEncoding(), storySettings.language.c_str());
+  // The language the story is shown in: a translation's, or the story's own.
+  return NameBoardLayoutFor(GetTextEncoding(), SystemTextTag());
 }
 
 int ValidateNameAs(const char* name10, int layout) {
