@@ -362,32 +362,49 @@ TEST(Rollback, ReturnBringsBackThePagesGaugesAndVoice) {
   EXPECT_TRUE(FrameHas(r, 140, "PlaySound resource/vo/VOv1.mp3 once"));
 }
 
-// A script load is a barrier: pages shown before it cannot be returned to;
-// the same pages in one script can.
-TEST(Rollback, PagesBeforeAScriptLoadCannotBeReturnedTo) {
+// A script the story loads is no barrier: a page of the script before it is
+// returned to (that script loaded again), as a page of the same script is.
+// The table is one: a round played there is not rolled back into.
+TEST(Rollback, PagesBeforeAScriptLoadAreReturnedToButNotPagesBeforeATable) {
   GameFolder folder;
   folder.WriteSystemResources();
+  folder.WritePng("resource/img/system/card2.png", 130, 175);
+  folder.WritePng("resource/img/system/card.png", 130 * 13, 175 * 4);
   folder.WriteScript("next", {"#W,0,0", "に", "#w", "#e", "さん", "#w"});
   folder.WriteScript("same", {"#W,0,0", "いち", "#w", "#e", "に", "#w", "#e", "さん", "#w"});
+  // The practice table's outcome goes on with text1.
+  folder.WriteScript("text1", {"#W,0,0", "に", "#w", "#e", "さん", "#w"});
   const struct {
     std::vector<std::string> text0;
+    std::string afterFirst;  // the input that plays on from the first page
+    int at;                  // a frame at which the page after the load is shown
     bool returnable;
   } cases[] = {
-      {{"#W,0,0", "いち", "#w", "#L,next"}, false},
-      {{"#L,same"}, true},
+      {{"#W,0,0", "いち", "#w", "#L,next"}, "60 click 400 300\n", 119, true},
+      {{"#L,same"}, "60 click 400 300\n", 119, true},
+      // A practice round: two bet, dealt, stood; its outcome goes on with text1.
+      {{"#W,0,0", "いち", "#w", "#m,2"},
+       "60 click 400 300\n400 press w\n420 press enter\n800 press d\n",
+       1300,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text0.back());
     folder.WriteScript("text0", c.text0);
-    ReplayResult r = folder.Replay(std::string(kStartClick) +
-                                   "60 click 400 300\n120 wheel 1\n130 press up\n"
-                                   "140 press backspace\n180 close\n");
+    folder.RemoveSaves();
+    const auto at = [&c](int later) { return std::to_string(c.at + later); };
+    ReplayResult r =
+        folder.Replay(std::string(kStartClick) + c.afterFirst + at(1) + " wheel 1\n" + at(11) +
+                      " press up\n" + at(21) + " press backspace\n" + at(60) + " close\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    ASSERT_TRUE(FrameHas(r, 119, Text("に")));
+    ASSERT_TRUE(FrameHas(r, c.at, Text("に")));
     // The mark on page one's entry, and what Backspace does: refused, the
-    // backlog stays as it was drawn; taken, the story's page is drawn.
-    EXPECT_EQ(FrameHas(r, 135, "\"←\""), c.returnable);
-    EXPECT_EQ(Bodies(r.frame(141)) != Bodies(r.frame(139)), c.returnable);
+    // backlog stays as it was drawn; taken, the story's page is drawn, the
+    // first script's page (loaded again).
+    EXPECT_EQ(FrameHas(r, c.at + 16, "\"←\""), c.returnable);
+    EXPECT_EQ(Bodies(r.frame(c.at + 22)) != Bodies(r.frame(c.at + 20)), c.returnable);
+    EXPECT_EQ(FrameHas(r, c.at + 31, "DrawText 80 468 size=18 color=255,255,255 \"いち\""),
+              c.returnable);
   }
 }
 

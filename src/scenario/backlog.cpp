@@ -287,6 +287,7 @@ void RecordClearedPage() {
 
 void ClearBacklog() {
   StopReplay();
+  NoteRollbackBarrier();  // the pages of the game left are not returned to
   const int autoOn = backlog.autoOn;
   backlog = Backlog{};
   backlog.autoOn = autoOn;  // a player's setting, kept across games
@@ -343,7 +344,7 @@ int AutoAdvanceDelay(const char (&rows)[kPageRows][kRowBytes]) {
 
 bool RollBackToNewestPage() {
   for (int i = backlog.count - 1; i >= 0; --i) {
-    if (!RollbackAvailable(RingIndex(i))) continue;
+    if (!CanRollBackTo(RingIndex(i))) continue;
     RollBackToEntry(i);
     return true;
   }
@@ -351,7 +352,7 @@ bool RollBackToNewestPage() {
 }
 
 void RollBackToEntry(int i) {
-  if (i < 0 || i >= backlog.count || !RollbackAvailable(RingIndex(i))) return;
+  if (i < 0 || i >= backlog.count || !CanRollBackTo(RingIndex(i))) return;
   CloseBacklog();
   CloseChoice();  // a choice open now is not part of the page returned to
   RestoreRollbackPoint(RingIndex(i));

@@ -11,6 +11,7 @@
 #include "scenario/command_table.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
+#include "scenario/rollback.h"
 #include "scenario/script_store.h"
 #include "scenario/sound_cache.h"
 #include "scenario/state_commands.h"
@@ -185,6 +186,7 @@ void CommandScene() {
       ClearBackgrounds();
       ReleaseAllSounds();
       ResetInterpreter();
+      NoteRollbackBarrier();  // a round played at the table is not rolled back into
       OpenTable();
       SwitchScene(SceneBlackjack);
       break;

@@ -7,6 +7,7 @@
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
+#include "scenario/rollback.h"
 #include "scenario/script_store.h"
 #include "scenario/story_place.h"
 #include "scenario/text_window.h"
@@ -65,6 +66,7 @@ void ReloadCurrentScript() {
   const PlacedStory placed = PutStoryAt(place);
   if (!placed.placed) return;  // gone again between the look and the load: looked at later
   line = placed.line;
+  NoteRollbackBarrier();  // the pages read belong to the script as it was
   Watch();
   fprintf(stderr, "hollowmere: dev mode: reloaded %s at line %d\n", name, line + 1);
 }

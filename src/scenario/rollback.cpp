@@ -77,6 +77,7 @@ void TakeRollbackPoint(int ring) {
   p.valid = 1;
   p.stretch = rollback.stretch;
   CopyPlayRecords(p.records);
+  memcpy(p.scriptName, script.currentScriptName, sizeof p.scriptName);
   int* fields[kRollbackImages];
   ForImageFields(p.records.backgrounds, p.records.characters, p.records.effects, fields);
   for (int i = 0; i < kRollbackImages; ++i)
@@ -112,9 +113,25 @@ void ForgetRollbackPoint(int ring) {
   if (ring >= 0 && ring < kBacklogPages) rollback.points[ring].valid = 0;
 }
 
-void RestoreRollbackPoint(int ring) {
-  if (!RollbackAvailable(ring)) return;
+bool CanRollBackTo(int ring) {
+  if (!RollbackAvailable(ring)) return false;
   const RollbackPoint& p = rollback.points[ring];
+  if (memcmp(p.scriptName, script.currentScriptName, sizeof p.scriptName) == 0) return true;
+  char name[sizeof p.scriptName + 1] = {};
+  memcpy(name, p.scriptName, sizeof p.scriptName);
+  return CountScriptLines(name) >= 0;
+}
+
+bool RestoreRollbackPoint(int ring) {
+  if (!CanRollBackTo(ring)) return false;
+  const RollbackPoint& p = rollback.points[ring];
+
+  // A page of an earlier script of the same stretch: that script is loaded again.
+  if (memcmp(p.scriptName, script.currentScriptName, sizeof p.scriptName) != 0) {
+    char name[sizeof p.scriptName + 1] = {};
+    memcpy(name, p.scriptName, sizeof p.scriptName);
+    LoadScript(name);
+  }
 
   // Pictures: the point's acquired first, then the present ones let go.
   int handles[kRollbackImages];
@@ -142,6 +159,7 @@ void RestoreRollbackPoint(int ring) {
   ForImageFields(backgrounds, characters, effects, present);
   for (int i = 0; i < kRollbackImages; ++i) *present[i] = handles[i];
   interp.framesPerChar = NormalFramesPerChar();
+  return true;
 }
 
 void ResetRollback() {

@@ -1,9 +1,11 @@
 // Rollback: the game as it stood at each page's click wait, kept beside the
 // backlog's pages, so that the player can return to an earlier page from the
 // backlog. Points are taken by the backlog and belong to one stretch of
-// story: a script load (a new game, a loaded one, the way back from the
-// blackjack table) starts a new stretch, and pages of an earlier stretch
-// cannot be returned to.
+// story: a new game, a loaded one, the blackjack table and a script reloaded
+// in dev mode start a new stretch, and pages of an earlier stretch cannot be
+// returned to (a table round played is not undone). A script the story loads
+// is not a barrier: a page of the script before it is returned to by loading
+// that script again.
 #pragma once
 
 #include "scenario/backlog.h"
@@ -15,8 +17,9 @@ constexpr int kRollbackImages = 13;  // the stage's image fields, listed in roll
 
 struct RollbackPoint {
   int valid = 0;
-  int stretch = 0;      // the stretch of story it belongs to
-  PlayRecords records;  // lasting flags are not among them: they are not rolled back
+  int stretch = 0;           // the stretch of story it belongs to
+  PlayRecords records;       // lasting flags are not among them: they are not rolled back
+  char scriptName[10] = {};  // the script loaded then, loaded again to return across a load
   char imagePaths[kRollbackImages][kRollbackPathBytes] = {};  // of the handles above
   char musicPaths[kRollbackMusic][kRollbackPathBytes] = {};   // the music playing; "" for none
   char voicePath[kRollbackPathBytes] = {};
@@ -34,7 +37,10 @@ extern Rollback rollback;
 void TakeRollbackPoint(int ring);
 bool RollbackAvailable(int ring);
 void ForgetRollbackPoint(int ring);
-void RestoreRollbackPoint(int ring);
+// Whether the point is of this stretch and its script can still be loaded.
+bool CanRollBackTo(int ring);
+// False, and nothing changed, when CanRollBackTo is false.
+bool RestoreRollbackPoint(int ring);
 // A script load: earlier pages can no longer be returned to.
 void NoteRollbackBarrier();
 // Forgets every point (point by point: the record is large).

@@ -132,7 +132,6 @@ void LoadScript(const char* name) {
   }
   interp.waitFlags[WaitFlagHold] = 0;
   NoteScriptLoaded();
-  NoteRollbackBarrier();
 }
 
 uint32_t LoadedScriptFingerprint() {

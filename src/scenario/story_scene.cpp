@@ -1,10 +1,10 @@
 // The story scene's frame: the five layers (background, effect, characters,
 // choice and text) run by their draw positions in the layer order.
-#include "scenario/story_voice.h"
 #include "scenario/story_scene.h"
 
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
+#include "scenario/story_voice.h"
 #include "scenario/text_window.h"
 #include "stage/background.h"
 #include "stage/characters.h"
