@@ -6,8 +6,9 @@
 #   share/icons/hicolor/scalable/apps/hollowmere.svg and NxN/apps/hollowmere.png
 #   share/applications/hollowmere.desktop
 #   share/metainfo/io.github.hollowmere.Hollowmere.metainfo.xml
-#   share/doc/hollowmere/            LICENSE and the licences of what the game carries, and
-#                                    the script language's reference (script-language.md)
+#   share/doc/hollowmere/            LICENSE and the licences of what the game carries, the
+#                                    changelog and the script language's reference
+#   share/man/man6/hollowmere.6.gz, share/man/man1/hollowmere-{replay,script}.1.gz
 # The game looks for its data there when neither its working directory nor
 # its own folder holds resource/; saves then go to the player's own folder.
 include(GNUInstallDirs)
@@ -79,24 +80,78 @@ if(TARGET story_template)
           PATTERN "img/save/SS*.png" EXCLUDE)
 endif()
 
+# Manual pages from the programs' --help: the game in section 6, the tools in section 1
+# (where the programs run on the machine that builds them).
+if(NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
+set(_man_dir ${CMAKE_BINARY_DIR}/man)
+set(_man_outputs "")
+foreach(_row "hollowmere;6;visual novel with a blackjack table in its plot"
+             "hollowmere-replay;1;play a recorded input log of Hollowmere frame by frame"
+             "hollowmere-script;1;compile, check, walk and package Hollowmere stories")
+  list(GET _row 0 _name)
+  list(GET _row 1 _section)
+  list(GET _row 2 _summary)
+  if(NOT TARGET ${_name})
+    continue()
+  endif()
+  set(_page ${_man_dir}/${_name}.${_section}.gz)
+  add_custom_command(
+    OUTPUT ${_page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_man_dir}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${_name}> -DNAME=${_name}
+            -DSECTION=${_section} -DSUMMARY=${_summary} -DVERSION=${PROJECT_VERSION}
+            -DOUT=${_page} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+    DEPENDS ${_name} ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+    COMMENT "Writing the manual page of ${_name}"
+    VERBATIM)
+  list(APPEND _man_outputs ${_page})
+  install(FILES ${_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${_section})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${_man_outputs})
+
+# The changelog the package carries (a native package's: changelog.gz).
+set(HOLLOWMERE_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>"
+    CACHE STRING "The Debian package's maintainer, \"Name <mail>\" (default: DEBFULLNAME and DEBEMAIL)")
+if(HOLLOWMERE_MAINTAINER STREQUAL " <>")
+  set(HOLLOWMERE_MAINTAINER "The Hollowmere authors <hollowmere@localhost>" CACHE STRING "" FORCE)
+endif()
+if(HOLLOWMERE_MAINTAINER MATCHES "@localhost>")
+  message(STATUS "The Debian package's maintainer is ${HOLLOWMERE_MAINTAINER}: give a real "
+                 "address with -DHOLLOWMERE_MAINTAINER=\"Name <mail>\" (or DEBFULLNAME and DEBEMAIL)")
+endif()
+string(TIMESTAMP _changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE ${CMAKE_BINARY_DIR}/changelog
+     "hollowmere (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+     "  * Hollowmere ${PROJECT_VERSION}: the engine, the demo story and the author's tools.\n\n"
+     " -- ${HOLLOWMERE_MAINTAINER}  ${_changelog_date}\n")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+                   COMMAND gzip -9n -f -k ${CMAKE_BINARY_DIR}/changelog
+                   DEPENDS ${CMAKE_BINARY_DIR}/changelog VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${HOLLOWMERE_DOC_DIR})
+endif()
+
 # The Debian package: cmake --build build --target package writes
 # build/hollowmere_VERSION_ARCH.deb with everything installed above, under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME hollowmere)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Hollowmere authors")
-set(CPACK_PACKAGE_CONTACT "The Hollowmere authors <hollowmere@localhost>")
+set(CPACK_PACKAGE_CONTACT "${HOLLOWMERE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "visual novel with a blackjack table in its plot")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A story typed out one character at a time over backgrounds, portraits, snow and screen \
-effects, with music, sound and voice; the player plays blackjack against a dealer who cheats, \
-and the table decides the ending. With the demo story, the replay program and the story \
-author's tool.")
+    "A story typed out one character at a time over backgrounds, portraits,
+snow and screen effects, with music, sound and voice; the player plays
+blackjack against a dealer who cheats, and the table decides the ending.
+With the demo story, the replay program and the story author's tool.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Stripped programs, and the game in /usr/games (cmake/deb_layout.cmake).
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_layout.cmake)
 # The libraries the programs link are found by dpkg-shlibdeps; the font is the
 # game's own.
 include(CPack)

@@ -11,7 +11,9 @@ layout (see the comment at the top of each fuzz_*.cpp).
 import glob
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 
@@ -119,6 +121,28 @@ def wav(millis, rate=22050, channels=1, bits=16):
         b"data" + struct.pack("<I", len(data)) + data
 
 
+def ogg_sounds():
+    """A short Ogg Vorbis and Ogg Opus sound, made by sox and opusenc where they are
+    installed (none otherwise)."""
+    made = []
+    with tempfile.TemporaryDirectory() as d:
+        wav_path, ogg_path, opus_path = (os.path.join(d, n) for n in ("a.wav", "a.ogg", "a.opus"))
+        commands = [(["sox", "-n", "-r", "22050", "-c", "1", "-t", "vorbis", ogg_path, "synth", "0.2",
+                      "sine", "440"], ogg_path),
+                    (["sox", "-n", "-r", "48000", "-c", "2", "-b", "16", wav_path, "synth", "0.2", "sine",
+                      "440"], None),
+                    (["opusenc", "--quiet", wav_path, opus_path], opus_path)]
+        for command, result in commands:
+            try:
+                subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except (OSError, subprocess.CalledProcessError):
+                continue
+            if result and os.path.exists(result):
+                with open(result, "rb") as f:
+                    made.append(f.read())
+    return made
+
+
 def media_seeds(sounds_dir):
     """Pictures and sounds for fuzz_media: byte 0 picks the loader (0 picture,
     1 sheet, 2 thumbnail, 3 sound), the rest is the file."""
@@ -141,6 +165,7 @@ def media_seeds(sounds_dir):
     sounds = [wav(50), wav(20, rate=8000, bits=8), wav(30, rate=44100, channels=2),
               b"OggS" + bytes(60), b"ID3\x03\0\0\0\0\0\0",
               bytes(1080) + b"M.K." + bytes(64)]                 # a tracker module's mark
+    sounds += ogg_sounds()
     found = sorted(glob.glob(os.path.join(sounds_dir, "**", "*.mp3"), recursive=True), key=os.path.getsize)
     for path in found[:2]:
         with open(path, "rb") as f:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian package on a fresh Debian 12 system and removes it again:
+# Installs a Debian package of the game on a fresh Debian 12 system and removes it again
+# (the demo's, or an author's story made by `hollowmere-script package --deb`):
 # a minimal Debian 12 is made with debootstrap in build-deb/bookworm (kept for
 # the next run), the package is installed there with apt (which brings what it
 # depends on), the game is started by its menu entry's command and by name from
@@ -28,23 +29,27 @@ in_system() {
     DEBIAN_FRONTEND=noninteractive "$@"
 }
 
-cp "$package" "$system/tmp/hollowmere.deb"
+name="$(dpkg-deb -f "$package" Package)"
+desktop="$(dpkg-deb -c "$package" | grep -o '/usr/share/applications/[^ ]*\.desktop' | head -n 1)"
+[ -n "$desktop" ] || fail "the package has no desktop entry"
+cp "$package" "$system/tmp/package.deb"
 in_system apt-get update -q >/dev/null
-in_system apt-get install -y -q --no-install-recommends /tmp/hollowmere.deb >"$work/install.log" ||
+in_system apt-get install -y -q --no-install-recommends /tmp/package.deb >"$work/install.log" ||
   fail "apt could not install the package (see $work/install.log)"
-in_system dpkg -L hollowmere >"$work/files.txt"
+in_system dpkg -L "$name" >"$work/files.txt"
 echo "installed: $(grep -c . "$work/files.txt") paths"
 
 # An ordinary player, as the menu would start the game for them.
 in_system id player >/dev/null 2>&1 || in_system useradd -m player
-command=$(sed -n 's/^Exec=//p' "$system/usr/share/applications/hollowmere.desktop" | head -n 1)
+rm -rf "$system/home/player/.local/share"
+command=$(sed -n 's/^Exec=//p' "$system$desktop" | head -n 1)
 [ -n "$command" ] || fail "the desktop entry has no Exec line"
 run_as_player() {  # FOLDER COMMAND...: runs for 5 s; 124 (stopped by timeout) means it kept running
   local folder="$1"
   shift
   set +e
   chroot "$system" setpriv --reuid=player --regid=player --init-groups env -i \
-    PATH=/usr/bin:/bin HOME=/home/player SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    PATH=/usr/games:/usr/bin:/bin HOME=/home/player SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     sh -c "cd $folder && exec timeout 5 $*" >"$work/run.log" 2>&1
   local rc=$?
   set -e
@@ -55,12 +60,13 @@ run_as_player() {  # FOLDER COMMAND...: runs for 5 s; 124 (stopped by timeout) m
   fi
 }
 run_as_player /home/player "$command"
-run_as_player /tmp hollowmere
-[ -d "$system/home/player/.local/share/hollowmere/savedata" ] ||
-  fail "the player's save folder was not made"
-echo "started by the menu entry ($command) and from /tmp: running after 5 s"
+run_as_player /tmp "${command%% *}"
+# The player's own folder: hollowmere's for the demo, the story's id for an author's.
+saves="$(cd "$system/home/player/.local/share" 2>/dev/null && ls -d */savedata 2>/dev/null)"
+[ -n "$saves" ] || fail "the player's save folder was not made"
+echo "started by the menu entry ($command) and from /tmp: running after 5 s; saves in ~/.local/share/$saves"
 
-in_system dpkg -r hollowmere >/dev/null
+in_system dpkg -r "$name" >/dev/null
 left=0
 while read -r path; do
   [ -n "$path" ] || continue
@@ -69,7 +75,9 @@ while read -r path; do
     left=1
   fi
 done <"$work/files.txt"
-[ -d "$system/usr/share/hollowmere" ] && { echo "left behind: /usr/share/hollowmere" >&2; left=1; }
+for folder in "/usr/share/$name" "/usr/share/games/$name" "/usr/lib/games/$name"; do
+  [ -d "$system$folder" ] && { echo "left behind: $folder" >&2; left=1; }
+done
 [ "$left" = 0 ] || fail "dpkg -r left files behind"
 echo "removed: none of its files left"
 echo "PASS"
