@@ -478,3 +478,123 @@ TEST(Preferences, WindowOpacityFadesTheTextWindowAndIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three pages, each with its own background; page one's speaker and music.
+void WriteThreePages(GameFolder& folder) {
+  folder.WriteSystemResources();
+  folder.WritePng("resource/img/system/end_cursor.png", 8, 8);
+  folder.WritePng("resource/img/system/textwindow0.png", 8, 8);
+  folder.WritePng("resource/img/bg/bg01.png", 8, 8, 0x336699FF);
+  folder.WritePng("resource/img/bg/bg02.png", 8, 8, 0x993366FF);
+  folder.WritePng("resource/img/bg/bg03.png", 8, 8, 0x669933FF);
+  folder.WriteSound("resource/bgm/BGM01.mp3", 60000);
+  folder.WriteScript(
+      "text0", {"#W,0,0", "#b,0,01,0", "#M,01.mp3,1", "#P,0,ミナ", "いち", "#w", "#e", "#b,0,02,0",
+                "#P,0,ユキ", "に", "#w", "#e", "#b,0,03,0", "さん", "#w"});
+}
+
+// The first frame from `from` on whose trace has the end cursor and `text`:
+// the page's first frame at its click wait.
+int FirstWaitFrame(const ReplayResult& r, int from, const std::string& text) {
+  for (int f = from; f < from + 200; ++f)
+    if (FrameHas(r, f, "DrawImage resource/img/system/end_cursor.png") && FrameHas(r, f, text))
+      return f;
+  return -1;
+}
+
+// With the wheel set to return pages: up goes back a page at a time, down
+// forward again, each page exactly as it stood at its click wait; down at
+// the newest page does nothing.
+TEST(WheelRollback, UpReturnsAPageAndDownGoesForwardAgainExactly) {
+  GameFolder folder;
+  WriteThreePages(folder);
+  folder.WriteFile("config/preferences", "wheel-up rollback\n");
+  const std::vector<std::string> config = {"--config", folder.path() + "/config"};
+  // Pages wait from about frames 30, 90 and 150.
+  const std::string log = std::string(kStartClick) +
+                          "80 click 400 300\n140 click 400 300\n200 wheel 1\n220 wheel 1\n"
+                          "240 wheel -1\n260 wheel -1\n";
+  ReplayResult r = folder.Replay(log + "280 wheel -1\n300 close\n", config);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const int one = FirstWaitFrame(r, 11, Text("いち"));
+  const int two = FirstWaitFrame(r, 80, Text("に"));
+  const int three = FirstWaitFrame(r, 140, Text("さん"));
+  ASSERT_GT(one, 0);
+  ASSERT_GT(two, 80);
+  ASSERT_GT(three, 140);
+  ASSERT_LT(three, 200);
+  EXPECT_EQ(Bodies(r.frame(201)), Bodies(r.frame(two)));
+  EXPECT_EQ(Bodies(r.frame(221)), Bodies(r.frame(one)));
+  EXPECT_EQ(Bodies(r.frame(241)), Bodies(r.frame(two)));
+  EXPECT_EQ(Bodies(r.frame(261)), Bodies(r.frame(three)));
+  EXPECT_TRUE(r.grep("\"←\"").empty()) << "the backlog opened";
+  // Down at the newest page: the same run as without it.
+  ReplayResult without = folder.Replay(log + "300 close\n", config);
+  EXPECT_EQ(Bodies(r.frame(290)), Bodies(without.frame(290)));
+  EXPECT_EQ(r.trace, without.trace);
+}
+
+// A click at a returned page plays on from it: the pages that were ahead
+// are forgotten, and the wheel turned down no longer brings them back.
+TEST(WheelRollback, PlayingOnForgetsThePagesAhead) {
+  GameFolder folder;
+  WriteThreePages(folder);
+  folder.WriteFile("config/preferences", "wheel-up rollback\n");
+  const std::vector<std::string> config = {"--config", folder.path() + "/config"};
+  const std::string log = std::string(kStartClick) +
+                          "80 click 400 300\n140 click 400 300\n200 wheel 1\n220 wheel 1\n"
+                          "240 click 400 300\n";
+  ReplayResult r = folder.Replay(log + "320 wheel -1\n340 wheel -1\n380 close\n", config);
+  ReplayResult without = folder.Replay(log + "380 close\n", config);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_TRUE(FrameHas(r, 319, Text("に")));
+  EXPECT_EQ(r.trace, without.trace);
+}
+
+// By default the wheel turned up opens the backlog, as it always has; a page
+// returned to from there is left again by the wheel turned down.
+TEST(WheelRollback, ByDefaultUpOpensTheBacklogAndDownLeavesAReturnedPage) {
+  GameFolder folder;
+  WriteThreePages(folder);
+  ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                 "80 click 400 300\n140 click 400 300\n200 wheel 1\n"
+                                 "220 press backspace\n240 wheel -1\n300 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const int two = FirstWaitFrame(r, 80, Text("に"));
+  const int three = FirstWaitFrame(r, 140, Text("さん"));
+  ASSERT_GT(two, 0);
+  ASSERT_GT(three, 0);
+  EXPECT_TRUE(FrameHas(r, 201, "\"←\""));  // the backlog, with its marks
+  EXPECT_EQ(Bodies(r.frame(221)), Bodies(r.frame(two)));
+  EXPECT_EQ(Bodies(r.frame(241)), Bodies(r.frame(three)));
+}
+
+// Pages before a script load (the way back from the table is one) cannot be
+// returned to: the wheel says so and the page stays.
+TEST(WheelRollback, PagesBeforeAScriptLoadAreRefusedWithANote) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteFile("config/preferences", "wheel-up rollback\n");
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#L,next"});
+  folder.WriteScript("next", {"#W,0,0", "に", "#w", "#e", "さん", "#w"});
+  ReplayResult r = folder.Replay(std::string(kStartClick) +
+                                     "60 click 400 300\n120 wheel 1\n180 click 400 300\n"
+                                     "260 wheel 1\n300 close\n",
+                                 {"--config", folder.path() + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const std::string note = Text("これより前のページには戻れません");
+  ASSERT_TRUE(FrameHas(r, 119, Text("に")));
+  EXPECT_FALSE(FrameHas(r, 119, note));
+  EXPECT_TRUE(FrameHas(r, 121, note));
+  EXPECT_TRUE(FrameHas(r, 121, Text("に")));
+  EXPECT_FALSE(FrameHas(r, 250, note));  // gone after two seconds
+  // A page of the same script is returned to.
+  ASSERT_TRUE(FrameHas(r, 259, Text("さん")));
+  EXPECT_FALSE(FrameHas(r, 261, note));
+  EXPECT_TRUE(FrameHas(r, 261, Text("に")));
+  EXPECT_FALSE(FrameHas(r, 261, Text("さん")));
+}
+
+}  // namespace

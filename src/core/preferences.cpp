@@ -20,6 +20,7 @@ constexpr size_t kMaxFileBytes = 4096;
 const char* const kSpeedNames[] = {"normal", "fast", "fastest", "instant"};
 const char* const kSkipNames[] = {"all", "read"};
 const char* const kSkipSpeedNames[] = {"normal", "fast"};
+const char* const kWheelUpNames[] = {"backlog", "rollback"};
 const char* const kOnOff[] = {"off", "on"};
 const char* const kSizeNames[] = {"normal", "large", "largest"};
 
@@ -111,6 +112,7 @@ LineResult ParseLine(const std::string& key, const std::string& value, Preferenc
   if (key == "text-speed") return Checked(ParseName(value, kSpeedNames, &p->textSpeed));
   if (key == "skip") return Checked(ParseName(value, kSkipNames, &p->skipMode));
   if (key == "skip-speed") return Checked(ParseName(value, kSkipSpeedNames, &p->skipSpeed));
+  if (key == "wheel-up") return Checked(ParseName(value, kWheelUpNames, &p->wheelUp));
   if (key == "text-size") return Checked(ParseName(value, kSizeNames, &p->textSize));
   if (key == "language") return Checked(ParseLanguage(value, p));
   if (key == "window-opacity")
@@ -127,11 +129,12 @@ std::string FormatPreferences(const Preferences& p) {
                 "# Hollowmere preferences\n"
                 "music-volume %d\neffect-volume %d\nvoice-volume %d\n"
                 "text-speed %s\nauto-delay %d\nskip %s\nskip-speed %s\nwindow-opacity %d\n"
-                "text-size %s\n",
+                "wheel-up %s\ntext-size %s\n",
                 p.musicVolume, p.effectVolume, p.voiceVolume,
                 kSpeedNames[p.textSpeed >= 0 && p.textSpeed < 4 ? p.textSpeed : 0], p.autoDelay,
                 kSkipNames[p.skipMode == SkipReadText ? 1 : 0],
                 kSkipSpeedNames[p.skipSpeed == SkipSpeedFast ? 1 : 0], p.windowOpacity,
+                kWheelUpNames[p.wheelUp == WheelUpRollback ? 1 : 0],
                 kSizeNames[p.textSize >= 0 && p.textSize < 3 ? p.textSize : 0]);
   std::string out = text;
   for (const SwitchKey& k : kSwitchKeys) {

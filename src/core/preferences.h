@@ -15,6 +15,9 @@ enum TextSpeed {
 enum SkipMode { SkipAllText = 0, SkipReadText = 1 };
 // Fast: while skipping, a line's text shows whole at once (a page every few frames).
 enum SkipSpeed { SkipSpeedNormal = 0, SkipSpeedFast = 1 };
+// What the mouse wheel turned up does on the story's page: open the backlog,
+// or return to the page before (the wheel turned down goes forward again).
+enum WheelUp { WheelUpBacklog = 0, WheelUpRollback = 1 };
 enum TextSize { TextSizeNormal = 0, TextSizeLarge = 1, TextSizeLargest = 2 };
 
 constexpr int kAutoDelayChoices = 5;
@@ -33,6 +36,7 @@ struct Preferences {
   int skipMode = SkipAllText;
   int skipSpeed = SkipSpeedNormal;
   int windowOpacity = 100;  // one of kWindowOpacityPercents
+  int wheelUp = WheelUpBacklog;
   int fullScreen = 0;
   // Accessibility.
   int selfVoicing = 0;  // texts read aloud by the system's speech service

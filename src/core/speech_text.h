@@ -35,6 +35,7 @@ enum SpeechTextId {
   SpeechPrefReducedMotion,
   SpeechPrefWindowOpacity,
   SpeechPrefSkipSpeed,
+  SpeechPrefWheelUp,
   SpeechPrefPageBasic,
   SpeechPrefPageAccess,
   SpeechSpeedNormal,
@@ -49,8 +50,11 @@ enum SpeechTextId {
   SpeechSizeNormal,
   SpeechSizeLarge,
   SpeechSizeLargest,
-  SpeechNameValue,   // {1} a row's or an entry's name, {2} its value
-  SpeechTitleStart,  // the title's two picture buttons
+  SpeechWheelBacklog,
+  SpeechWheelRollback,
+  SpeechRollbackRefused,  // nothing earlier to return to
+  SpeechNameValue,        // {1} a row's or an entry's name, {2} its value
+  SpeechTitleStart,       // the title's two picture buttons
   SpeechTitleLoad,
   SpeechTextCount
 };

@@ -14,8 +14,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "core/input.h"
 #include "core/preferences.h"
+#include "core/speech_text.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "core/system_text.h"
@@ -37,6 +40,9 @@ constexpr int kViewTop = 24;
 constexpr int kAutoBaseFrames = 90;
 constexpr int kAutoFramesPerChar = 4;
 constexpr int kMarkRight = 36;  // a click left of this on an entry goes back to it
+constexpr int kRefusedNoteFrames = 120;
+constexpr int kNoteX = 300;  // where the skip's note stands, below the top edge
+constexpr int kNoteY = 36;
 
 BacklogPage& Slot(int i) {
   return backlog.pages[(backlog.first + i) % kBacklogPages];
@@ -89,6 +95,8 @@ int RingIndex(int i) {
 // atWait: the page waits for a click, and the game as it stands becomes the
 // entry's rollback point.
 void RecordPage(bool atWait) {
+  // The story plays on: the pages ahead of a return are gone for good.
+  backlog.ahead = 0;
   if (ShownRowCount() == 0) return;
   if (backlog.newestOpen != 0 && backlog.count > 0 && PageExtends(Slot(backlog.count - 1))) {
     // Emptied with no new text since its wait: a voice or a speaker set up
@@ -265,6 +273,22 @@ int CharacterCount(const char (&rows)[kPageRows][kRowBytes]) {
   return count;
 }
 
+// The note that no earlier page can be returned to, for two seconds, on a
+// dark band as the skip's note is.
+void DrawRefusedNote() {
+  if (backlog.refusedFrames <= 0) return;
+  backlog.refusedFrames -= 1;
+  const int fontBefore = GetFontSize();
+  SetFontSize(16);
+  const std::string note = GameText(SpeechString(SpeechRollbackRefused));
+  const int width = GetTextWidth(note.c_str());
+  SetBlend(1, 176);
+  FillBox(kNoteX - 10, kNoteY - 4, kNoteX + width + 10, kNoteY + 22, MakeColor(0, 0, 0));
+  SetBlend(0, 0);
+  DrawText(kNoteX, kNoteY, note.c_str(), MakeColor(255, 220, 140), MakeColor(1, 1, 1));
+  SetFontSize(fontBefore);
+}
+
 bool VoicePlaying() {
   return sounds.voiceHandle > 0 && IsSoundPlaying(sounds.voiceHandle) == 1;
 }
@@ -311,12 +335,27 @@ void OpenBacklog() {
 
 bool RunBacklog() {
   if (backlog.open != 0) return RunOpenBacklog();
+  DrawRefusedNote();
   // Whatever the story is doing (typing, waiting, at a choice) it is held
   // while the backlog is open; only the name entry keeps it shut.
   if (interp.waitFlags[WaitFlagNameEntry] != 0 || backlog.count == 0) return false;
-  if (GetMouseWheel() <= 0 && !KeyPressed(KeyPageUp)) return false;
+  const int wheel = GetMouseWheel();
+  const bool pageUp = KeyPressed(KeyPageUp);
+  if (wheel == 0 && !pageUp) return false;
   // A press that would open the menu this frame keeps the backlog shut.
   if (KeyPressed(KeyEscape) || input.mouseRightHold == 1) return false;
+  // The wheel turned down goes forward through pages kept ahead of a return;
+  // turned up, it returns a page where the player prefers that to the
+  // backlog. The story's step goes on from the page returned to, as after a
+  // return from the backlog.
+  if (!pageUp && (wheel < 0 || prefs.wheelUp == WheelUpRollback)) {
+    if (wheel < 0)
+      RollForwardOnePage();
+    else
+      RollBackOnePage();
+    return false;
+  }
+  if (wheel < 0) return false;
   backlog.open = 1;
   backlog.scroll = 0;
   DrawBacklog();
@@ -351,13 +390,65 @@ bool RollBackToNewestPage() {
   return false;
 }
 
-void RollBackToEntry(int i) {
+namespace {
+
+// A page waiting on screen enters the backlog only when its wait ends; before
+// a return it enters now, with its point, so that going forward again comes
+// back to it. *i, an entry's index, follows the ring when the oldest entry
+// makes room.
+void KeepPageOnScreen(int* i) {
+  if (backlog.ahead != 0 || interp.waitFlags[WaitFlagPage] == 0) return;
+  const int firstBefore = backlog.first;
+  RecordShownPage();
+  if (backlog.first != firstBefore) *i -= 1;
+}
+
+void ReturnTo(int i) {
   if (i < 0 || i >= backlog.count || !CanRollBackTo(RingIndex(i))) return;
   CloseBacklog();
   CloseChoice();  // a choice open now is not part of the page returned to
   RestoreRollbackPoint(RingIndex(i));
-  // Going forward again is playing on: the pages after it are gone.
+  // The pages after it stay in their slots, ahead; playing on forgets them.
+  backlog.ahead += backlog.count - (i + 1);
   backlog.count = i + 1;
   backlog.newestOpen = 1;
   backlog.autoFrames = 0;
+  backlog.refusedFrames = 0;
+}
+
+}  // namespace
+
+void RollBackToEntry(int i) {
+  if (i < 0 || i >= backlog.count || !CanRollBackTo(RingIndex(i))) return;
+  KeepPageOnScreen(&i);
+  ReturnTo(i);
+}
+
+bool RollBackOnePage() {
+  int unused = 0;
+  KeepPageOnScreen(&unused);
+  for (int i = backlog.count - 1; i >= 0; --i) {
+    if (!ShowsRollbackMark(i)) continue;
+    ReturnTo(i);
+    return true;
+  }
+  backlog.refusedFrames = kRefusedNoteFrames;
+  return false;
+}
+
+bool RollForwardOnePage() {
+  // count + ahead never passes the ring's size: the slots ahead are the
+  // ones the pages left when the player returned.
+  for (int j = backlog.count; j < backlog.count + backlog.ahead && j < kBacklogPages; ++j) {
+    if (!CanRollBackTo(RingIndex(j))) continue;
+    CloseChoice();
+    RestoreRollbackPoint(RingIndex(j));
+    backlog.ahead -= j + 1 - backlog.count;
+    backlog.count = j + 1;
+    backlog.newestOpen = 1;
+    backlog.autoFrames = 0;
+    backlog.refusedFrames = 0;
+    return true;
+  }
+  return false;
 }

@@ -20,10 +20,15 @@ struct Backlog {
   BacklogPage pages[kBacklogPages];
   int first = 0;
   int count = 0;
-  int newestOpen = 0;    // 1: the newest entry is the page still on screen and may grow
-  int open = 0;          // 1 while the backlog is shown over the story
-  int scroll = 0;        // entries between the newest and the bottom one shown
-  int replayHandle = 0;  // the voice played again from the backlog
+  int newestOpen = 0;  // 1: the newest entry is the page still on screen and may grow
+  // After a return to an earlier page: the entries that followed it, kept in
+  // the ring's slots after `count` (their rollback points too) so the wheel
+  // can go forward through them again; 0 once the story plays on.
+  int ahead = 0;
+  int refusedFrames = 0;  // frames left of the note that no earlier page can be returned to
+  int open = 0;           // 1 while the backlog is shown over the story
+  int scroll = 0;         // entries between the newest and the bottom one shown
+  int replayHandle = 0;   // the voice played again from the backlog
   int autoOn = 0;
   int autoFrames = 0;  // frames waited at the click wait since its voice ended
 };
@@ -52,7 +57,14 @@ void AutoAdvanceClickWait();
 int AutoAdvanceDelay(const char (&rows)[kPageRows][kRowBytes]);
 
 // Returns the game to the oldest-first entry i (its rollback point,
-// scenario/rollback.h) and forgets the pages after it.
+// scenario/rollback.h). The pages after it leave the backlog but are kept
+// ahead, to go forward to again, until the story plays on.
 void RollBackToEntry(int i);
+// The page before the one on screen, the newest that can be returned to; when
+// none can (none passed yet, or only pages before a script load such as the
+// blackjack table's), a short note says so. False when nothing changed.
+bool RollBackOnePage();
+// To the next page kept ahead that can be returned to; false when none.
+bool RollForwardOnePage();
 // Returns to the newest page that can be returned to; false when none can.
 bool RollBackToNewestPage();

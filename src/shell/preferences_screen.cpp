@@ -71,6 +71,11 @@ int OptionCount(int row) {
   }
 }
 
+// The wheel's row has two long words; the others' choices are short.
+int OptionWidth(int row) {
+  return row == RowWheelUp ? 150 : kOptionWidth;
+}
+
 int AutoDelayIndex() {
   for (int i = 0; i < kAutoDelayChoices; ++i)
     if (kAutoDelayPercents[i] == prefs.autoDelay) return i;
@@ -103,6 +108,8 @@ int OptionIndex(int row) {
       return OpacityIndex();
     case RowSkipSpeed:
       return prefs.skipSpeed;
+    case RowWheelUp:
+      return prefs.wheelUp;
     default:
       return IsFullScreen();
   }
@@ -123,6 +130,8 @@ const char* OptionLabel(int row, int i) {
       return kOpacityLabels[i];
     case RowSkipSpeed:
       return SpeechString(static_cast<SpeechTextId>(SpeechSpeedNormal + i));  // normal, fast
+    case RowWheelUp:
+      return SpeechString(static_cast<SpeechTextId>(SpeechWheelBacklog + i));
     default:
       return SpeechString(static_cast<SpeechTextId>(SpeechOff + i));
   }
@@ -161,6 +170,9 @@ void SetOption(int row, int i) {
       break;
     case RowSkipSpeed:
       prefs.skipSpeed = i;
+      break;
+    case RowWheelUp:
+      prefs.wheelUp = i;
       break;
     default:
       prefs.fullScreen = i;
@@ -263,7 +275,7 @@ void RunMouse() {
     if (x <= kValueX + kTrackWidth + 8) SetVolume(row, ((x - kValueX) / 3 + 2) / 5 * 5);
     return;
   }
-  const int i = (x - kValueX) / kOptionWidth;
+  const int i = (x - kValueX) / OptionWidth(row);
   if (i < OptionCount(row) && i != OptionIndex(row)) {
     SetOption(row, i);
     StorePreferences();
@@ -327,8 +339,11 @@ void Draw() {
     }
     const int chosen = OptionIndex(row);
     for (int i = 0; i < OptionCount(row); ++i) {
-      const int x = kValueX + kOptionWidth * i;
-      if (i == chosen) DrawImage(x, y + 2, media.typeCursorImage, 1);
+      const int x = kValueX + OptionWidth(row) * i;
+      if (i == chosen && OptionWidth(row) == kOptionWidth)
+        DrawImage(x, y + 2, media.typeCursorImage, 1);
+      else if (i == chosen)  // the mark (80 pixels) as wide as the word
+        DrawImageStretched(x, y + 2, x + OptionWidth(row) - 4, y + 42, media.typeCursorImage, 1);
       DrawText(x + 10, y + 11, GameText(OptionLabel(row, i)).c_str(), i == chosen ? gold : white);
     }
   }

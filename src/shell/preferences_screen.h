@@ -2,8 +2,8 @@
 // wherever the system menu may open; Escape, the right button or F2 close it.
 // Each change takes effect at once and is written to the preferences file.
 // The rows stand on pages of kRowsPerPage: the sound and the text first, then
-// what helps a player see and hear, with the text window's opacity and the
-// skip's speed; the cursor passes from page to page, and
+// what helps a player see and hear, with the text window's opacity, the
+// skip's speed and what the wheel does; the cursor passes from page to page, and
 // the page shown is the cursor's.
 #pragma once
 
@@ -21,6 +21,7 @@ enum PreferenceRow {
   RowReducedMotion,
   RowWindowOpacity,
   RowSkipSpeed,
+  RowWheelUp,
   PreferenceRowCount
 };
 constexpr int kRowsPerPage = 7;
