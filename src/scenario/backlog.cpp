@@ -433,6 +433,7 @@ bool RollBackOnePage() {
     return true;
   }
   backlog.refusedFrames = kRefusedNoteFrames;
+  SayAloudUtf8(SpeechString(SpeechRollbackRefused));
   return false;
 }
 
