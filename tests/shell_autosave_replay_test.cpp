@@ -4,8 +4,11 @@
 // pad, and the title's Continue takes it when it was written last.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "save/file_save_info.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -118,6 +121,96 @@ TEST_F(AutosaveReplay, TheTableOpensAfterAnAutosaveThatOpensItAgain) {
       "11 press enter\n30 click 400 300\n60 close\n");
   EXPECT_TRUE(FrameHas(loaded, 20, Text("いち")));
   EXPECT_EQ(FirstFrameWith(loaded, "LoadImage resource/img/bg/GameBG.png"), 32);
+}
+
+// The quick save and the autosave show on the load screen as a slot does:
+// the date each was written, and the picture of the selected one. A save
+// from an older game, without either beside it, shows its name alone.
+TEST_F(AutosaveReplay, TheLoadScreensLastPageShowsEachSavesDateAndPicture) {
+  // F5 at いち about a second in; the autosave at に, about two seconds in.
+  const ReplayResult saving =
+      folder.Replay(std::string(kStartClick) + "50 press f5\n60 click 400 300\n120 close\n");
+  // The picture is the screen as drawn so far, made small in its corner,
+  // written, and the screen put back.
+  const std::vector<std::string> f5 = saving.frame(50);
+  std::string steps;
+  for (const std::string& line : f5)
+    for (const char* op :
+         {"CaptureScreen", "DrawImageStretched created:800x600 0 0 200 150",
+          "SaveScreenPng 0 0 200 150 resource/img/save/quick.png", "DrawImage created:800x600 0 0"})
+      if (line.find(op) != std::string::npos) steps += std::string(op) + ";";
+  EXPECT_EQ(steps,
+            "CaptureScreen;DrawImageStretched created:800x600 0 0 200 150;"
+            "SaveScreenPng 0 0 200 150 resource/img/save/quick.png;DrawImage created:800x600 0 0;");
+  ASSERT_TRUE(folder.Exists("resource/img/save/quick.png"));
+  ASSERT_TRUE(folder.Exists("resource/img/save/auto.png"));
+  EXPECT_EQ(folder.ReadFile("savedata/quick.inf"), "date 2025 1 1 12 0\n");
+  const std::string toFilesPage = std::string(kStartClick) +
+                                  "30 mousedown right\n31 mouseup right\n"
+                                  "40 click 200 150\n50 press pgup\n70 press right\n";
+  const std::string quickPicture = "DrawImage resource/img/save/quick.png 60 436";
+  const std::string autoPicture = "DrawImage resource/img/save/auto.png 60 436";
+  const ReplayResult r = folder.Replay(toFilesPage + "100 close\n110 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_TRUE(FrameHas(r, 60, "\"4 / 4\""));
+  // Each row its date, where a slot has it, and its name where a slot has its number.
+  EXPECT_EQ(r.grep("60 DrawText 80 100 size=").size(), 1u);
+  EXPECT_TRUE(FrameHas(r, 60, Text("・  2025 / 1 / 1  12 : 00")));
+  EXPECT_EQ(r.grep("60 DrawText 440 100 size=").size(), 1u);
+  EXPECT_TRUE(FrameHas(r, 60, quickPicture));
+  EXPECT_FALSE(FrameHas(r, 60, autoPicture));
+  EXPECT_TRUE(FrameHas(r, 80, autoPicture));
+  EXPECT_FALSE(FrameHas(r, 80, quickPicture));
+  // Self-voicing says the entry with its date.
+  folder.WriteFile("config/preferences", "self-voicing on\n");
+  const ReplayResult said = folder.Replay(toFilesPage + "100 close\n110 close\n",
+                                          {"--config", folder.path() + "/config"});
+  EXPECT_FALSE(said.grep("Speak \"クイックセーブ、2025 / 1 / 1  12 : 00\"").empty());
+  EXPECT_FALSE(said.grep("Speak \"オートセーブ、2025 / 1 / 1  12 : 00\"").empty());
+
+  // As an older game left them: the records alone.
+  for (const char* side : {"savedata/quick.inf", "savedata/auto.inf", "resource/img/save/quick.png",
+                           "resource/img/save/auto.png"})
+    std::remove((folder.path() + "/" + side).c_str());
+  const ReplayResult older = folder.Replay(toFilesPage + "100 close\n110 close\n");
+  ASSERT_EQ(older.exitCode, 0) << older.stderrText;
+  EXPECT_TRUE(FrameHas(older, 60, Text("クイックセーブ")));
+  EXPECT_TRUE(older.grep("60 DrawText 80 100 size=").empty());
+  EXPECT_TRUE(older.grep("resource/img/save/").empty()) << "no picture is looked for";
+}
+
+TEST(FileSaveInfo, DatesAreReadOnlyWhenWhole) {
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"date 2025 1 1 12 0\n", true},
+      {"date 2026 12 31 23 59\n", true},
+      {"date 2025 1 1 12 0", false},      // cut short
+      {"date 2025 13 1 12 0\n", false},   // no such month
+      {"date 2025 1 1 24 0\n", false},    // no such hour
+      {"date 2025 1 1 12 60\n", false},   // no such minute
+      {"date 2025 1 1 12\n", false},      // a number missing
+      {"date 2025 1 1 12 0 7\n", false},  // one too many
+      {"date 20255 1 1 12 0\n", false},   // five digits
+      {"time 2025 1 1 12 0\n", false},    // not a date line
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SaveDate d;
+    EXPECT_EQ(ParseFileSaveDate(c.text, &d), c.ok);
+  }
+  char path[100];
+  FileSaveInfoPath("savedata/quick.dat", path);
+  EXPECT_STREQ(path, "savedata/quick.inf");
+  FileSavePicturePath("savedata/auto.dat", path);
+  EXPECT_STREQ(path, "resource/img/save/auto.png");
+  for (const char* other : {"savedata/../x.dat", "elsewhere/auto.dat", "savedata/auto.var",
+                            "savedata/.dat", "savedata/a/b.dat"}) {
+    FileSaveInfoPath(other, path);
+    EXPECT_STREQ(path, "") << other;
+  }
 }
 
 }  // namespace

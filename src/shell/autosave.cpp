@@ -7,6 +7,7 @@
 #include "core/scene.h"
 #include "save/latest_save.h"
 #include "save/save_files.h"
+#include "shell/save_screen.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ bool WriteAutosave() {
     std::fprintf(stderr, "hollowmere: the autosave could not be written; the previous one stays\n");
     return false;
   }
+  WriteFileSaveSideFiles(kAutosavePath);  // the load screen's date and picture
   NoteLatestSave(kLatestAuto);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "shell/confirm_prompt.h"
 #include "shell/preferences_screen.h"
 #include "shell/restore.h"
+#include "shell/save_screen.h"
 #include "shell/system_access.h"
 
 QuickSave quickSave;
@@ -74,6 +75,7 @@ int QuickSaveNow() {
   EncodeSaveRecord(saveData.record, bytes);
   SaveReadLines();
   if (!WriteRecordWithVariables(kQuickSavePath, bytes)) return QuickNoteFailed;
+  WriteFileSaveSideFiles(kQuickSavePath);  // the load screen's date and picture
   shell.unsavedProgress = 0;
   NoteLatestSave(kLatestQuick);
   return QuickNoteSaved;

@@ -14,6 +14,7 @@
 #include "core/system_media.h"
 #include "core/system_text.h"
 #include "platform/platform.h"
+#include "save/file_save_info.h"
 #include "save/latest_save.h"
 #include "save/save_files.h"
 #include "scenario/script_store.h"
@@ -71,9 +72,36 @@ bool OnFilesPage() {
   return ScreenModeNow() == ModeLoad && saveScreen.page == kSlotPages;
 }
 
+const char* const kFileSavePaths[2] = {kQuickSavePath, kAutosavePath};
+
 // The record file of the files page's selected entry.
 const char* SelectedFile() {
   return saveScreen.slotSelection < 8 ? kQuickSavePath : kAutosavePath;
+}
+
+// The quick save's and the autosave's pictures and dates, as a slot's
+// thumbnail is read: a picture of any other size did not come from a save.
+void LoadFileSaveEntries() {
+  for (int k = 0; k < 2; ++k) {
+    int& picture = saveScreen.filePictures[k];
+    if (picture != 0) DeleteHandle(picture);
+    picture = 0;
+    SaveDate date;
+    const bool dated = ReadFileSaveDate(kFileSavePaths[k], &date);
+    const int values[5] = {date.year, date.month, date.day, date.hour, date.minute};
+    for (int f = 0; f < 5; ++f) saveScreen.fileDates[k][f] = dated ? values[f] : 0;
+    char path[kLineBytes];
+    FileSavePicturePath(kFileSavePaths[k], path);
+    if (!IsRegularFile(kFileSavePaths[k]) || !IsRegularFile(path)) continue;
+    picture = LoadImage(path);
+    int w = 0, h = 0;
+    if (picture > 0 &&
+        (GetImageSize(picture, &w, &h) != 0 || w != kThumbnailWidth || h != kThumbnailHeight)) {
+      DeleteHandle(picture);
+      picture = 0;
+    }
+    if (picture < 0) picture = 0;
+  }
 }
 
 // The slot the selection stands on, on the page shown.
@@ -156,22 +184,29 @@ void DrawPageArrows() {
   DrawText(kNextLeft + 10, kArrowTop + 10, SystemText(TextSaveNextPage), gold);
 }
 
-// The files page: each entry's name, and whether it holds a save.
+// The files page: each entry's name where a slot has its number; its date
+// as a slot's, or that it is empty; the selected one's picture below.
 void DrawFilesPage() {
+  const unsigned gold = MakeColor(255, 220, 140);
   const unsigned grey = MakeColor(150, 160, 185);
   const int emptyX = GetTextWidth(SystemText(TextSaveDateLead));
   const char* names[2] = {SystemText(TextSaveQuickSave), SystemText(TextSaveAutosave)};
-  const char* paths[2] = {kQuickSavePath, kAutosavePath};
   for (int k = 0; k < 2; ++k) {
     const int i = 8 * k;
-    const bool saved = IsRegularFile(paths[k]);
-    DrawText(SlotX(i) + emptyX, SlotY(i), names[k], saved ? White() : grey);
+    const bool saved = IsRegularFile(kFileSavePaths[k]);
+    DrawText(SlotNumberRight(i) - GetTextWidth(names[k]), SlotY(i), names[k], saved ? gold : grey);
+    const int* d = saveScreen.fileDates[k];
     if (!saved)
-      DrawText(SlotNumberRight(i) - GetTextWidth(SystemText(TextSaveEmptySlot)), SlotY(i),
-               SystemText(TextSaveEmptySlot), grey);
+      DrawText(SlotX(i) + emptyX, SlotY(i), SystemText(TextSaveEmptySlot), grey);
+    else if (d[0] != 0)
+      DrawTextFormat(SlotX(i), SlotY(i), White(), SystemText(TextSaveDateFormat), d[0], d[1], d[2],
+                     d[3], d[4]);
   }
-  DrawText(300, 480, SystemText(TextSaveAutosaveWhen),
-           grey);  // in the panel, where a slot shows its comment
+  const int selected = saveScreen.slotSelection < 8 ? 0 : 1;
+  if (IsRegularFile(kFileSavePaths[selected]) && saveScreen.filePictures[selected] > 0)
+    DrawImage(60, 436, saveScreen.filePictures[selected], 1);
+  // In the panel, where a slot shows its comment.
+  DrawText(300, 480, SystemText(TextSaveAutosaveWhen), grey);
 }
 
 void DrawSlotList() {
@@ -211,11 +246,17 @@ void DrawSlotList() {
 void VoiceSlot() {
   char said[160];
   if (OnFilesPage()) {
-    // The quick save's and the autosave's entries: the name, and whether it holds a save.
+    // The quick save's and the autosave's entries: the name, and its date
+    // or that it holds no save.
     const bool autosave = SelectedFile() == kAutosavePath;
-    std::snprintf(said, sizeof said, "%s%s",
-                  autosave ? SystemText(TextSaveAutosave) : SystemText(TextSaveQuickSave),
-                  IsRegularFile(SelectedFile()) ? "" : SystemText(TextSaveEmptySlot));
+    const int* d = saveScreen.fileDates[autosave ? 1 : 0];
+    const int n = std::snprintf(said, sizeof said, "%s",
+                                SystemText(autosave ? TextSaveAutosave : TextSaveQuickSave));
+    if (!IsRegularFile(SelectedFile()))
+      std::snprintf(said + n, sizeof said - n, "%s", SystemText(TextSaveEmptySlot));
+    else if (d[0] != 0)
+      std::snprintf(said + n, sizeof said - n, "%s%d / %d / %d  %d : %02d",
+                    SystemText(TextSaveSaidComma), d[0], d[1], d[2], d[3], d[4]);
     SayFocus(FocusSaveScreen, kIndexEntries + (autosave ? 1 : 0), said);
     return;
   }
@@ -424,6 +465,7 @@ void OpenSaveLoadScreen() {
   saveScreen.saveBanner = LoadImage("resource/img/system/save.png");
   saveScreen.loadBanner = LoadImage("resource/img/system/load.png");
   if (ReadSlotIndex()) LoadSlotThumbnails();
+  LoadFileSaveEntries();
   // The cursor goes to the selected slot even without an index file, so it
   // never stays where the system menu left it.
   if (saveScreen.slotSelection < 0 || saveScreen.slotSelection >= kSlotsShown) {
@@ -465,6 +507,7 @@ void CloseSaveLoadScreen() {
     DeleteIfLoaded(saveScreen.loadBanner);
   }
   for (int i = 0; i < kIndexEntries; ++i) DeleteIfLoaded(saveData.index[i].thumbnail);
+  for (int& picture : saveScreen.filePictures) DeleteIfLoaded(picture);
   saveScreen.slotSelection = 0;
   saveScreen.page = 0;
 }
@@ -527,17 +570,48 @@ SaveOutcome SaveSlot(int slot) {
   return outcome;
 }
 
-bool WriteThumbnail(int slot) {
-  char path[kLineBytes];
-  ThumbnailPath(slot, path);
+namespace {
+
+// The picture `source` (or, fromScreen, the screen as drawn so far) made
+// small in the screen's corner and written to path; the screen is then put back.
+bool WriteThumbnailOf(int source, bool fromScreen, const char* path) {
   if (path[0] == 0) return false;
   DeleteIfLoaded(menu.scratchCapture);
   menu.scratchCapture = CreateImage(800, 600);
   CaptureScreen(0, 0, 800, 600, menu.scratchCapture);
-  DrawImageStretched(0, 0, 200, 150, menu.menuCapture, 0);
+  DrawImageStretched(0, 0, 200, 150, fromScreen ? menu.scratchCapture : source, 0);
   // Replaced atomically: a failed write leaves no half picture.
   const bool ok = EnsureFolder(kThumbnailFolder) &&
                   SaveScreenPng(0, 0, kThumbnailWidth, kThumbnailHeight, path) == 0;
   DrawImage(0, 0, menu.scratchCapture, 0);
+  return ok;
+}
+
+}  // namespace
+
+bool WriteThumbnail(int slot) {
+  char path[kLineBytes];
+  ThumbnailPath(slot, path);
+  return WriteThumbnailOf(menu.menuCapture, false, path);
+}
+
+bool WriteFileSaveSideFiles(const char* recordPath) {
+  char info[kLineBytes];
+  char picture[kLineBytes];
+  FileSaveInfoPath(recordPath, info);
+  FileSavePicturePath(recordPath, picture);
+  if (info[0] == 0 || picture[0] == 0) return false;
+  bool ok = true;
+  if (!WriteFileSaveDate(recordPath)) {
+    RemoveFileName(info);
+    ok = false;
+  }
+  const bool underMenu = menu.menuShown != 0 && menu.menuCapture > 0;
+  if (!WriteThumbnailOf(menu.menuCapture, !underMenu, picture)) {
+    RemoveFileName(picture);
+    ok = false;
+  }
+  if (!ok)
+    std::fprintf(stderr, "hollowmere: %s was saved without its date or picture\n", recordPath);
   return ok;
 }

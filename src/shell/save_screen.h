@@ -15,6 +15,10 @@ struct SaveScreenState {
   int dialogCharPos = 0;
   int dialogAnswer = 0;  // 0 none yet, 1 yes, 2 no
   int yesNoOffset = 0;   // 0 yes highlighted, 74 no highlighted
+  // The load screen's last page: the quick save's and the autosave's
+  // pictures (0: none) and dates (year 0: none), read when the screen opens.
+  int filePictures[2] = {};
+  int fileDates[2][5] = {};
 };
 extern SaveScreenState saveScreen;
 
@@ -35,3 +39,8 @@ enum SaveOutcome { SaveWritten = 0, SaveCancelled = 1, SaveFailed = 2, SaveWitho
 SaveOutcome SaveSlot(int slot);
 // Writes the slot's 200x150 picture of the screen; false when it could not.
 bool WriteThumbnail(int slot);
+// Beside the quick save's or the autosave's record: its date, and its
+// picture (of the scene under the system menu when that is open, else of the
+// screen as drawn so far this frame). A side file that cannot be written is
+// removed, so none shows an older save's; false then.
+bool WriteFileSaveSideFiles(const char* recordPath);

@@ -245,8 +245,11 @@ bool GameFolder::Exists(const std::string& relPath) const {
 }
 
 void GameFolder::RemoveSaves() {
-  for (const char* name : {"auto.dat", "auto.var", "quick.dat", "quick.var", "latest"})
+  for (const char* name :
+       {"auto.dat", "auto.var", "auto.inf", "quick.dat", "quick.var", "quick.inf", "latest"})
     std::remove((folder_.path() + "/savedata/" + name).c_str());
+  for (const char* name : {"auto.png", "quick.png"})
+    std::remove((folder_.path() + "/resource/img/save/" + name).c_str());
 }
 
 ReplayResult GameFolder::Replay(const std::string& log, const std::vector<std::string>& extraArgs) {
