@@ -571,17 +571,17 @@ TEST(WheelRollback, ByDefaultUpOpensTheBacklogAndDownLeavesAReturnedPage) {
   EXPECT_EQ(Bodies(r.frame(241)), Bodies(r.frame(three)));
 }
 
-// Pages before a script load (the way back from the table is one) cannot be
+// Pages before a barrier (a load, like the way back from the table) cannot be
 // returned to: the wheel says so and the page stays.
-TEST(WheelRollback, PagesBeforeAScriptLoadAreRefusedWithANote) {
+TEST(WheelRollback, PagesBeforeALoadAreRefusedWithANote) {
   GameFolder folder;
   folder.WriteSystemResources();
   folder.WriteFile("config/preferences", "wheel-up rollback\n");
-  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#L,next"});
-  folder.WriteScript("next", {"#W,0,0", "に", "#w", "#e", "さん", "#w"});
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#e", "に", "#w", "#e", "さん", "#w"});
+  // At に: F5, then F9 loads it back (a barrier).
   ReplayResult r = folder.Replay(std::string(kStartClick) +
-                                     "60 click 400 300\n120 wheel 1\n180 click 400 300\n"
-                                     "260 wheel 1\n300 close\n",
+                                     "60 click 400 300\n100 press f5\n106 press f9\n"
+                                     "120 wheel 1\n180 click 400 300\n260 wheel 1\n300 close\n",
                                  {"--config", folder.path() + "/config"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const std::string note = Text("これより前のページには戻れません");

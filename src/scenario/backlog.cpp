@@ -338,7 +338,7 @@ bool RunBacklog() {
   DrawRefusedNote();
   // Whatever the story is doing (typing, waiting, at a choice) it is held
   // while the backlog is open; only the name entry keeps it shut.
-  if (interp.waitFlags[WaitFlagNameEntry] != 0 || backlog.count == 0) return false;
+  if (interp.waitFlags[WaitFlagNameEntry] != 0) return false;
   const int wheel = GetMouseWheel();
   const bool pageUp = KeyPressed(KeyPageUp);
   if (wheel == 0 && !pageUp) return false;
@@ -355,7 +355,7 @@ bool RunBacklog() {
       RollBackOnePage();
     return false;
   }
-  if (wheel < 0) return false;
+  if (wheel < 0 || backlog.count == 0) return false;
   backlog.open = 1;
   backlog.scroll = 0;
   DrawBacklog();
