@@ -1,8 +1,9 @@
 // The program's only loop. Every scene, screen and overlay does its work as a
 // per-frame step called from here; the order of the calls in RunFrames is the
 // order things happen in a frame.
-#include "shell/autosave.h"
 #include "shell/main_loop.h"
+
+#include <limits.h>
 
 #include "blackjack/table.h"
 #include "core/input.h"
@@ -17,6 +18,7 @@
 #include "scenario/read_lines.h"
 #include "scenario/story_scene.h"
 #include "scenario/text_window.h"
+#include "shell/autosave.h"
 #include "shell/confirm_prompt.h"
 #include "shell/game_state.h"
 #include "shell/help_screen.h"
@@ -36,6 +38,7 @@ constexpr int kFramesPerGroup = 60;
 constexpr int kFadeHoldFrames = 5;
 constexpr int kMaxWaitMillis = 100;
 constexpr int kMaxLateMillis = 1 << 30;
+constexpr int kMaxCatchUpMillis = 50;  // three frames: a later group start takes a new grid
 
 FrameObserver frameObserver = nullptr;
 
@@ -100,8 +103,16 @@ void RunCurrentScene() {
 
 void StartPacedFrame(FramePacing& pacing, int now) {
   if (pacing.frameInGroup <= 0 || pacing.frameInGroup >= kFramesPerGroup) {
+    // A group goes on from the grid of the group before when it starts within
+    // kMaxCatchUpMillis of its moment: the frames after a late first frame
+    // make up for it, as they do within a group. After a longer stall, or at
+    // the first frame, the grid starts again from now.
+    const long long next = static_cast<long long>(pacing.groupStartMillis) + 1000;
+    const long long late = now - next;
+    const bool onGrid = pacing.frameInGroup == kFramesPerGroup && next <= INT_MAX &&
+                        late >= -kMaxCatchUpMillis && late <= kMaxCatchUpMillis;
     pacing.frameInGroup = 0;
-    pacing.groupStartMillis = now;
+    pacing.groupStartMillis = onGrid ? static_cast<int>(next) : now;
   }
   pacing.frameInGroup += 1;
 }
