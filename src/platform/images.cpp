@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/frame_list.h"
+#include "platform/picture_ahead.h"
 #include "platform/picture_check.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -100,7 +101,9 @@ bool TrimPngToItsRows(const std::string& file, std::string* out, const char** wh
   out->assign(file, 0, 8);
   z_stream z = {};
   if (inflateInit(&z) != Z_OK) return false;
-  static unsigned char scratch[65536];  // inflated bytes are counted, not kept
+  // Inflated bytes are counted, not kept. One buffer a thread: the worker
+  // that decodes pictures ahead checks them too.
+  static thread_local unsigned char scratch[65536];
   bool ended = false, tooMuch = false;
   size_t at = 8;
   for (int guard = 0; at + 12 <= size && guard < (1 << 22); guard++) {
@@ -143,48 +146,63 @@ bool TrimPngToItsRows(const std::string& file, std::string* out, const char** wh
   return true;
 }
 
-// Reads the picture file and checks that it is a PNG of a size the game can
-// hold. Says why on standard error when it is not.
-bool ReadPictureFile(const char* path, std::string* bytes) {
-  bool tooLong = false;
-  if (!ReadRegularFile(path, kMaxPictureFileBytes, bytes, &tooLong)) return false;
+// Checks that the bytes read from the picture file (cut at the bound when
+// tooLong) are a PNG of a size the game can hold, and cuts them to what the
+// decoder reads. Says why on standard error when they are not, unless quiet.
+bool CheckPictureBytes(const char* path, std::string* bytes, bool tooLong, bool quiet) {
   if (tooLong) {
-    fprintf(stderr, "hollowmere: %s: picture file larger than %zu bytes; not loaded\n", path,
-            kMaxPictureFileBytes);
+    if (!quiet)
+      fprintf(stderr, "hollowmere: %s: picture file larger than %zu bytes; not loaded\n", path,
+              kMaxPictureFileBytes);
     return false;
   }
   int w = 0, h = 0;
   const PictureCheck check =
       CheckPngHeader(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), &w, &h);
   if (check == PictureNotPng) {
-    fprintf(stderr, "hollowmere: %s: not a PNG picture; not loaded\n", path);
+    if (!quiet) fprintf(stderr, "hollowmere: %s: not a PNG picture; not loaded\n", path);
     return false;
   }
   if (check == PictureTooLarge) {
-    fprintf(stderr, "hollowmere: %s: picture of %ux%u is larger than %dx%d; not loaded\n", path,
-            (unsigned)w, (unsigned)h, kMaxPictureSide, kMaxPictureSide);
+    if (!quiet)
+      fprintf(stderr, "hollowmere: %s: picture of %ux%u is larger than %dx%d; not loaded\n", path,
+              (unsigned)w, (unsigned)h, kMaxPictureSide, kMaxPictureSide);
     return false;
   }
   std::string trimmed;
   const char* why = "";
   if (!TrimPngToItsRows(*bytes, &trimmed, &why)) {
-    fprintf(stderr, "hollowmere: %s: %s; not loaded\n", path, why);
+    if (!quiet) fprintf(stderr, "hollowmere: %s: %s; not loaded\n", path, why);
     return false;
   }
   bytes->swap(trimmed);
   return true;
 }
 
+// Reads the picture file and checks it as above.
+bool ReadPictureFileChecked(const char* path, std::string* bytes, bool quiet) {
+  bool tooLong = false;
+  if (!ReadRegularFile(path, kMaxPictureFileBytes, bytes, &tooLong)) return false;
+  return CheckPictureBytes(path, bytes, tooLong, quiet);
+}
+
 // Every picture becomes an ARGB8888 texture: the software renderer blends
-// that format fast, and an opaque picture is then drawn as a plain copy.
+// that format fast, and an opaque picture is then drawn as a plain copy. The
+// pixels come from the worker when it decoded this file ahead (the same
+// bytes decode to the same pixels), else from the file decoded here.
 std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool* opaque) {
   if (!platform.renderer || !path) return nullptr;
-  SDL_Surface* loaded = LoadPngSurface(path);
-  if (!loaded) return nullptr;
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
+  std::string bytes;
+  bool tooLong = false;
+  if (!ReadRegularFile(path, kMaxPictureFileBytes, &bytes, &tooLong)) return nullptr;
+  // The checks and the decoding depend on the file's bytes alone: the same
+  // bytes checked and decoded by the worker give the same picture.
+  SDL_Surface* surface = tooLong ? nullptr : TakePictureAhead(path, bytes, opaque);
+  if (!surface) {
+    if (!CheckPictureBytes(path, &bytes, tooLong, false)) return nullptr;
+    surface = DecodePictureBytes(bytes, opaque);
+  }
   if (!surface) return nullptr;
-  *opaque = AllOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(platform.renderer, surface);
   *w = surface->w;
   *h = surface->h;
@@ -227,9 +245,29 @@ bool ClipToTarget(int x1, int y1, int x2, int y2, SDL_Rect* r) {
 
 }  // namespace
 
+SDL_Surface* ReadPictureQuietly(const char* path, std::string* fileBytes, bool* opaque) {
+  bool tooLong = false;
+  if (!path || !fileBytes || !ReadRegularFile(path, kMaxPictureFileBytes, fileBytes, &tooLong))
+    return nullptr;
+  std::string bytes = *fileBytes;
+  if (!CheckPictureBytes(path, &bytes, tooLong, true)) return nullptr;
+  return DecodePictureBytes(bytes, opaque);
+}
+
+SDL_Surface* DecodePictureBytes(const std::string& bytes, bool* opaque) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+  if (!rw) return nullptr;
+  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
+  if (!loaded) return nullptr;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (surface && opaque) *opaque = AllOpaque(surface);
+  return surface;
+}
+
 SDL_Surface* LoadPngSurface(const char* path) {
   std::string bytes;
-  if (!path || !ReadPictureFile(path, &bytes)) return nullptr;
+  if (!path || !ReadPictureFileChecked(path, &bytes, false)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
   if (!rw) return nullptr;
   return IMG_LoadTyped_RW(rw, 1, "PNG");
@@ -325,6 +363,10 @@ std::string Localized(const char* path) {
   return candidate;
 }
 }  // namespace
+
+std::string LocalizedPicturePath(const char* path) {
+  return Localized(path);
+}
 
 void SetLocalizedResources(const char* folder) {
   localizedFolder = folder ? folder : "";

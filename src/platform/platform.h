@@ -107,6 +107,12 @@ int LoadImage(const char* path);
 // to out[0..count-1]. 0 on success, -1 on failure (out filled with -1).
 int LoadImageDivided(const char* path, int count, int across, int down, int cellW, int cellH,
                      int* out);
+// The picture files the story is about to show, nearest first (at most 8
+// are taken): they are decoded ahead, off the frame, and a LoadImage of one
+// of them takes the decoded picture instead of decoding the file in its
+// frame. What LoadImage returns and draws is the same either way; each call
+// replaces the list before it. Nothing is traced.
+void PicturesAhead(const char* const* paths, int count);
 int CreateImage(int width, int height);
 // The size of an image (of a cell, for a divided sheet); 0, or -1 for no image.
 int GetImageSize(int image, int* w, int* h);

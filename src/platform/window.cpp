@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/frame_list.h"
+#include "platform/picture_ahead.h"
 #include "platform/picture_scale.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -332,6 +333,7 @@ void PlatformEnd() {
   if (!platform.initialised) return;
   ResetDrawList();  // nothing queued may outlive the textures it names
   EndSpeech();
+  EndPicturesAhead();
   FreeSoundHandles();
   CloseAudio();
   FreeImageHandles();

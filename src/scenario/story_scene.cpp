@@ -4,6 +4,7 @@
 
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
+#include "scenario/look_ahead.h"
 #include "scenario/story_voice.h"
 #include "scenario/text_window.h"
 #include "stage/background.h"
@@ -54,4 +55,5 @@ void StoryFrame() {
     for (int layer = 0; layer < kLayerCount; layer++)
       if (layers.layerOrder[layer] == position) RunLayer(layer);
   VoiceStoryChanges();
+  NamePicturesAhead();
 }

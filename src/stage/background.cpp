@@ -80,10 +80,14 @@ void DrawRecord(const BackgroundRecord& record) {
 
 }  // namespace
 
+void BackgroundPicturePath(const char* name, char* path, size_t size) {
+  snprintf(path, size, "resource/img/bg/bg%s.png", name ? name : "");
+}
+
 void SetBackground(const char* name, const char* modeText, int frames) {
   // Built in a roomy buffer; the cache refuses a path that does not fit its rows.
   char path[256];
-  snprintf(path, sizeof path, "resource/img/bg/bg%s.png", name ? name : "");
+  BackgroundPicturePath(name, path, sizeof path);
   if (ModeNumber(modeText) == 0) {
     ShowAtOnce(path);
     return;

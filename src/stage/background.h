@@ -1,5 +1,6 @@
 // The background picture with cross-fades.
 #pragma once
+#include <stddef.h>
 
 struct BackgroundRecord {
   int x = 0, y = 0;
@@ -18,6 +19,8 @@ struct Backgrounds {
 extern Backgrounds backgrounds;
 
 void SetBackground(const char* name, const char* modeText, int frames);
+// The file a background of that name is read from.
+void BackgroundPicturePath(const char* name, char* path, size_t size);
 // The at-once branch with a full picture path (restoring a save).
 void ShowBackgroundPath(const char* path);
 void UpdateBackgrounds();

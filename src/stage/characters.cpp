@@ -367,11 +367,15 @@ bool StepSlot(int slot) {
   return true;
 }
 
-void BodyPath(char* path, size_t size, const char* name) {
+}  // namespace
+
+void CharacterPicturePath(const char* name, char* path, size_t size) {
   snprintf(path, size, "resource/img/chara/ch%s.png", name ? name : "");
 }
 
-}  // namespace
+void OverlayPicturePath(const char* name, char* path, size_t size) {
+  snprintf(path, size, "resource/img/chara2/ch%s.png", name ? name : "");
+}
 
 void SetCharacter(const char* name, int positionCode, int modeNumber, int noWait) {
   const int slot = positionCode % 10;
@@ -383,14 +387,14 @@ void SetCharacter(const char* name, int positionCode, int modeNumber, int noWait
   const int hopDigit = modeNumber % 1000 / 100;
   const int fadeDigit = modeNumber / 1000;
   char path[256];
-  BodyPath(path, sizeof path, name);
+  CharacterPicturePath(name, path, sizeof path);
   ApplyCharacter(path, slot, distance, fadeDigit, hopDigit, mode, noWait);
 }
 
 void SetOverlay(const char* name, int slot, int mode) {
   if (!ValidSlot(slot)) return;
   char path[256];
-  snprintf(path, sizeof path, "resource/img/chara2/ch%s.png", name ? name : "");
+  OverlayPicturePath(name, path, sizeof path);
   OverlayRecord& overlay = characters.overlays[slot];
   if (mode == 0 || mode == 2) {
     overlay.visible = 1;

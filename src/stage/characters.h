@@ -1,5 +1,6 @@
 // Character portraits in three slots, with expression overlays.
 #pragma once
+#include <stddef.h>
 
 enum CharacterState {
   CharIdle = 0,
@@ -53,6 +54,9 @@ extern Characters characters;
 
 void SetCharacter(const char* name, int positionCode, int modeNumber, int noWait);
 void SetOverlay(const char* name, int slot, int mode);
+// The files a character body and an expression overlay of that name are read from.
+void CharacterPicturePath(const char* name, char* path, size_t size);
+void OverlayPicturePath(const char* name, char* path, size_t size);
 // Restoring a save: Show with a full body path / a visible overlay path.
 void ShowCharacterPath(int slot, const char* path);
 void ShowOverlayPath(int slot, const char* path);

@@ -49,7 +49,7 @@ void ReleaseScreenImage() {
 // Flash and Hold: the named picture fades in from nothing.
 void StartScreenFadeIn(const char* name, float frames, int hold) {
   char path[256];
-  snprintf(path, sizeof path, "resource/img/bg/%s.png", name ? name : "");
+  ScreenPicturePath(name, path, sizeof path);
   ScreenImage& screen = effects.screen;
   ReleaseScreenImage();
   screen.image = AcquireImage(path);
@@ -192,6 +192,10 @@ void UpdateSnow() {
 }
 
 }  // namespace
+
+void ScreenPicturePath(const char* name, char* path, size_t size) {
+  snprintf(path, size, "resource/img/bg/%s.png", name ? name : "");
+}
 
 void EffectCommand(int kind, int position, const char* name, int noWait) {
   layers.layerOrder[LayerEffect] = position;

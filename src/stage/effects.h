@@ -1,5 +1,6 @@
 // Screen pictures (flash, hold, release), the shake and the snow.
 #pragma once
+#include <stddef.h>
 
 enum EffectKind {
   EffectOff = 0,
@@ -48,6 +49,8 @@ extern Effects effects;
 // The E command: layer position, kind, then SetEffect.
 void EffectCommand(int kind, int position, const char* name, int noWait);
 void SetEffect(const char* name, int kind, int noWait);
+// The file the full-screen picture of a flash or a hold of that name is read from.
+void ScreenPicturePath(const char* name, char* path, size_t size);
 void UpdateEffects();
 // The stage's shake offset as drawn: none while the player asked for reduced
 // motion (the shake still takes its frames, so the story keeps its timing).

@@ -69,3 +69,10 @@ const char* FindImagePath(int handle) {
     if (RowTaken(row) && row.handle == handle) found = row.path;
   return found;
 }
+
+bool ImageHeld(const char* path) {
+  if (path == nullptr || path[0] == '\0') return false;
+  for (const ImageCacheEntry& row : imageCache.rows)
+    if (RowTaken(row) && strncmp(row.path, path, sizeof row.path) == 0) return true;
+  return false;
+}

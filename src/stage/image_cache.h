@@ -18,3 +18,5 @@ int AcquireImage(const char* path);
 int ReleaseImage(int handle);
 // The path of the last row holding handle, or nullptr.
 const char* FindImagePath(int handle);
+// Whether a row holds the picture of that path now (loaded or failed).
+bool ImageHeld(const char* path);
