@@ -50,18 +50,28 @@ void PictureAheadQueue::Want(const std::vector<std::string>& paths) {
   failed.swap(stillFailed);
 }
 
-bool PictureAheadQueue::NextJob(std::string* path) {
-  if (!busy.empty() || readyBytes >= kMaxReadyBytes) return false;
+const std::string* PictureAheadQueue::FirstUndone() const {
+  if (readyBytes >= kMaxReadyBytes) return nullptr;
   for (const std::string& w : wanted) {
     if (Ready(w)) continue;
     bool gaveUp = false;
     for (const std::string& f : failed) gaveUp = gaveUp || f == w;
-    if (gaveUp) continue;
-    busy = w;
-    *path = w;
-    return true;
+    if (!gaveUp) return &w;
   }
-  return false;
+  return nullptr;
+}
+
+bool PictureAheadQueue::HasWork() const {
+  return !busy.empty() || FirstUndone() != nullptr;
+}
+
+bool PictureAheadQueue::NextJob(std::string* path) {
+  if (!busy.empty()) return false;
+  const std::string* next = FirstUndone();
+  if (next == nullptr) return false;
+  busy = *next;
+  *path = busy;
+  return true;
 }
 
 void PictureAheadQueue::Finished(DecodedPicture picture) {
@@ -98,8 +108,11 @@ SDL_Surface* PictureAheadQueue::Take(const std::string& path, const std::string&
     }
     SDL_Surface* surface = ready[i].surface;
     *opaque = ready[i].opaque;
-    ready[i].surface = nullptr;
-    Drop(i);
+    readyBytes -= BytesOf(ready[i]);
+    ready.erase(ready.begin() + (long)i);
+    // Taken: not decoded again unless the story names it anew.
+    for (size_t w = wanted.size(); w-- > 0;)
+      if (wanted[w] == path) wanted.erase(wanted.begin() + (long)w);
     return surface;
   }
   return nullptr;
@@ -202,6 +215,17 @@ SDL_Surface* TakePictureAhead(const std::string& path, const std::string& fileBy
   SDL_Surface* surface = ahead.queue.Take(path, fileBytes, opaque);
   SDL_UnlockMutex(ahead.lock);
   return surface;
+}
+
+size_t WaitForPicturesAhead() {
+  if (ahead.worker == nullptr) return 0;
+  SDL_LockMutex(ahead.lock);
+  const Uint32 start = SDL_GetTicks();
+  while (ahead.queue.HasWork() && SDL_GetTicks() - start < 5000)
+    SDL_CondWaitTimeout(ahead.done, ahead.lock, 100);
+  const size_t ready = ahead.queue.ReadyCount();
+  SDL_UnlockMutex(ahead.lock);
+  return ready;
 }
 
 void EndPicturesAhead() {

@@ -46,11 +46,13 @@ class PictureAheadQueue {
   // the bound, else freed. A failed decode (no surface) is not retried while
   // the path stays wanted.
   void Finished(DecodedPicture picture);
+  // Whether a path is being decoded now, or one waits to be.
+  bool HasWork() const;
   // Whether the path is being decoded now.
   bool Busy(const std::string& path) const { return !busy.empty() && busy == path; }
   // Hands over the finished picture of the path when its file bytes are
-  // these; the caller then owns the surface. A picture whose file changed is
-  // freed.
+  // these; the caller then owns the surface, and the path leaves the list. A
+  // picture whose file changed is freed.
   SDL_Surface* Take(const std::string& path, const std::string& fileBytes, bool* opaque);
   size_t ReadyBytes() const { return readyBytes; }
   size_t ReadyCount() const { return ready.size(); }
@@ -61,6 +63,7 @@ class PictureAheadQueue {
   static size_t BytesOf(const DecodedPicture& p);
   bool Wanted(const std::string& path) const;
   bool Ready(const std::string& path) const;
+  const std::string* FirstUndone() const;  // the nearest wanted path still to decode
   void Drop(size_t index);
 
   std::vector<std::string> wanted;
@@ -86,5 +89,8 @@ std::string LocalizedPicturePath(const char* path);
 // bytes; waits for the worker when it is decoding this path now. Null when the
 // caller must decode the bytes itself.
 SDL_Surface* TakePictureAhead(const std::string& path, const std::string& fileBytes, bool* opaque);
+// Waits (a few seconds at most) until the worker has decoded all it can of
+// the list; then the number of pictures it holds ready. For tests.
+size_t WaitForPicturesAhead();
 // Stops the worker and frees what it holds (PlatformEnd).
 void EndPicturesAhead();
