@@ -29,6 +29,12 @@ static struct ClockState {
   // (input is still read), not because a still frame skipped its sleep.
   bool aheadIsLead = false;
   bool browserHadTurn = false;  // in the browser: the page had its turn this frame
+  // When the last sleep ended and the frame number then (the frame after it
+  // is the one composed in the lead), and the longest recent time from there
+  // to the picture's present, fading.
+  Uint64 wokeAt = 0;
+  int wokeFrame = -1;
+  double composeMillis = 0.0;
 } clockState;
 
 void SeedRandom(unsigned long long seed) {
@@ -48,9 +54,14 @@ int RandomInt(int max) {
   return (int)(NextRandom() % ((unsigned long long)max + 1));
 }
 
-static constexpr int kMaxAheadMillis = 20;    // a wait longer than a frame is never skipped
-static constexpr int kMaxFramesAhead = 2;     // frames run ahead in a row, each after a still one
-static constexpr int kComposeLeadMillis = 8;  // a frame's drawing, done before its due tick
+static constexpr int kMaxAheadMillis = 20;  // a wait longer than a frame is never skipped
+static constexpr int kMaxFramesAhead = 2;   // frames run ahead in a row, each after a still one
+// A frame's drawing is done before its due tick: this long at least, longer
+// while recent frames took longer (the first frame of a new page types a
+// whole page of text), at most kMaxComposeLeadMillis.
+static constexpr int kComposeLeadMillis = 8;
+static constexpr int kMaxComposeLeadMillis = 16;
+static constexpr double kComposeFade = 0.99;  // a frame's weight in the longest, per frame
 
 static Uint64 CounterNow() {
   Uint64 now = SDL_GetPerformanceCounter();
@@ -168,14 +179,27 @@ void SleepMillis(int ms) {
   // until that moment (HoldUntilDue), so a frame whose drawing takes a few
   // milliseconds is still shown on its tick.
   clockState.aheadUntilMillis = -1;
-  SleepUntilCounter(MillisToCounter(wakeMillis - kComposeLeadMillis));
+  int lead = (int)clockState.composeMillis + 2;
+  if (lead < kComposeLeadMillis) lead = kComposeLeadMillis;
+  if (lead > kMaxComposeLeadMillis) lead = kMaxComposeLeadMillis;
+  SleepUntilCounter(MillisToCounter(wakeMillis - lead));
+  clockState.wokeAt = CounterNow();
+  clockState.wokeFrame = platform.frame;
   clockState.aheadUntilMillis = wakeMillis;
   clockState.aheadIsLead = true;
 }
 
 void HoldUntilDue(double leadMillis) {
   if (platformConfig.virtualClock || clockState.aheadUntilMillis < 0) return;
-  const Uint64 lead = (Uint64)(leadMillis * (double)SDL_GetPerformanceFrequency() / 1000.0);
+  const double frequency = (double)SDL_GetPerformanceFrequency();
+  if (clockState.wokeAt != 0 && platform.frame == clockState.wokeFrame + 1) {
+    const double took =
+        (double)(CounterNow() - clockState.wokeAt) * 1000.0 / frequency + leadMillis;
+    const double faded = clockState.composeMillis * kComposeFade;
+    clockState.composeMillis = took > faded ? took : faded;
+    clockState.wokeAt = 0;
+  }
+  const Uint64 lead = (Uint64)(leadMillis * frequency / 1000.0);
   const Uint64 due = MillisToCounter(clockState.aheadUntilMillis);
   SleepUntilCounter(due > lead ? due - lead : due);
 }

@@ -149,6 +149,9 @@ AheadState ahead;
 constexpr Uint32 kMaxWaitMillis = 2000;
 
 [[maybe_unused]] int AheadWorker(void*) {
+  // The frames come first: on a machine with one core free the worker takes
+  // what the frames leave.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   SDL_LockMutex(ahead.lock);
   while (!ahead.stopping) {
     std::string path;

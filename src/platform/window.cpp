@@ -528,14 +528,17 @@ int PresentFrame() {
     // Handing the picture to the window system takes a millisecond or two
     // (a copy in the software renderer): it starts that much before the
     // frame is due, so the picture arrives on its tick.
-    static double presentMillis = 0.0;  // a running average of recent presents
+    // The longest recent present, fading: a present that takes longer than
+    // the average would make its picture late, one that starts early only
+    // shows it a moment before its tick.
+    static double presentMillis = 0.0;
     HoldUntilDue(presentMillis);
     const Uint64 start = SDL_GetPerformanceCounter();
     ShowDrawTarget();
     const double took = (double)(SDL_GetPerformanceCounter() - start) * 1000.0 /
                         (double)SDL_GetPerformanceFrequency();
-    presentMillis =
-        0.8 * presentMillis + 0.2 * (took < kMaxPresentLeadMillis ? took : kMaxPresentLeadMillis);
+    const double longest = took < kMaxPresentLeadMillis ? took : kMaxPresentLeadMillis;
+    presentMillis = longest > 0.97 * presentMillis ? longest : 0.97 * presentMillis;
     if (platformConfig.replay) ReplayFramePresented(platform.frame);
   }
   return 0;
