@@ -193,10 +193,18 @@ void PicturesAhead(const char* const* paths, int count) {
 #else
   if (!platform.initialised || !paths || count < 0) return;
   // The story names its list every frame; only a changed one is looked at.
+  size_t same = 0;
+  bool changed = false;
+  for (int i = 0; i < count && !changed; i++) {
+    if (!paths[i] || !paths[i][0]) continue;
+    if (same >= PictureAheadQueue::kMaxWanted) break;
+    changed = same >= ahead.lastAsked.size() || ahead.lastAsked[same] != paths[i];
+    same++;
+  }
+  if (!changed && same == ahead.lastAsked.size()) return;
   std::vector<std::string> asked;
   for (int i = 0; i < count && asked.size() < PictureAheadQueue::kMaxWanted; i++)
     if (paths[i] && paths[i][0]) asked.push_back(paths[i]);
-  if (asked == ahead.lastAsked) return;
   ahead.lastAsked = asked;
   std::vector<std::string> list;
   for (const std::string& path : asked) list.push_back(LocalizedPicturePath(path.c_str()));
