@@ -93,6 +93,40 @@ TEST(SelfVoicing, SaysTheStoryTheChoiceAndTheTableAndNothingWhenOff) {
   EXPECT_EQ(withoutSpeech, off.trace);
 }
 
+// Notes are said as they appear: the quick save's, over the page it was made on.
+TEST(SelfVoicing, NotesAreSaidAsTheyAppear) {
+  GameFolder folder;
+  WriteStory(folder);
+  folder.WriteFile("config/preferences", "self-voicing on\n");
+  const ReplayResult r = folder.Replay(std::string(kStartClick) + "60 press f5\n90 close\n",
+                                       {"--config", folder.path() + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(SaysInOrder(Spoken(r), {"おはよう。", "クイックセーブしました"}))
+      << Joined(Spoken(r));
+}
+
+// The save screen's typed messages are said whole as they start to type, and
+// a question's answer under the cursor after it: slot 1 asked for from the
+// menu while it is empty ("nothing to load"), then again once F5 and a save
+// into it have been made ("overwrite?", yes).
+TEST(SelfVoicing, TheSaveScreensMessagesAndQuestionsAreSaid) {
+  GameFolder folder;
+  WriteStory(folder);
+  folder.WriteFile("config/preferences", "self-voicing on\n");
+  const ReplayResult r = folder.Replay(
+      std::string(kStartClick) +
+          "100 press esc\n110 press down\n120 press enter\n130 press enter\n250 press enter\n"
+          "260 press esc\n270 press esc\n300 press f5\n340 press esc\n350 press enter\n"
+          "360 press enter\n370 press enter\n420 press esc\n430 press esc\n440 press esc\n"
+          "450 press enter\n460 press enter\n",
+      {"--frames", "700", "--config", folder.path() + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_TRUE(SaysInOrder(Spoken(r), {"No.01、（空き）", "読み込めるデータがありません。"}))
+      << Joined(Spoken(r));
+  EXPECT_TRUE(SaysInOrder(Spoken(r), {"既にデータがあります。上書きしますか？", "はい"}))
+      << Joined(Spoken(r));
+}
+
 TEST(SelfVoicing, TheVKeyTurnsItOnAndOffAndThePreferencesKeepIt) {
   GameFolder folder;
   WriteStory(folder);

@@ -24,6 +24,16 @@ void SayFocus(int owner, int index, const char* text) {
   SayAloudNow(text);
 }
 
+void SayFirstFocus(int owner, int index, const char* text) {
+  if (owner == selfVoicing.focusOwner) {
+    SayFocus(owner, index, text);
+    return;
+  }
+  selfVoicing.focusOwner = owner;
+  selfVoicing.focusIndex = index;
+  SayAloud(text);
+}
+
 void ForgetFocus() {
   selfVoicing.focusOwner = FocusNone;
   selfVoicing.focusIndex = -1;

@@ -32,6 +32,10 @@ void SayAloudNow(const char* text);
 // Says text when the entry (owner, index) newly has the cursor; the same entry
 // again says nothing.
 void SayFocus(int owner, int index, const char* text);
+// As SayFocus, but the first entry of an owner that newly has the cursor is
+// said after what is being said (a question, then the answer under the
+// cursor); later moves cut in as SayFocus does.
+void SayFirstFocus(int owner, int index, const char* text);
 // Forgets the entry under the cursor, so the next SayFocus speaks (a screen
 // that opens again).
 void ForgetFocus();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/preferences.h"
+#include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "core/system_text.h"
@@ -511,6 +512,7 @@ void TypeSystemMessage(int& position, int& messageIndex, int& active) {
     return;
   }
   const char* message = SystemMessage(messageIndex);
+  if (position == 0) SayAloudNow(message);  // said whole as it starts to type
   const unsigned char c = static_cast<unsigned char>(message[position]);
   if (c == 0) {
     active = 0;
@@ -539,6 +541,7 @@ void ShowNotice(const char* text, int frames) {
     at += n;
   }
   page.noticeFrames = frames < 0 ? 0 : frames;
+  if (page.notice[0] != 0) SayAloud(page.notice);
 }
 
 void ClearMessageBuffer() {

@@ -6,6 +6,7 @@
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"
+#include "core/self_voicing.h"
 #include "core/system_text.h"
 #include "platform/platform.h"
 #include "save/latest_save.h"
@@ -55,6 +56,7 @@ bool OnPlainTitle() {
 void ShowNote(int note) {
   quickSave.note = note;
   quickSave.noteFrames = kQuickNoteFrames;
+  if (note != QuickNoteNone) SayAloudNow(NoteText(note));
 }
 
 }  // namespace

@@ -302,6 +302,8 @@ void RunYesNoPrompt() {
   }
   DrawImage(kYesNoLeft + saveScreen.yesNoOffset, kYesNoTop, media.typeCursorImage, 1);
   DrawTextFormat(kYesNoLeft, kYesNoTop + 10, White(), "%s", SystemText(TextSaveYesNo));
+  const bool onNo = saveScreen.yesNoOffset == kNoOffset;
+  SayFirstFocus(FocusPrompt, onNo ? 1 : 0, SystemText(onNo ? TextNo : TextYes));
 }
 
 void CloseDialog() {
@@ -314,6 +316,7 @@ void CloseDialog() {
 
 void OpenDialog(int message) {
   std::memset(systemMessage.messageBuffer, 0, sizeof systemMessage.messageBuffer);
+  ForgetFocus();  // the question's answer under the cursor is said after it
   saveScreen.dialogMessage = message;
   saveScreen.dialogState = DialogTyping;
   saveScreen.dialogTyping = 1;
