@@ -16,6 +16,7 @@ enum FocusOwner {
   FocusSaveScreen,
   FocusPrompt,
   FocusTable,
+  FocusNameBoard,
   FocusOther,
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/self_voicing.h"
 #include "platform/cp932.h"
 #include "platform/platform.h"
 
@@ -350,6 +351,8 @@ void DrawNameBoard(int layout, int shifted, int lit, int row, int column) {
       }
       // The marks sit high and to the left of their glyph's box: drawn lower right, they
       // stand in the key's middle.
+      if (on)
+        SayFocus(FocusNameBoard, ((layout * 2 + shifted) * 16 + r) * 32 + key.firstColumn, text);
       const int nudge = key.kind == BoardKeyVoiced || key.kind == BoardKeySemiVoiced ? 5 : 0;
       DrawText((x1 + x2) / 2 - GetTextWidth(text) / 2 + nudge, y1 + (kCellHeight - 20) / 2 + nudge,
                text, on ? gold : MakeColor(200, 210, 230), 0);

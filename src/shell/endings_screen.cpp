@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/input.h"
+#include "core/self_voicing.h"
 #include "core/story_variables.h"
 #include "core/system_text.h"
 #include "platform/platform.h"
@@ -62,6 +63,15 @@ void OpenEndingsScreen() {
     }
   }
   endingsScreen.open = 1;
+  // Said as it opens: the heading, then each ending and whether it was seen.
+  SayAloudNow(SystemText(TextEndingsHeading));
+  for (int card = 0; card < endingsScreen.count; ++card) {
+    char said[96];
+    std::snprintf(said, sizeof said, "%s %d%s%s", SystemText(TextEndingsEnding),
+                  endingsScreen.number[card], endingsScreen.seen[card] ? "" : "  ",
+                  endingsScreen.seen[card] ? "" : SystemText(TextEndingsNotSeen));
+    SayAloud(said);
+  }
 }
 
 void RunEndingsScreen() {

@@ -8,6 +8,7 @@
 #include "core/input.h"
 #include "core/menu_state.h"
 #include "core/scene.h"
+#include "core/self_voicing.h"
 #include "core/story_state.h"
 #include "core/system_text.h"
 #include "platform/platform.h"
@@ -79,6 +80,8 @@ bool ClosePressed() {
 
 void OpenHelpScreen() {
   help.open = 1;
+  SayAloudNow(SystemText(TextHelpTitle));
+  SayAloud(SystemText(TextHelpClose));
   const bool overGame = shell.currentScene != SceneTitle && WaitFlagRef(WaitFlagMenu) == 0;
   if (overGame) WaitFlagRef(WaitFlagMenu) = 1;
   help.heldGame = overGame ? 1 : 0;
