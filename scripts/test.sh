@@ -41,7 +41,7 @@ for ((i = 0; i < shards; i++)); do
 done
 for ((i = 0; i < shards; i++)); do
   if wait "${pids[$i]}"; then
-    tail -n 3 "$build/shuffled-$i.log"
+    grep -E '^\[(==========|  PASSED  )\]' "$build/shuffled-$i.log" | tail -n 2 || true
   else
     echo "shuffled shard $i failed:"
     cat "$build/shuffled-$i.log"
