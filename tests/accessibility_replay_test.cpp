@@ -127,19 +127,21 @@ TEST(SelfVoicing, TheSaveScreensMessagesAndQuestionsAreSaid) {
       << Joined(Spoken(r));
 }
 
-// Screens say what they are as they open (the help, the endings), and the
-// name board says the key that is lit as the arrows move across it.
+// Screens say what they are as they open (the help, the endings, the
+// preferences), and the name board says the key that is lit as the arrows move across it.
 TEST(SelfVoicing, ScreensSayTheirTitleAndTheNameBoardItsKeys) {
   GameFolder folder;
   folder.WriteSystemResources();
   folder.WriteScript("text0", {"#W,0,0", "#I,0", "%0#w"});
   folder.WriteFile("config/preferences", "self-voicing on\n");
   const ReplayResult r = folder.Replay(
-      "1 entry open\n3 press f1\n10 press esc\n20 press e\n30 press esc\n"
-      "40 click 500 300\n200 press right\n210 press right\n220 press down\n",
-      {"--frames", "260", "--config", folder.path() + "/config"});
+      "1 entry open\n3 press f1\n10 press esc\n20 press e\n30 press esc\n35 press f2\n45 press "
+      "esc\n"
+      "60 click 500 300\n220 press right\n230 press right\n240 press down\n",
+      {"--frames", "280", "--config", folder.path() + "/config"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_TRUE(SaysInOrder(Spoken(r), {"操作の説明", "F1・Esc・クリック・B：閉じる", "見た結末"}))
+  EXPECT_TRUE(
+      SaysInOrder(Spoken(r), {"操作の説明", "F1・Esc・クリック・B：閉じる", "見た結末", "設定"}))
       << Joined(Spoken(r));
   // The first move lights あ; right to か, down to き.
   EXPECT_TRUE(SaysInOrder(Spoken(r), {"あ", "か", "き"})) << Joined(Spoken(r));

@@ -290,7 +290,7 @@ void VoiceRow() {
   const std::string shown =
       IsVolumeRow(row) ? std::to_string(value) + "%" : OptionLabel(row, value);
   const std::string said = SpeechFormat(SpeechNameValue, RowName(row), shown.c_str());
-  SayFocus(FocusPreferences, row * 128 + value, GameText(said).c_str());
+  SayFirstFocus(FocusPreferences, row * 128 + value, GameText(said).c_str());
 }
 
 void DrawTabs(unsigned white, unsigned gold) {
@@ -360,6 +360,7 @@ void OpenPreferencesScreen() {
   prefsScreen.open = 1;
   prefsScreen.row = 0;
   ForgetFocus();
+  SayAloudNow(SystemText(TextMenuSettings));  // the row under the cursor is said after it
   prefsScreen.overStory =
       shell.currentScene == SceneStory || shell.currentScene == SceneBlackjack ? 1 : 0;
   if (prefsScreen.overStory) WaitFlagRef(WaitFlagMenu) = 1;

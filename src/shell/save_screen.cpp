@@ -244,6 +244,9 @@ void DrawSlotList() {
 // Self-voicing: the slot under the cursor, said as its number, its date (or
 // that it is empty) and its comment.
 void VoiceSlot() {
+  // The screen's name first, as the cursor comes to it; the entry after it.
+  if (selfVoicing.focusOwner != FocusSaveScreen)
+    SayAloudNow(SystemText(ScreenModeNow() == ModeLoad ? TextMenuLoad : TextMenuSave));
   char said[160];
   if (OnFilesPage()) {
     // The quick save's and the autosave's entries: the name, and its date
@@ -257,7 +260,7 @@ void VoiceSlot() {
     else if (d[0] != 0)
       std::snprintf(said + n, sizeof said - n, "%s%d / %d / %d  %d : %02d",
                     SystemText(TextSaveSaidComma), d[0], d[1], d[2], d[3], d[4]);
-    SayFocus(FocusSaveScreen, kIndexEntries + (autosave ? 1 : 0), said);
+    SayFirstFocus(FocusSaveScreen, kIndexEntries + (autosave ? 1 : 0), said);
     return;
   }
   const int slot = SelectedSlot();
@@ -273,7 +276,7 @@ void VoiceSlot() {
     std::snprintf(said + n, sizeof said - n, "%d / %d / %d  %d : %02d%s%s", e.year, e.month, e.day,
                   e.hour, e.minute, comment[0] != 0 ? SystemText(TextSaveSaidComma) : "", comment);
   }
-  SayFocus(FocusSaveScreen, slot, said);
+  SayFirstFocus(FocusSaveScreen, slot, said);
 }
 
 // The yes/no prompt under a dialog message: the arrows and Enter, or the
