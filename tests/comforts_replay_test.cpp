@@ -393,9 +393,11 @@ TEST(Rollback, PagesBeforeAScriptLoadAreReturnedToButNotPagesBeforeATable) {
     folder.WriteScript("text0", c.text0);
     folder.RemoveSaves();
     const auto at = [&c](int later) { return std::to_string(c.at + later); };
-    ReplayResult r =
-        folder.Replay(std::string(kStartClick) + c.afterFirst + at(1) + " wheel 1\n" + at(11) +
-                      " press up\n" + at(21) + " press backspace\n" + at(60) + " close\n");
+    // After a return, a click plays on from the page returned to.
+    const std::string playOn = c.returnable ? at(41) + " click 400 300\n" : "";
+    ReplayResult r = folder.Replay(std::string(kStartClick) + c.afterFirst + at(1) + " wheel 1\n" +
+                                   at(11) + " press up\n" + at(21) + " press backspace\n" + playOn +
+                                   at(100) + " close\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_TRUE(FrameHas(r, c.at, Text("に")));
     // The mark on page one's entry, and what Backspace does: refused, the
@@ -405,6 +407,10 @@ TEST(Rollback, PagesBeforeAScriptLoadAreReturnedToButNotPagesBeforeATable) {
     EXPECT_EQ(Bodies(r.frame(c.at + 22)) != Bodies(r.frame(c.at + 20)), c.returnable);
     EXPECT_EQ(FrameHas(r, c.at + 31, "DrawText 80 468 size=18 color=255,255,255 \"いち\""),
               c.returnable);
+    // Played on in the page's own script: its next page again.
+    if (c.returnable) {
+      EXPECT_TRUE(FrameHas(r, c.at + 90, "DrawText 80 468 size=18 color=255,255,255 \"に\""));
+    }
   }
 }
 
