@@ -455,17 +455,23 @@ std::string ManPageText(const PackageIdentity& p, const std::string& gameHelp,
   return t.str();
 }
 
+// The story's game folder and its settings, or false after saying why not.
+static bool OpenStory(const PackageRequest& r, std::string* game, StorySettings* settings) {
+  *game = GameFolderOf(r.story);
+  if (game->empty()) {
+    fprintf(stderr, "%s: not a story: no resource/ in it or in its game/ folder\n",
+            r.story.c_str());
+    return false;
+  }
+  return ReadSettings(*game, settings);
+}
+
 // ------------------------------------------------------------------- the Windows zip
 
 int PackageZip(const PackageRequest& r) {
-  const std::string game = GameFolderOf(r.story);
-  if (game.empty()) {
-    fprintf(stderr, "%s: not a story: no resource/ in it or in its game/ folder\n",
-            r.story.c_str());
-    return 1;
-  }
+  std::string game;
   StorySettings settings;
-  if (!ReadSettings(game, &settings)) return 1;
+  if (!OpenStory(r, &game, &settings)) return 1;
   PackageIdentity p;
   std::vector<std::string> problems;
   if (!MakePackageIdentity(settings, false, std::string(), &p, &problems)) {
@@ -835,14 +841,9 @@ int BuildDeb(const PackageRequest& r, const std::string& game, const PackageIden
 }  // namespace
 
 int PackageDeb(const PackageRequest& r) {
-  const std::string game = GameFolderOf(r.story);
-  if (game.empty()) {
-    fprintf(stderr, "%s: not a story: no resource/ in it or in its game/ folder\n",
-            r.story.c_str());
-    return 1;
-  }
+  std::string game;
   StorySettings settings;
-  if (!ReadSettings(game, &settings)) return 1;
+  if (!OpenStory(r, &game, &settings)) return 1;
   std::string fallback;
   const char* fullName = getenv("DEBFULLNAME");
   const char* mail = getenv("DEBEMAIL");
