@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ReplayEvent& e : log.events) {
       Check(e.frame >= previous);  // ordered by frame
       previous = e.frame;
-      Check(e.kind >= ReplayKeyDown && e.kind <= ReplayPadDisconnect);  // the last kind
+      Check(e.kind >= ReplayKeyDown && e.kind <= ReplayEntryText);  // the last kind
       if (e.kind == ReplayKeyDown || e.kind == ReplayKeyUp) Check(e.a >= 0 && e.a < 256);
     }
   } else {

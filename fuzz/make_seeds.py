@@ -52,6 +52,8 @@ INPUT_LOGS = [
     "13 press left\n14 press right\n",
     "1 click 0 0\n1 click 799 599\n2 move -5 9999\n",
     "1 frobnicate\n",
+    "language en\n1 entry open\n2 text Alex\n3 type Mio\n4 cancel\n5 pad down a\n"
+    "6 pad up a\n7 pad connect\n8 pad disconnect\n9 copy a.txt b.txt\n10 type\n",
 ]
 
 SYSTEM_TEXTS = [
