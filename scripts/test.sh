@@ -25,9 +25,11 @@ ctest --output-on-failure -j"$(nproc)" --timeout 300 -LE window || status=1
 # they wait for each state of the window they look at, with a deadline.
 ctest --output-on-failure --timeout 300 -L window || status=1
 # The unit tests once more in a shuffled order, so a test that leans on what an
-# earlier one left behind is found. The shuffled run is split into one shard
-# per core, run side by side (each shard is shuffled on its own); the seed and
-# the shard are printed to replay an order.
+# earlier one left behind is found. The order does not depend on the build, so
+# the sanitizer build leaves this to the normal one. The shuffled run is split
+# into one shard per core, run side by side (each shard is shuffled on its
+# own); the seed and the shard are printed to replay an order.
+[ "${1:-}" = "--sanitize" ] && exit "$status"
 seed=$((RANDOM % 100000 + 1))
 shards="$(nproc)"
 echo "unit tests shuffled with seed $seed in $shards shards (rerun one:" \
