@@ -41,6 +41,9 @@ struct Interpreter {
   // Answers the next choice leaves out (bit k: answer k), set by the lines
   // before it and used up when it opens.
   unsigned hiddenAnswers = 0;
+  // A page shown again (ShowPageAgain): the line it had reached. Up to it the
+  // text is filled at once and click waits pass unrecorded; -1: none.
+  int catchUpLine = -1;
 };
 extern Interpreter interp;
 

@@ -386,6 +386,27 @@ int LoadImage(const char* asked) {
   return handle;
 }
 
+bool ReloadLocalizedImage(int handle, const char* asked) {
+  const auto found = imageStore.images.find(handle);
+  if (asked == nullptr || found == imageStore.images.end()) return false;
+  // A cell of a sheet (a part of its texture, shared with the other cells)
+  // is left as it is.
+  int textureW = 0, textureH = 0;
+  if (found->second.texture &&
+      SDL_QueryTexture(found->second.texture.get(), nullptr, nullptr, &textureW, &textureH) == 0 &&
+      (found->second.src.w != textureW || found->second.src.h != textureH))
+    return false;
+  const std::string localized = Localized(asked);
+  if (localized == found->second.name) return false;
+  int w = 0, h = 0;
+  bool opaque = false;
+  std::shared_ptr<SDL_Texture> texture = LoadTexture(localized.c_str(), &w, &h, &opaque);
+  TraceLine("LoadImage %s %s", localized.c_str(), texture ? "ok" : "fail");
+  if (!texture) return false;
+  found->second = ImageEntry{texture, SDL_Rect{0, 0, w, h}, localized, opaque};
+  return true;
+}
+
 int LoadImageDivided(const char* asked, int count, int across, int down, int cellW, int cellH,
                      int* out) {
   const std::string localized = Localized(asked);

@@ -103,6 +103,12 @@ void SetLocalizedResources(const char* folder);
 // PNG only, at most 4096x4096 (checked in the header before decoding; a
 // refusal is explained on standard error); -1 on failure.
 int LoadImage(const char* path);
+// Loads the picture behind a LoadImage handle again from `path` when the
+// file that path is looked for in now (after SetLocalizedResources: another
+// language's drawing, or the story's own again) is not the one it holds; the
+// handle keeps its number, so whatever holds it draws the new picture. False
+// when nothing changed (the same file, no such handle, or a failed load).
+bool ReloadLocalizedImage(int handle, const char* path);
 // Splits a sheet into count cells, across x down, each cellW x cellH, written
 // to out[0..count-1]. 0 on success, -1 on failure (out filled with -1).
 int LoadImageDivided(const char* path, int count, int across, int down, int cellW, int cellH,

@@ -18,13 +18,18 @@ namespace {
 
 constexpr int kCheckEveryFrames = 15;
 constexpr int kNameBytes = static_cast<int>(sizeof(DevReload::watchedName));
+// How far back from a page's first line its speaker's name line is looked for.
+constexpr int kSpeakerLookBack = 16;
 
 // Reloading in the middle of a choice, a name entry or the menu would leave them reading
 // lines that moved; the reload waits until the story stands in plain text.
-bool SafeToReload() {
+bool SafeToReloadUnderMenu() {
   return choice.open == 0 && interp.waitFlags[WaitFlagChoice] == 0 &&
-         interp.waitFlags[WaitFlagNameEntry] == 0 && interp.waitFlags[WaitFlagMenu] == 0 &&
-         interp.waitFlags[WaitFlagMenuPage] == 0 && page.nameRefSlot == 0;
+         interp.waitFlags[WaitFlagNameEntry] == 0 && page.nameRefSlot == 0;
+}
+bool SafeToReload() {
+  return SafeToReloadUnderMenu() && interp.waitFlags[WaitFlagMenu] == 0 &&
+         interp.waitFlags[WaitFlagMenuPage] == 0;
 }
 
 void Watch() {
@@ -49,26 +54,64 @@ void SetupDevReload() {
   if (devReload.enabled) fprintf(stderr, "hollowmere: dev mode: scripts reload when rebuilt\n");
 }
 
-void ReloadCurrentScript() {
-  // Where the reader is: the first line of the page on screen, else the cursor's line.
+namespace {
+
+// The first line of the page on screen, else the cursor's line.
+int PageFirstLine() {
   int line = -1;
   for (int r = 0; r < kPageRows; ++r) {
     const int source = page.rowSource[r];
     if (source >= 0 && (line < 0 || source < line)) line = source;
   }
-  if (line < 0) line = interp.line;
+  return line < 0 ? interp.line : line;
+}
+
+// Loads the current script again and puts the story at `line` (clamped to
+// the script's last line) with an empty page; false when it cannot be loaded.
+bool ReloadAt(int line) {
   char name[kNameBytes + 1] = {};
   memcpy(name, script.currentScriptName, kNameBytes);
   StoryPlace place;
   place.scriptName = name;
   place.line = line;
   place.withinScript = true;
-  const PlacedStory placed = PutStoryAt(place);
-  if (!placed.placed) return;  // gone again between the look and the load: looked at later
-  line = placed.line;
-  NoteRollbackBarrier();  // the pages read belong to the script as it was
+  return PutStoryAt(place).placed;  // false: gone again between the look and the load
+}
+
+bool IsSpeakerLine(int line) {
+  return ScriptByte(line, 0) == '#' && ScriptByte(line, 1) == 'N';
+}
+
+}  // namespace
+
+void ReloadCurrentScript() {
+  if (!ReloadAt(PageFirstLine())) return;  // looked at later
+  NoteRollbackBarrier();                   // the pages read belong to the script as it was
   Watch();
-  fprintf(stderr, "hollowmere: dev mode: reloaded %s at line %d\n", name, line + 1);
+  char name[kNameBytes + 1] = {};
+  memcpy(name, script.currentScriptName, kNameBytes);
+  fprintf(stderr, "hollowmere: dev mode: reloaded %s at line %d\n", name, interp.line + 1);
+}
+
+bool ShowPageAgain() {
+  if (!SafeToReloadUnderMenu()) return false;
+  const int reached = interp.line;
+  int line = PageFirstLine();
+  // The speaker's name line just before the page's text (with the commands
+  // between them) runs again too, so the name box follows the language.
+  for (int l = line - 1, n = 0; l >= 0 && n < kSpeakerLookBack; --l, ++n) {
+    if (ScriptByte(l, 0) != '#' || (ScriptByte(l, 1) == 'e' && ScriptByte(l, 2) == 0)) break;
+    if (IsSpeakerLine(l)) {
+      line = l;
+      break;
+    }
+  }
+  if (!ReloadAt(line)) return false;
+  // The pages read were in the other language and encoding: not returned to.
+  NoteRollbackBarrier();
+  interp.catchUpLine = reached;
+  if (devReload.enabled) Watch();
+  return true;
 }
 
 void DevReloadStep() {

@@ -23,3 +23,9 @@ void DevReloadStep();
 // Reloads the current script now and puts the story back at the first line of the page on
 // screen (or the line it stands on), clamped to the script's last line.
 void ReloadCurrentScript();
+// Shows the page on screen again from the current script, loaded anew (after
+// a change of the language the story is shown in): from the page's first line
+// (or its speaker's name line just before), filled at once up to the place
+// the story had reached, whose click wait it stops at. False, changing
+// nothing, while a choice, the name entry or a name reference is under way.
+bool ShowPageAgain();

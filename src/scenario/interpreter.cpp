@@ -104,6 +104,18 @@ void RunClickWait() {
     return;
   }
   AdvanceEndCursorBlink();
+  if (interp.catchUpLine >= 0) {
+    // A page shown again: the waits it had passed pass again, unrecorded (the
+    // backlog holds them); the one it had reached waits.
+    if (interp.line < interp.catchUpLine) {
+      interp.waitFlags[WaitFlagPage] = 0;
+      interp.finishPage = 0;
+      page.endCursorVisible = 0;
+      page.blinkCounter = 0;
+      return;
+    }
+    interp.catchUpLine = -1;
+  }
   if (interp.skipMode != 0 || interp.finishPage != 0) {
     interp.waitFlags[WaitFlagPage] = 0;
     interp.finishPage = 0;
@@ -242,6 +254,7 @@ void StepScript() {
     // The instant text speed shows a whole block at once, as a click does;
     // so does the fast skip, over text it may skip.
     if (prefs.textSpeed == TextSpeedInstant && interp.skipMode == 0) interp.finishPage = 1;
+    if (interp.catchUpLine >= 0) interp.finishPage = 1;  // a page shown again shows at once
     if (interp.skipMode != 0 && prefs.skipSpeed == SkipSpeedFast && BlockMaySkip())
       interp.finishPage = 1;
     TypeStep();
@@ -259,6 +272,7 @@ void ResetInterpreter() {
   interp.framesPerChar = NormalFramesPerChar();
   interp.callDepth = 0;
   interp.hiddenAnswers = 0;
+  interp.catchUpLine = -1;
 }
 
 void RunCommand(int lineIndex) {

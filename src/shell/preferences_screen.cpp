@@ -4,7 +4,9 @@
 #include "shell/preferences_screen.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/input.h"
 #include "core/menu_state.h"
@@ -20,6 +22,7 @@
 #include "scenario/interpreter.h"
 #include "scenario/sound_cache.h"
 #include "shell/confirm_prompt.h"
+#include "shell/story_language.h"
 #include "shell/system_access.h"
 #include "shell/title_screen.h"
 
@@ -37,10 +40,12 @@ constexpr int kVolumeStep = 10;
 const char* const kAutoLabels[kAutoDelayChoices] = {"×0.5", "×0.75", "", "×1.5", "×2"};
 const char* const kOpacityLabels[kWindowOpacityChoices] = {"0%", "25%", "50%", "75%", "100%"};
 
-// The pages' names, at the top right; a click on one shows it.
-constexpr int kTabX = 420;
+// The pages' names, side by side at the top right, the last ending at
+// kTabsRight; a click on one shows it.
+constexpr int kTabsRight = 772;
+constexpr int kTabGap = 32;
 constexpr int kTabY = 40;
-constexpr int kTabWidth = 170;
+constexpr int kTabFontSize = 18;
 
 int RowY(int row) {
   return kRowTop + kRowHeight * row;
@@ -66,6 +71,8 @@ int OptionCount(int row) {
       return 3;
     case RowWindowOpacity:
       return kWindowOpacityChoices;
+    case RowLanguage:
+      return prefsScreen.languageCount;
     default:
       return 2;
   }
@@ -86,6 +93,36 @@ int OpacityIndex() {
   for (int i = 0; i < kWindowOpacityChoices; ++i)
     if (kWindowOpacityPercents[i] == prefs.windowOpacity) return i;
   return kWindowOpacityChoices - 1;
+}
+
+// The language shown among the row's choices (the first when not among them).
+int LanguageIndex() {
+  for (int i = 0; i < prefsScreen.languageCount; ++i)
+    if (ShownLanguage() == prefsScreen.languages[i]) return i;
+  return 0;
+}
+
+constexpr int kPictureCount = 5;
+const char* const kPicturePaths[kPictureCount] = {
+    "resource/img/system/config_base.png", "resource/img/system/config.png",
+    "resource/img/system/config_items.png", "resource/img/system/slider.png",
+    "resource/img/system/slider_knob.png"};
+
+int* const* Pictures() {
+  static int* const pictures[kPictureCount] = {&prefsScreen.baseImage, &prefsScreen.bannerImage,
+                                               &prefsScreen.labelsImage, &prefsScreen.trackImage,
+                                               &prefsScreen.knobImage};
+  return pictures;
+}
+
+// The screen's pictures, in the language shown (a translation's drawings
+// first); those loaded before are let go.
+void ReloadPictures() {
+  for (int i = 0; i < kPictureCount; ++i) {
+    int* image = Pictures()[i];
+    if (*image > 0) DeleteHandle(*image);
+    *image = LoadImage(kPicturePaths[i]);
+  }
 }
 
 int OptionIndex(int row) {
@@ -110,14 +147,19 @@ int OptionIndex(int row) {
       return prefs.skipSpeed;
     case RowWheelUp:
       return prefs.wheelUp;
+    case RowLanguage:
+      return LanguageIndex();
     default:
       return IsFullScreen();
   }
 }
 
-// A choice's word, UTF-8 in the story's language.
-const char* OptionLabel(int row, int i) {
+// A choice's word, UTF-8 in the story's language (a language by its own name).
+std::string OptionLabel(int row, int i) {
   switch (row) {
+    case RowLanguage:
+      return i >= 0 && i < prefsScreen.languageCount ? LanguageName(prefsScreen.languages[i])
+                                                     : std::string();
     case RowTextSpeed:
       return SpeechString(static_cast<SpeechTextId>(SpeechSpeedNormal + i));
     case RowAutoDelay:
@@ -174,6 +216,11 @@ void SetOption(int row, int i) {
     case RowWheelUp:
       prefs.wheelUp = i;
       break;
+    case RowLanguage:
+      prefs.language = prefsScreen.languages[i];
+      SwitchStoryLanguage(prefs.language);
+      ReloadPictures();
+      break;
     default:
       prefs.fullScreen = i;
       SetFullScreen(i);
@@ -228,6 +275,32 @@ void TurnPage(int page) {
   prefsScreen.row = (page + kPreferencePages) % kPreferencePages * kRowsPerPage;
 }
 
+std::string TabName(int page) {
+  return GameText(SpeechString(static_cast<SpeechTextId>(SpeechPrefPageBasic + page)));
+}
+
+// Where each page's name starts: the names as wide as the language's words,
+// kTabGap apart, the last ending at kTabsRight.
+void TabLefts(int (&left)[kPreferencePages]) {
+  SetFontSize(kTabFontSize);
+  int right = kTabsRight;
+  for (int p = kPreferencePages - 1; p >= 0; --p) {
+    left[p] = right - GetTextWidth(TabName(p).c_str());
+    right = left[p] - kTabGap;
+  }
+}
+
+// The page whose name is at x (with half the gap on each side), or -1.
+int TabAt(int x) {
+  int left[kPreferencePages] = {};
+  TabLefts(left);
+  for (int p = 0; p < kPreferencePages; ++p) {
+    const int right = p + 1 < kPreferencePages ? left[p + 1] - kTabGap / 2 : kTabsRight + 8;
+    if (x >= left[p] - kTabGap / 2 && x < right) return p;
+  }
+  return -1;
+}
+
 void RunKeys() {
   // Tab (a pad's right shoulder) and Page Down turn forward, Page Up (the
   // left shoulder) back; consumed, as auto mode and the backlog wait under
@@ -262,10 +335,12 @@ void RunMouse() {
   int x = 0;
   int y = 0;
   GetMousePosition(&x, &y);
-  if (y >= kTabY - 10 && y < kTabY + 30 && x >= kTabX - 8 &&
-      x < kTabX - 8 + kTabWidth * kPreferencePages) {
-    if ((x - kTabX + 8) / kTabWidth != Page()) TurnPage((x - kTabX + 8) / kTabWidth);
-    return;
+  if (y >= kTabY - 10 && y < kTabY + 30) {
+    const int tab = TabAt(x);
+    if (tab >= 0) {
+      if (tab != Page()) TurnPage(tab);
+      return;
+    }
   }
   if (y < kRowTop || y >= RowY(PageRows(Page()))) return;
   const int row = Page() * kRowsPerPage + (y - kRowTop) / kRowHeight;
@@ -290,15 +365,25 @@ void VoiceRow() {
   const std::string shown =
       IsVolumeRow(row) ? std::to_string(value) + "%" : OptionLabel(row, value);
   const std::string said = SpeechFormat(SpeechNameValue, RowName(row), shown.c_str());
+  if (prefsScreen.voicedPage != Page()) {
+    // A page turned to is named first, its row after it (not at the opening:
+    // the screen's own name is said then).
+    if (prefsScreen.voicedPage >= 0) {
+      SayAloudNow(TabName(Page()).c_str());
+      ForgetFocus();
+    }
+    prefsScreen.voicedPage = Page();
+  }
   SayFirstFocus(FocusPreferences, row * 128 + value, GameText(said).c_str());
 }
 
 void DrawTabs(unsigned white, unsigned gold) {
-  SetFontSize(18);
+  int left[kPreferencePages] = {};
+  TabLefts(left);
+  SetFontSize(kTabFontSize);
   for (int p = 0; p < kPreferencePages; ++p) {
-    const std::string name =
-        GameText(SpeechString(static_cast<SpeechTextId>(SpeechPrefPageBasic + p)));
-    const int x = kTabX + kTabWidth * p;
+    const std::string name = TabName(p);
+    const int x = left[p];
     DrawText(x, kTabY, name.c_str(), p == Page() ? gold : white);
     if (p == Page())
       FillBox(x - 4, kTabY + 26, x + GetTextWidth(name.c_str()) + 4, kTabY + 28, gold);
@@ -364,19 +449,21 @@ void OpenPreferencesScreen() {
   prefsScreen.overStory =
       shell.currentScene == SceneStory || shell.currentScene == SceneBlackjack ? 1 : 0;
   if (prefsScreen.overStory) WaitFlagRef(WaitFlagMenu) = 1;
-  prefsScreen.baseImage = LoadImage("resource/img/system/config_base.png");
-  prefsScreen.bannerImage = LoadImage("resource/img/system/config.png");
-  prefsScreen.labelsImage = LoadImage("resource/img/system/config_items.png");
-  prefsScreen.trackImage = LoadImage("resource/img/system/slider.png");
-  prefsScreen.knobImage = LoadImage("resource/img/system/slider_knob.png");
+  for (int i = 0; i < kPictureCount; ++i) *Pictures()[i] = LoadImage(kPicturePaths[i]);
+  const std::vector<std::string> languages = StoryLanguages();
+  for (const std::string& tag : languages) {
+    if (prefsScreen.languageCount >= kLanguageChoices) break;
+    if (tag.size() >= sizeof prefsScreen.languages[0]) continue;
+    std::memcpy(prefsScreen.languages[prefsScreen.languageCount], tag.c_str(), tag.size() + 1);
+    prefsScreen.languageCount += 1;
+  }
 }
 
 void ClosePreferencesScreen() {
   if (prefsScreen.open == 0) return;
   if (prefsScreen.overStory) WaitFlagRef(WaitFlagMenu) = 0;
-  int* images[] = {&prefsScreen.baseImage, &prefsScreen.bannerImage, &prefsScreen.labelsImage,
-                   &prefsScreen.trackImage, &prefsScreen.knobImage};
-  for (int* image : images) {
+  for (int i = 0; i < kPictureCount; ++i) {
+    int* image = Pictures()[i];
     if (*image != 0) DeleteHandle(*image);
     *image = 0;
   }

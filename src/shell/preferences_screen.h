@@ -3,8 +3,8 @@
 // Each change takes effect at once and is written to the preferences file.
 // The rows stand on pages of kRowsPerPage: the sound and the text first, then
 // what helps a player see and hear, with the text window's opacity, the
-// skip's speed and what the wheel does; the cursor passes from page to page, and
-// the page shown is the cursor's.
+// skip's speed and what the wheel does, then the language; the cursor passes
+// from page to page, and the page shown is the cursor's.
 #pragma once
 
 enum PreferenceRow {
@@ -22,9 +22,12 @@ enum PreferenceRow {
   RowWindowOpacity,
   RowSkipSpeed,
   RowWheelUp,
+  RowLanguage,  // the languages the story can be shown in
   PreferenceRowCount
 };
 constexpr int kRowsPerPage = 7;
+constexpr int kLanguageChoices = 4;  // as many as the row has room for
+constexpr int kLanguageTagBytes = 16;
 constexpr int kPreferencePages = (PreferenceRowCount + kRowsPerPage - 1) / kRowsPerPage;
 
 // Opened by RunPreferencesScreen on F2; the pictures live while it is open.
@@ -34,6 +37,10 @@ struct PreferencesScreen {
   int overStory = 0;  // opened at a click wait: the script is held meanwhile
   int baseImage = 0, bannerImage = 0, labelsImage = 0, trackImage = 0, knobImage = 0;
   int saveFailed = 0;  // the last change could not be written: the screen says so
+  // The languages the story can be shown in, read as the screen opens.
+  char languages[kLanguageChoices][kLanguageTagBytes] = {};
+  int languageCount = 0;
+  int voicedPage = -1;  // the page self-voicing last named (-1: none yet)
 };
 extern PreferencesScreen prefsScreen;
 

@@ -2,11 +2,21 @@
 // scripts' folder and encoding, and the fonts.
 #include "shell/story_language.h"
 
+#include <cstring>
+
+#include "core/scene.h"
 #include "core/speech_text.h"
 #include "core/story_settings.h"
 #include "core/system_text.h"
+#include "platform/cp932.h"
 #include "platform/platform.h"
+#include "scenario/backlog.h"
+#include "scenario/dev_reload.h"
+#include "scenario/name_entry.h"
 #include "scenario/script_store.h"
+#include "scenario/text_window.h"
+#include "shell/title_screen.h"
+#include "stage/image_cache.h"
 
 namespace {
 
@@ -47,7 +57,80 @@ void UseFonts(const std::string& language, bool own) {
   SetTextFonts(paths.data(), static_cast<int>(paths.size()));
 }
 
+struct LanguageNameEntry {
+  const char* tag;
+  const char* name;
+};
+const LanguageNameEntry kLanguageNames[] = {
+    {"ja", "日本語"},    {"en", "English"}, {"ko", "한국어"},     {"zh", "中文"},
+    {"fr", "Français"},  {"de", "Deutsch"}, {"es", "Español"},    {"it", "Italiano"},
+    {"pt", "Português"}, {"ru", "Русский"}, {"nl", "Nederlands"}, {"pl", "Polski"},
+};
+
+// The longest whole-character start of a text that fits in `room` bytes.
+std::string WholeCharactersWithin(const std::string& text, size_t room, int encoding) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[end]);
+    size_t n = 1;
+    if (encoding == TextUtf8) {
+      uint32_t cp = 0;
+      const int k = DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + end,
+                               text.size() - end, &cp);
+      n = k > 0 ? static_cast<size_t>(k) : 1;
+    } else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      n = 2;
+    }
+    if (end + n > room || end + n > text.size()) break;
+    end += n;
+  }
+  return text.substr(0, end);
+}
+
+// A zero-terminated text of `size` bytes, from one encoding to the other,
+// cut to whole characters where it no longer fits.
+void Convert(char* text, size_t size, int from, int to) {
+  const std::string before(text, strnlen(text, size));
+  const std::string after = from == TextUtf8 ? Utf8ToCp932(before.data(), before.size())
+                                             : Cp932ToUtf8(before.data(), before.size());
+  const std::string kept = WholeCharactersWithin(after, size - 1, to);
+  memset(text, 0, size);
+  memcpy(text, kept.data(), kept.size());
+}
+
+// What the game holds in its text encoding, in the other one.
+void ConvertHeldTexts(int from, int to) {
+  for (auto& slot : names.slots) Convert(slot, sizeof slot, from, to);
+  for (BacklogPage& entry : backlog.pages) {
+    for (auto& row : entry.rows) Convert(row, sizeof row, from, to);
+    Convert(entry.speaker, sizeof entry.speaker, from, to);
+  }
+  for (auto& row : page.rows) Convert(row, sizeof row, from, to);
+  Convert(page.speakerName, sizeof page.speakerName, from, to);
+  Convert(page.notice, sizeof page.notice, from, to);
+  ClearMessageBuffer();
+}
+
 }  // namespace
+
+std::string LanguageName(const std::string& tag) {
+  const std::string primary = PrimaryLanguage(tag);
+  for (const LanguageNameEntry& e : kLanguageNames)
+    if (primary == e.tag) return e.name;
+  return tag;
+}
+
+std::string SwitchStoryLanguage(const std::string& wanted) {
+  const int before = GetTextEncoding();
+  const std::string was = shown;
+  const std::string chosen = UseStoryLanguage(wanted);
+  if (GetTextEncoding() != before) ConvertHeldTexts(before, GetTextEncoding());
+  if (chosen == was) return chosen;
+  ReloadTitlePictures();
+  ReloadHeldImages();  // the stage's pictures with words drawn in
+  if (shell.currentScene == SceneStory && script.currentScriptName[0] != 0) ShowPageAgain();
+  return chosen;
+}
 
 std::string ScriptFolderFor(const std::string& language) {
   if (language.empty() || language == storySettings.language) return "resource/text/";

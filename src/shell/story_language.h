@@ -19,3 +19,12 @@ std::vector<std::string> StoryLanguages();
 // The folder a language's scripts are read from ("resource/text/" for the
 // story's own).
 std::string ScriptFolderFor(const std::string& language);
+// Shows the story in another language from now on, as the player chose it
+// on the preferences screen: what UseStoryLanguage sets, with the texts kept
+// in the game's encoding (the names, the backlog, the page) converted to the
+// new one, the title's pictures drawn again and the page on screen shown
+// again from the translated script. Returns the tag of the language shown.
+std::string SwitchStoryLanguage(const std::string& wanted);
+// A language's name in that language ("English", "日本語"; the tag itself
+// for one the game does not name), UTF-8.
+std::string LanguageName(const std::string& tag);

@@ -91,6 +91,18 @@ void OpenTitle() {
   GetMousePosition(&title.mouseX, &title.mouseY);
 }
 
+void ReloadTitlePictures() {
+  if (title.titleBackground == 0) return;  // the title is not open
+  int* images[] = {&title.titleBackground, &title.titleDimmer, &title.titleButtons[0].image,
+                   &title.titleButtons[1].image};
+  const char* paths[] = {"resource/img/system/titlebg.png", "resource/img/system/graydown.png",
+                         kButtonPaths[0], kButtonPaths[1]};
+  for (int i = 0; i < 4; ++i) {
+    if (*images[i] > 0) DeleteHandle(*images[i]);
+    *images[i] = LoadImage(paths[i]);
+  }
+}
+
 void CloseTitle() {
   DeleteHandle(title.titleBackground);
   title.titleBackground = 0;

@@ -42,6 +42,8 @@ extern TitleScreen title;
 
 void OpenTitle();
 void CloseTitle();
+// Loads the open title's pictures again (another language's drawings).
+void ReloadTitlePictures();
 // The picture with both buttons, the one not selected dimmed, and the row
 // of entries with the selected one lit (Continue dimmed without a save).
 void DrawTitle();

@@ -76,3 +76,8 @@ bool ImageHeld(const char* path) {
     if (RowTaken(row) && strncmp(row.path, path, sizeof row.path) == 0) return true;
   return false;
 }
+
+void ReloadHeldImages() {
+  for (ImageCacheEntry& row : imageCache.rows)
+    if (RowTaken(row) && row.handle > 0) ReloadLocalizedImage(row.handle, row.path);
+}

@@ -20,3 +20,6 @@ int ReleaseImage(int handle);
 const char* FindImagePath(int handle);
 // Whether a row holds the picture of that path now (loaded or failed).
 bool ImageHeld(const char* path);
+// Loads again each held picture whose file is now looked for elsewhere (the
+// language the story is shown in changed); holders keep their handles.
+void ReloadHeldImages();
