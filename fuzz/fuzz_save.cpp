@@ -2,9 +2,10 @@
 // and loaded into a running story, which then plays on for a while. Nothing
 // may be opened outside the game's resource folder.
 //
-// Input layout: byte 0 flags (slot, scene before loading), bytes 1-2 the
-// record's length (little-endian, up to a little past the real size), the
-// record, then the index.
+// Input layout: byte 0 flags (slot, scene before loading, what follows the
+// record, the game's text encoding), bytes 1-2 the record's length
+// (little-endian, up to a little past the real size), the record, then the
+// index or the record's side file of variables and names.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +13,10 @@
 #include <string>
 
 #include "fuzz_game.h"
+#include "platform/platform.h"
 #include "platform/trace.h"
 #include "save/save_files.h"
+#include "save/variable_file.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
 #include "shell/main_loop.h"
@@ -55,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int flags = data[0];
   const int slot = flags & 15;
   const bool fromTitle = (flags & 16) != 0;
+  const bool sideFile = (flags & 32) != 0;  // else the index follows the record
+  const bool utf8 = (flags & 64) != 0;      // the game shows a UTF-8 story
   size_t recordBytes = (data[1] | (data[2] << 8)) % (kSaveRecordBytes + 64);
   data += 3;
   size -= 3;
@@ -64,9 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char path[100];
   RecordPath(slot, path);
   WriteFuzzFile(path, data, recordBytes);
-  if (size > recordBytes) WriteFuzzFile(kIndexPath, data + recordBytes, size - recordBytes);
+  if (size > recordBytes) {
+    char variablePath[100];
+    VariablePathFor(path, variablePath);
+    WriteFuzzFile(sideFile ? variablePath : kIndexPath, data + recordBytes, size - recordBytes);
+  }
 
   ResetGameForFuzz();
+  SetTextEncoding(utf8 ? TextUtf8 : TextShiftJis);
   SetTraceSink(&trace);
   InputLog log;
   static const uint8_t kPlay[] = {0x09, 0x10, 0x02, 0x10, 0x31, 0x0C, 0x10, 0x02};
@@ -112,5 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   SetTraceSink(nullptr);
   trace.clear();
+  SetTextEncoding(TextShiftJis);
   return 0;
 }

@@ -91,6 +91,23 @@ def index(used=(0, 3, 15, 20)):
     return bytes(data)
 
 
+def side_file(names=((2, "みなみこ"), (3, "Alexandria")), encoding=1):
+    """A record's side file: one variable, no calls, then the whole names."""
+    out = b"HMVR" + struct.pack("<II", 1, 1) + b"lent".ljust(16, b"\0") + struct.pack("<iI", 1, 0)
+    out += b"HMNM" + struct.pack("<II", encoding, len(names))
+    for slot, name in names:
+        b = name.encode("utf-8")
+        out += struct.pack("<II", slot, len(b)) + b
+    return out
+
+
+def utf8_names(rec):
+    r = bytearray(rec)
+    r[1716:1726] = "みなみ".encode("utf-8").ljust(10, b"\0")
+    r[1726:1736] = b"Alexandri\0"
+    return bytes(r)
+
+
 def save_seed(flags, rec, idx):
     return bytes([flags]) + struct.pack("<H", len(rec)) + rec + idx
 
@@ -207,6 +224,9 @@ def main():
         save_seed(0x05, record()[:900], index()[:100]),
         save_seed(0x00, record(script=b"../x", music=b"../../etc/passwd"), b""),
         save_seed(0x02, b"", index()),
+        save_seed(0x63, utf8_names(record()), side_file()),
+        save_seed(0x23, utf8_names(record()), side_file()),
+        save_seed(0x63, record(), side_file(encoding=0)),
     ]
     for i, s in enumerate(seeds):
         write(out + "/fuzz_save", "save%02d" % i, s)

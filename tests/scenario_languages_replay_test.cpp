@@ -285,3 +285,83 @@ TEST(Utf8Story, TheShippedFontsDrawEverySystemText) {
           SystemTextUtf8(static_cast<SystemLanguage>(language), static_cast<SystemTextId>(i))))
           << SystemTextKey(static_cast<SystemTextId>(i)) << " in table " << language;
 }
+
+// A name set by the script that is too long for its slot in the save record
+// (9 bytes): in a UTF-8 story it is shown whole, in the text and on the name
+// plate; a quick save keeps it whole beside the record, whose slot holds it
+// cut between characters; loaded from the title it is whole again, and
+// without the side file (as a program that does not know it reads the save)
+// the record's cut form is shown.
+TEST(LongNames, AUtf8NameTooLongForItsSlotIsShownWholeAndSavedWhole) {
+  const struct {
+    const char* language;
+    std::string name;
+    std::string cut;  // the record's form
+  } cases[] = {
+      {"ja", "みなみこ", "みなみ"},       // 12 bytes: three kana of three
+      {"en", "Alexandria", "Alexandri"},  // 10 bytes
+      {"fr", "Ana Clé", "Ana Clé"},       // 8 bytes: fits, nothing beside
+      {"ko", "김민준이", "김민준"},       // 12 bytes
+      {"en", "Zoë Ström", "Zoë Str"},     // an accent at the ninth byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder folder;
+    WriteUtf8Story(folder, c.language,
+                   {"#W,0,0", "#P,0," + c.name, "#N,0,%2", "[%2]#w", "#e", "The end.#w"});
+    const ReplayResult played = folder.Replay("10 click 500 300\n100 press f5\n140 close\n");
+    ASSERT_EQ(played.exitCode, 0) << played.stderrText;
+    const std::string row = std::string(kRowPrefix[0]) + "\"[" + c.name + "]\"";
+    EXPECT_TRUE(FrameHas(played, 90, row)) << played.trace;
+    EXPECT_TRUE(FrameHas(played, 90, "\"" + c.name + "\""));  // the name plate
+    const std::string record = folder.ReadFile("savedata/quick.dat");
+    ASSERT_EQ(record.size(), 1852u);
+    EXPECT_NE(record.find(c.cut + std::string(1, '\0')), std::string::npos);
+    EXPECT_EQ(folder.ReadFile("savedata/quick.var").find(c.name) != std::string::npos,
+              c.cut != c.name);
+
+    for (const bool sideFile : {true, false}) {
+      SCOPED_TRACE(sideFile ? "with the side file" : "without it");
+      if (!sideFile) folder.WriteFile("savedata/quick.var", "");
+      const ReplayResult loaded = folder.Replay("20 press f9\n80 close\n");
+      ASSERT_EQ(loaded.exitCode, 0) << loaded.stderrText;
+      const std::string shown = sideFile ? c.name : c.cut;
+      EXPECT_TRUE(FrameHas(loaded, 70, std::string(kRowPrefix[0]) + "\"[" + shown + "]\""))
+          << loaded.trace;
+    }
+  }
+}
+
+// A save written while the story was shown in Japanese (Shift-JIS) and
+// loaded while it is shown in English (UTF-8), and the other way: the name
+// and the speaker's name are shown in the encoding of the language loaded in.
+TEST(LongNames, ASaveLoadedInTheOtherLanguageShowsItsNamesRight) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  for (const char* font : kFonts)
+    folder.WriteFile(std::string("resource/font/") + font, ReadWhole(kFontDir + font));
+  folder.WriteScript("text0", {"#W,0,0", "#P,0,ヨソモノ", "#N,0,%2", "「%2」#w", "おわり#w"});
+  folder.WriteScript("text1", {"#W,0,0"});
+  folder.WriteFile("resource/lang/en/text/text0.txt",
+                   "#W,0,0\r\n#P,0,Outsider\r\n#N,0,%2\r\n\"%2\"#w\r\nThe end.#w\r\n");
+  folder.WriteFile("resource/lang/en/text/text1.txt", "#W,0,0\r\n");
+  const struct {
+    const char* savedIn;
+    const char* loadedIn;
+    std::string row;
+  } cases[] = {
+      {"ja", "en", "\"\\\"ヨソモノ\\\"\""},
+      {"en", "ja", "\"「Outsider」\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.savedIn);
+    folder.RemoveSaves();
+    const ReplayResult saved = folder.Replay(std::string("language ") + c.savedIn +
+                                             "\n10 click 500 300\n100 press f5\n140 close\n");
+    ASSERT_EQ(saved.exitCode, 0) << saved.stderrText;
+    const ReplayResult loaded =
+        folder.Replay(std::string("language ") + c.loadedIn + "\n20 press f9\n80 close\n");
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.stderrText;
+    EXPECT_TRUE(FrameHas(loaded, 70, std::string(kRowPrefix[0]) + c.row)) << loaded.trace;
+  }
+}

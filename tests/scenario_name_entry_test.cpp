@@ -304,4 +304,60 @@ TEST_F(NameEntryTest, ScriptSetsSlotTwoAlwaysTerminated) {
   }
 }
 
+// A name the script sets, by the story's encoding: the slot keeps whole
+// characters up to 9 bytes; in UTF-8 a longer name is also kept whole (up to
+// 63 bytes of whole characters) and is the name shown; in Shift-JIS the cut
+// name is the name, as it always was.
+TEST_F(NameEntryTest, ScriptNamesAreCutBetweenCharactersByTheStorysEncoding) {
+  std::string e31;
+  for (int i = 0; i < 31; ++i) e31 += "é";  // 62 bytes
+  struct Case {
+    const char* name;
+    int encoding;
+    std::string field;
+    std::string slot;   // the record's form
+    std::string whole;  // kept beside it ("" when the slot holds it)
+  } cases[] = {
+      {"short Latin", TextUtf8, "Alex", "Alex", ""},
+      {"three kana fill nine bytes", TextUtf8, "みなみ", "みなみ", ""},
+      {"four kana keep three", TextUtf8, "みなみこ", "みなみ", "みなみこ"},
+      {"an accent at the ninth byte is not split", TextUtf8, "abcdefghé", "abcdefgh", "abcdefghé"},
+      {"accents inside", TextUtf8, "Café au lait", "Café au ", "Café au lait"},
+      {"Hangul", TextUtf8, "김민준이", "김민준", "김민준이"},
+      {"four-byte characters", TextUtf8, "ab😀😀", "ab😀", "ab😀😀"},
+      {"a whole name stops at 63 bytes between characters", TextUtf8, e31 + "éé", "éééé", e31},
+      {"empty", TextUtf8, "", "", ""},
+      {"Shift-JIS keeps only the cut name", TextShiftJis, ToSjis("アレクサンドラ"),
+       ToSjis("アレクサ"), ""},
+      {"Shift-JIS lead byte at the end is left out", TextShiftJis, "abc\x82", "abc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetTextEncoding(c.encoding);
+    std::memset(names.whole[2], 'z', sizeof names.whole[2] - 1);  // a stale whole name
+    SetNameFromScript(0, c.field.c_str());
+    EXPECT_EQ(std::string(names.slots[2]), c.slot);
+    EXPECT_EQ(std::string(names.whole[2]), c.whole);
+    EXPECT_EQ(std::string(NameOf(2)), c.whole.empty() ? c.slot : c.whole);
+  }
+  SetTextEncoding(TextShiftJis);
+}
+
+// Names converted with the language shown: a four-kana name of 8 Shift-JIS
+// bytes is 12 in UTF-8, kept whole beside its cut slot, and whole again (in
+// its slot) back in Shift-JIS.
+TEST_F(NameEntryTest, NamesConvertedToTheOtherEncodingStayWhole) {
+  PutName(2, "みなみこ");
+  PutName(4, "ミナ");
+  ConvertNames(TextShiftJis, TextUtf8);
+  EXPECT_EQ(std::string(names.slots[2]), "みなみ");
+  EXPECT_EQ(std::string(NameOf(2)), "みなみこ");
+  EXPECT_EQ(std::string(NameOf(4)), "ミナ");
+  EXPECT_EQ(names.whole[4][0], 0);
+  ConvertNames(TextUtf8, TextShiftJis);
+  EXPECT_EQ(std::string(names.slots[2]), ToSjis("みなみこ"));
+  EXPECT_EQ(names.whole[2][0], 0);
+  EXPECT_EQ(std::string(NameOf(4)), ToSjis("ミナ"));
+}
+
 }  // namespace

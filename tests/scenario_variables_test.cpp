@@ -2,9 +2,12 @@
 // return, jump back) run by the interpreter, their bounds, and the save side
 // file that keeps the variables beside the 1852-byte record.
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/story_variables.h"
+#include "platform/platform.h"
 #include "save/variable_file.h"
 #include "scenario/state_commands.h"
 #include "scenario_story_fixture.h"
@@ -164,6 +167,11 @@ TEST_F(VariablesTest, AChoiceThatWouldShowNothingShowsEveryAnswer) {
   EXPECT_EQ(choice.count, 2);
 }
 
+unsigned char* earlierBytes() {
+  static unsigned char bytes[kVariableFileMaxBytes];
+  return bytes;
+}
+
 TEST(VariableFile, KeepsEveryVariableAndTheCallsAndReadsHostileBytesSafely) {
   SavedVariables saved;
   saved.table.count = 3;
@@ -215,6 +223,65 @@ TEST(VariableFile, KeepsEveryVariableAndTheCallsAndReadsHostileBytesSafely) {
     DecodeSavedVariables(copy, c.length, &read);
     EXPECT_EQ(read.table.count, c.count);
     EXPECT_EQ(read.callDepth, c.depth);
+  }
+}
+
+// The names part after the calls: whole names with the encoding, read back;
+// the bytes before it are those an earlier version writes and reads, and a
+// damaged part keeps the names read before the damage.
+TEST(VariableFile, KeepsWholeNamesAfterWhatEarlierVersionsRead) {
+  SavedVariables saved;
+  saved.table.count = 1;
+  std::snprintf(saved.table.names[0], kVariableNameBytes, "%s", "lent");
+  saved.table.values[0] = 1;
+  const size_t earlierSize = EncodeSavedVariables(saved, earlierBytes());
+  saved.namesEncoding = TextUtf8;
+  std::snprintf(saved.wholeNames[2], kWholeNameBytes, "%s", "みなみこ");
+  std::snprintf(saved.wholeNames[7], kWholeNameBytes, "%s", "Alexandria");
+  static unsigned char bytes[kVariableFileMaxBytes];
+  const size_t size = EncodeSavedVariables(saved, bytes);
+  ASSERT_EQ(size, earlierSize + 12 + (8 + 12) + (8 + 10));
+  EXPECT_EQ(std::memcmp(bytes, earlierBytes(), earlierSize), 0);
+  SavedVariables back;
+  DecodeSavedVariables(bytes, size, &back);
+  EXPECT_EQ(back.table.count, 1);
+  EXPECT_EQ(back.namesEncoding, TextUtf8);
+  EXPECT_STREQ(back.wholeNames[2], "みなみこ");
+  EXPECT_STREQ(back.wholeNames[7], "Alexandria");
+
+  const size_t names = earlierSize;  // where the part starts
+  const size_t second = names + 12 + 8 + 12;
+  const struct {
+    const char* what;
+    size_t at;  // byte changed
+    unsigned char to;
+    size_t length;  // bytes given
+    int encoding;   // read
+    bool first;     // the name of slot 2 read
+    bool secondRead;
+  } cases[] = {
+      {"whole", 0, 'H', size, TextUtf8, true, true},
+      {"no part (an earlier version's file)", 0, 'H', earlierSize, -1, false, false},
+      {"another mark", names + 3, 'X', size, -1, false, false},
+      {"an unknown encoding", names + 4, 7, size, -1, false, false},
+      {"cut in the second name", 0, 'H', size - 3, TextUtf8, true, false},
+      {"a slot past the ten", second, 10, size, TextUtf8, true, false},
+      {"an empty name", second + 4, 0, size, TextUtf8, true, false},
+      {"a name longer than 63 bytes", second + 4, 64, size, TextUtf8, true, false},
+      {"a zero inside a name", second + 8 + 2, 0, size, TextUtf8, true, false},
+      {"a huge count", names + 8 + 3, 0x7F, size, TextUtf8, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    static unsigned char copy[kVariableFileMaxBytes];
+    std::memcpy(copy, bytes, size);
+    copy[c.at] = c.to;
+    SavedVariables read;
+    DecodeSavedVariables(copy, c.length, &read);
+    EXPECT_EQ(read.table.count, 1);  // the variables are never lost to the names
+    EXPECT_EQ(read.namesEncoding, c.encoding);
+    EXPECT_EQ(std::string(read.wholeNames[2]), c.first ? "みなみこ" : "");
+    EXPECT_EQ(std::string(read.wholeNames[7]), c.secondRead ? "Alexandria" : "");
   }
 }
 

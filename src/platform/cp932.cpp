@@ -149,3 +149,31 @@ std::string Utf8ToCp932(const char* text, size_t len) {
   }
   return out;
 }
+
+size_t WholeCharacterBytes(const char* text, size_t len, size_t room, bool utf8) {
+  if (text == nullptr) return 0;
+  size_t end = 0;
+  while (end < len) {
+    const unsigned char b = static_cast<unsigned char>(text[end]);
+    size_t n = 1;
+    if (utf8 && b >= 0x80) {
+      uint32_t cp = 0;
+      const int k = DecodeUtf8(reinterpret_cast<const unsigned char*>(text) + end, len - end, &cp);
+      n = k > 0 ? static_cast<size_t>(k) : 1;
+    } else if (!utf8 && LeadRow(b) >= 0) {
+      n = 2;
+    }
+    if (end + n > room || end + n > len) break;
+    end += n;
+  }
+  return end;
+}
+
+void ConvertTextField(char* text, size_t size, bool toUtf8) {
+  if (text == nullptr || size == 0) return;
+  size_t len = 0;
+  while (len < size && text[len] != 0) ++len;
+  const std::string after = toUtf8 ? Cp932ToUtf8(text, len) : Utf8ToCp932(text, len);
+  const size_t kept = WholeCharacterBytes(after.data(), after.size(), size - 1, toUtf8);
+  for (size_t i = 0; i < size; ++i) text[i] = i < kept ? after[i] : 0;
+}

@@ -20,6 +20,16 @@ int EncodeCp932(uint32_t codePoint);
 int DecodeUtf8(const unsigned char* text, size_t len, uint32_t* codePoint);
 void AppendUtf8(std::string* out, uint32_t codePoint);
 
+// How many bytes of text[0..len) are the longest start of whole characters
+// that fits in `room` bytes: UTF-8 characters when utf8 (a byte that starts
+// none counts as one), else Shift-JIS ones by their lead bytes (a lead byte
+// with nothing after it is left out).
+size_t WholeCharacterBytes(const char* text, size_t len, size_t room, bool utf8);
+// A zero-terminated text in a field of `size` bytes, converted in place from
+// Shift-JIS to UTF-8 (toUtf8) or back, and cut to the whole characters that
+// fit before the field's last byte; the rest of the field is zeroed.
+void ConvertTextField(char* text, size_t size, bool toUtf8);
+
 // Whole texts. Each byte that is not part of a character becomes '?'.
 std::string Cp932ToUtf8(const char* text, size_t len);
 // Each malformed byte, and each character CP932 has no form for, becomes '?'.

@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/platform.h"
+#include "scenario/name_entry.h"
 #include "scenario/script_store.h"
+#include "scenario/text_window.h"
 
 namespace {
 
 constexpr unsigned char kMagic[4] = {'H', 'M', 'V', 'R'};
+constexpr unsigned char kNamesMagic[4] = {'H', 'M', 'N', 'M'};
 constexpr uint32_t kVersion = 1;
 
 void Put32(unsigned char*& out, uint32_t v) {
@@ -24,6 +28,12 @@ struct Reader {
     *v = 0;
     for (int i = 0; i < 4; ++i) *v |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
     at += 4;
+    return true;
+  }
+  bool GetBytes(void* out, size_t n) {
+    if (at > size || size - at < n) return false;
+    std::memcpy(out, bytes + at, n);
+    at += n;
     return true;
   }
   bool GetName(char name[kVariableNameBytes]) {
@@ -57,6 +67,24 @@ size_t EncodeSavedVariables(const SavedVariables& saved, unsigned char* out) {
                                                    : saved.callDepth;
   Put32(p, static_cast<uint32_t>(depth));
   for (int i = 0; i < depth; ++i) Put32(p, static_cast<uint32_t>(saved.callLines[i]));
+  if (saved.namesEncoding != TextShiftJis && saved.namesEncoding != TextUtf8)
+    return static_cast<size_t>(p - out);
+  std::memcpy(p, kNamesMagic, 4);
+  p += 4;
+  Put32(p, static_cast<uint32_t>(saved.namesEncoding));
+  unsigned char* countAt = p;
+  Put32(p, 0);
+  uint32_t wholeCount = 0;
+  for (int slot = 0; slot < kNameSlots; ++slot) {
+    const size_t length = strnlen(saved.wholeNames[slot], kWholeNameBytes - 1);
+    if (length == 0) continue;
+    Put32(p, static_cast<uint32_t>(slot));
+    Put32(p, static_cast<uint32_t>(length));
+    std::memcpy(p, saved.wholeNames[slot], length);
+    p += length;
+    ++wholeCount;
+  }
+  Put32(countAt, wholeCount);
   return static_cast<size_t>(p - out);
 }
 
@@ -92,6 +120,25 @@ void DecodeSavedVariables(const unsigned char* bytes, size_t size, SavedVariable
     if (line >= static_cast<uint32_t>(kScriptLines)) return;
     saved->callLines[saved->callDepth++] = static_cast<int>(line);
   }
+  // The names part, when there is one: a name that is not whole (empty, too
+  // long, holding a zero, or for a slot past the ten) ends it.
+  unsigned char magic[4] = {};
+  uint32_t encoding = 0, wholeCount = 0;
+  if (!in.GetBytes(magic, 4) || std::memcmp(magic, kNamesMagic, 4) != 0) return;
+  if (!in.Get32(&encoding) || (encoding != TextShiftJis && encoding != TextUtf8)) return;
+  if (!in.Get32(&wholeCount)) return;
+  saved->namesEncoding = static_cast<int>(encoding);
+  if (wholeCount > static_cast<uint32_t>(kNameSlots)) wholeCount = kNameSlots;
+  for (uint32_t i = 0; i < wholeCount; ++i) {
+    uint32_t slot = 0, length = 0;
+    char name[kWholeNameBytes] = {};
+    if (!in.Get32(&slot) || !in.Get32(&length)) return;
+    if (slot >= static_cast<uint32_t>(kNameSlots) || length == 0 ||
+        length > static_cast<uint32_t>(kWholeNameBytes - 1) || !in.GetBytes(name, length) ||
+        strnlen(name, length) != length)
+      return;
+    std::memcpy(saved->wholeNames[slot], name, sizeof name);
+  }
 }
 
 void VariablePathFor(const char* recordPath, char out[100]) {
@@ -104,8 +151,32 @@ void VariablePathFor(const char* recordPath, char out[100]) {
 
 void CaptureSavedVariables(SavedVariables* saved) {
   saved->table = variables;
+  saved->namesEncoding = GetTextEncoding();
+  std::memcpy(saved->wholeNames, names.whole, sizeof saved->wholeNames);
   saved->callDepth = interp.callDepth;
   for (int i = 0; i < kCallDepth; ++i) saved->callLines[i] = interp.callLines[i];
+}
+
+void ApplySavedNames(const SavedVariables& saved) {
+  for (auto& whole : names.whole) std::memset(whole, 0, sizeof whole);
+  const int saidIn = saved.namesEncoding;
+  if (saidIn != TextShiftJis && saidIn != TextUtf8) return;
+  for (int slot = 0; slot < kNameSlots; ++slot) {
+    const char* whole = saved.wholeNames[slot];
+    if (whole[0] == 0) continue;
+    // Only the name the record's slot holds cut (a side file left beside a
+    // record written without one names another).
+    const size_t length = strnlen(whole, kWholeNameBytes - 1);
+    const size_t cut = WholeCharacterBytes(whole, length, kNameSlotBytes - 1, saidIn == TextUtf8);
+    const char* held = names.slots[slot];
+    if (cut == length || strnlen(held, kNameSlotBytes) != cut || std::memcmp(held, whole, cut) != 0)
+      continue;
+    std::memcpy(names.whole[slot], whole, length);
+  }
+  const int now = GetTextEncoding();
+  if (saidIn == now) return;
+  ConvertNames(saidIn, now);
+  ConvertTextField(page.speakerName, sizeof page.speakerName, now == TextUtf8);
 }
 
 void ApplySavedVariables(const SavedVariables& saved) {

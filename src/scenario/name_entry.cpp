@@ -23,8 +23,8 @@ NameEntryState nameEntry;
 
 namespace {
 
-constexpr int kSlotCount = 10;
-constexpr int kSlotBytes = 10;
+constexpr int kSlotCount = kNameSlots;
+constexpr int kSlotBytes = kNameSlotBytes;
 // The field picture's top-left lies this far left of and above the entry.
 constexpr int kFieldLeft = 8;
 constexpr int kFieldAbove = 5;
@@ -165,6 +165,7 @@ void RunNameBoard() {
 void StartNameEntry(int slot) {
   if (!SlotValid(slot)) return;
   nameEntry.slot = slot;
+  std::memset(names.whole[slot], 0, kWholeNameBytes);  // what the player types replaces it
   ApplyEffectPreference(media.alertSound);
   PlaySound(media.alertSound, PlayOnce, 1);
   NameEntryStep();
@@ -224,8 +225,7 @@ void CheckEnteredName() {
   char* slot = names.slots[nameEntry.slot];
   if (slot[0] == 0) {
     const std::string name = DefaultName();
-    std::memcpy(slot, name.c_str(), std::min(name.size() + 1, static_cast<size_t>(kSlotBytes)));
-    slot[kSlotBytes - 1] = 0;
+    PutName(nameEntry.slot, name.data(), name.size(), GetTextEncoding());
   }
   const int verdict = ValidateName(names.slots[nameEntry.slot]);
   if (verdict != kNameAccepted) {
@@ -289,15 +289,37 @@ void NameEntryStep() {
 
 void SetNameFromScript(int flag, const char* text) {
   if (flag != 0 || text == nullptr) return;
-  char* slot = names.slots[2];
-  std::memset(slot, 0, kSlotBytes);
-  // At most nine bytes, whole characters only, so the slot always ends in a zero.
-  int n = 0;
-  while (n < kSlotBytes - 1 && text[n] != 0) {
-    const int size = IsLeadByte(static_cast<unsigned char>(text[n])) ? 2 : 1;
-    if (n + size > kSlotBytes - 1 || (size == 2 && text[n + 1] == 0)) break;
-    slot[n] = text[n];
-    if (size == 2) slot[n + 1] = text[n + 1];
-    n += size;
+  PutName(2, text, strnlen(text, kLineBytes), GetTextEncoding());
+}
+
+const char* NameOf(int slot) {
+  if (!SlotValid(slot)) return "";
+  return names.whole[slot][0] != 0 ? names.whole[slot] : names.slots[slot];
+}
+
+void PutName(int slot, const char* text, size_t length, int encoding) {
+  if (!SlotValid(slot)) return;
+  char* cut = names.slots[slot];
+  char* whole = names.whole[slot];
+  std::memset(cut, 0, kNameSlotBytes);
+  std::memset(whole, 0, kWholeNameBytes);
+  if (text == nullptr) return;
+  const bool utf8 = encoding == TextUtf8;
+  // Whole characters only, so the slot always ends in a zero.
+  const size_t kept = WholeCharacterBytes(text, length, kNameSlotBytes - 1, utf8);
+  std::memcpy(cut, text, kept);
+  if (!utf8 || kept == length) return;
+  const size_t all = WholeCharacterBytes(text, length, kWholeNameBytes - 1, true);
+  if (all > kept) std::memcpy(whole, text, all);
+}
+
+void ConvertNames(int from, int to) {
+  if (from == to) return;
+  for (int i = 0; i < kSlotCount; ++i) {
+    const char* name = NameOf(i);
+    const size_t length = strnlen(name, kWholeNameBytes);
+    const std::string converted =
+        to == TextUtf8 ? Cp932ToUtf8(name, length) : Utf8ToCp932(name, length);
+    PutName(i, converted.data(), converted.size(), to);
   }
 }

@@ -1,10 +1,32 @@
 // Player names: ten slots, filled by name entry (I) or by the script (P).
 #pragma once
 
+#include <cstddef>
+
+constexpr int kNameSlots = 10;
+constexpr int kNameSlotBytes = 10;   // a name of up to 9 bytes and its zero
+constexpr int kWholeNameBytes = 64;  // a whole name of up to 63 bytes and its zero
+
 struct NameSlots {
-  char slots[10][10] = {};
+  // The names as the save record keeps them: cut between characters to what
+  // the slot holds.
+  char slots[kNameSlots][kNameSlotBytes] = {};
+  // A UTF-8 story's name too long for its slot, whole (kept beside the save
+  // record); "" when the slot holds the name whole.
+  char whole[kNameSlots][kWholeNameBytes] = {};
 };
 extern NameSlots names;
+
+// The name in a slot as the story shows it: whole where it was cut; "" for
+// a slot outside the ten.
+const char* NameOf(int slot);
+// Puts a name of `length` bytes, in `encoding` (TextEncoding), into a slot:
+// the slot keeps whole characters up to its 9 bytes; in UTF-8 a longer name
+// is kept whole too, up to 63 bytes of whole characters.
+void PutName(int slot, const char* text, size_t length, int encoding);
+// Every name from one text encoding to the other, whole names included (a
+// name converted to UTF-8 that outgrows its slot is kept whole).
+void ConvertNames(int from, int to);
 
 struct NameEntryState {
   int slot = 0;

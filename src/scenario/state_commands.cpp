@@ -43,9 +43,8 @@ bool ReadBuiltin(const char* name, int32_t* value) {
   } else if (std::strcmp(name, "result") == 0) {
     *value = interp.resultCode;
   } else if (IsBuiltinValueName(name)) {
-    // name0 ... name9: how many bytes the name slot holds (0: no name yet).
-    const char* slot = names.slots[name[4] - '0'];
-    *value = static_cast<int32_t>(strnlen(slot, sizeof names.slots[0]));
+    // name0 ... name9: how many bytes the name holds (0: no name yet).
+    *value = static_cast<int32_t>(strnlen(NameOf(name[4] - '0'), kWholeNameBytes));
   } else {
     return false;
   }

@@ -81,7 +81,7 @@ void EndNameReference() {
 const char* ReferencedName() {
   const int slot = page.nameRefSlot - '0';
   if (slot < 0 || slot > 9) return nullptr;
-  return names.slots[slot];
+  return NameOf(slot);
 }
 
 // One step of a name reference: the next two name bytes. A name of odd
@@ -128,7 +128,7 @@ std::vector<std::string> ShownCharacters(int line) {
       if (d == 0) break;
       c += 2;
       if (d >= '0' && d <= '9')
-        text += std::string(names.slots[d - '0'], strnlen(names.slots[d - '0'], kNameBytes));
+        text += std::string(NameOf(d - '0'), strnlen(NameOf(d - '0'), kWholeNameBytes));
       continue;
     }
     const int n = CharBytes(&script.lines[line][c]);
@@ -182,7 +182,7 @@ bool WrapBeforeCharacter() {
 // One character of the name being shown.
 void CopyNameCharacter() {
   const char* name = ReferencedName();
-  if (name == nullptr || page.nameRefIndex >= kNameBytes - 1 || name[page.nameRefIndex] == 0) {
+  if (name == nullptr || page.nameRefIndex >= kWholeNameBytes - 1 || name[page.nameRefIndex] == 0) {
     EndNameReference();
     return;
   }
@@ -191,7 +191,7 @@ void CopyNameCharacter() {
   PutRowBytes(reinterpret_cast<const unsigned char*>(name + page.nameRefIndex), n);
   page.nameRefIndex += n;
   page.typedChars += 1;
-  if (page.nameRefIndex >= kNameBytes - 1 || name[page.nameRefIndex] == 0) EndNameReference();
+  if (page.nameRefIndex >= kWholeNameBytes - 1 || name[page.nameRefIndex] == 0) EndNameReference();
 }
 
 void CopyCharacterUtf8() {
@@ -384,7 +384,8 @@ void FastFill() {
     if (page.nameRefSlot != 0 || ScriptByte(interp.line, interp.column) != 0) {
       MarkRowSource();
       CopyCharacter();
-      for (int k = 0; k < kNameBytes && page.nameRefSlot != 0 && page.pageBreakPending == 0; ++k)
+      for (int k = 0; k < kWholeNameBytes && page.nameRefSlot != 0 && page.pageBreakPending == 0;
+           ++k)
         CopyCharacter();
       if (page.pageBreakPending != 0) break;  // the page is full: a click first
     }
@@ -455,9 +456,9 @@ void SetSpeakerName(const char* field) {
     for (int i = 0; i < kFieldBytes && field[i] != 0;) {
       const unsigned char next = i + 1 < kFieldBytes ? static_cast<unsigned char>(field[i + 1]) : 0;
       if (field[i] == '%' && next >= '0' && next <= '9') {
-        const char* slot = names.slots[next - '0'];
+        const char* slot = NameOf(next - '0');
         if (slot[0] == 0) break;
-        name.append(slot, strnlen(slot, kNameBytes));
+        name.append(slot, strnlen(slot, kWholeNameBytes));
         i += 2;
         continue;
       }
@@ -605,7 +606,7 @@ void RebuildRowFromSource(int row) {
   EndNameReference();
   interp.line = source;
   interp.column = 0;
-  for (int guard = 0; guard < kLineBytes + kNameBytes * kLineBytes; ++guard) {
+  for (int guard = 0; guard < kLineBytes + kWholeNameBytes * kLineBytes; ++guard) {
     if (page.nameRefSlot == 0) {
       const unsigned char b = ScriptByte(source, interp.column);
       if (b == 0 || b == '#') break;

@@ -76,6 +76,7 @@ LoadOutcome RestoreSaveRecord() {
   std::memcpy(names.slots, r.nameSlots, sizeof names.slots);
   std::memcpy(page.speakerName, r.speakerName, sizeof page.speakerName);
   page.nameBoxShown = r.nameBoxShown;
+  ApplySavedNames(saveData.variables);  // before the rows are filled again with the names
 
   static_assert(sizeof r.rowSource / sizeof r.rowSource[0] == kPageRows, "a row per saved source");
   StoryPlace place;

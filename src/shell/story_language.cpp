@@ -67,47 +67,17 @@ const LanguageNameEntry kLanguageNames[] = {
     {"pt", "Português"}, {"ru", "Русский"}, {"nl", "Nederlands"}, {"pl", "Polski"},
 };
 
-// The longest whole-character start of a text that fits in `room` bytes.
-std::string WholeCharactersWithin(const std::string& text, size_t room, int encoding) {
-  size_t end = 0;
-  while (end < text.size()) {
-    const unsigned char b = static_cast<unsigned char>(text[end]);
-    size_t n = 1;
-    if (encoding == TextUtf8) {
-      uint32_t cp = 0;
-      const int k = DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + end,
-                               text.size() - end, &cp);
-      n = k > 0 ? static_cast<size_t>(k) : 1;
-    } else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
-      n = 2;
-    }
-    if (end + n > room || end + n > text.size()) break;
-    end += n;
-  }
-  return text.substr(0, end);
-}
-
-// A zero-terminated text of `size` bytes, from one encoding to the other,
-// cut to whole characters where it no longer fits.
-void Convert(char* text, size_t size, int from, int to) {
-  const std::string before(text, strnlen(text, size));
-  const std::string after = from == TextUtf8 ? Utf8ToCp932(before.data(), before.size())
-                                             : Cp932ToUtf8(before.data(), before.size());
-  const std::string kept = WholeCharactersWithin(after, size - 1, to);
-  memset(text, 0, size);
-  memcpy(text, kept.data(), kept.size());
-}
-
 // What the game holds in its text encoding, in the other one.
 void ConvertHeldTexts(int from, int to) {
-  for (auto& slot : names.slots) Convert(slot, sizeof slot, from, to);
+  const bool toUtf8 = to == TextUtf8;
+  ConvertNames(from, to);
   for (BacklogPage& entry : backlog.pages) {
-    for (auto& row : entry.rows) Convert(row, sizeof row, from, to);
-    Convert(entry.speaker, sizeof entry.speaker, from, to);
+    for (auto& row : entry.rows) ConvertTextField(row, sizeof row, toUtf8);
+    ConvertTextField(entry.speaker, sizeof entry.speaker, toUtf8);
   }
-  for (auto& row : page.rows) Convert(row, sizeof row, from, to);
-  Convert(page.speakerName, sizeof page.speakerName, from, to);
-  Convert(page.notice, sizeof page.notice, from, to);
+  for (auto& row : page.rows) ConvertTextField(row, sizeof row, toUtf8);
+  ConvertTextField(page.speakerName, sizeof page.speakerName, toUtf8);
+  ConvertTextField(page.notice, sizeof page.notice, toUtf8);
   ClearMessageBuffer();
 }
 
