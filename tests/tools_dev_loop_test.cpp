@@ -1,6 +1,9 @@
 // The author's quick loop: hollowmere-replay --start SCRIPT:LINE begins a story at a line,
-// and with HOLLOWMERE_DEV=1 the story reloads a rebuilt script and goes on where it was.
+// and with HOLLOWMERE_DEV=1 the story reloads a rebuilt script and goes on where it was, and
+// the pictures and sounds whose files are saved over.
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <string>
@@ -191,3 +194,128 @@ TEST(DevReload, AHalfWrittenScriptWaitsUntilItReadsWhole) {
 }
 
 }  // namespace
+
+// The colour (0xRRGGBB) at (x, y) of a picture the replay saved, or 0 when it cannot be read.
+unsigned ShotColourAt(const GameFolder& folder, const std::string& file, int x, int y) {
+  SDL_Surface* loaded = IMG_Load((folder.path() + "/" + file).c_str());
+  if (loaded == nullptr) return 0;
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (shot == nullptr) return 0;
+  const unsigned colour = static_cast<const Uint32*>(shot->pixels)[y * shot->w + x] & 0xFFFFFFu;
+  SDL_FreeSurface(shot);
+  return colour;
+}
+
+// In dev mode, a background or character picture saved over its file (as a paint program
+// saves) is drawn from the new file at once; a copy caught half-written is left alone, the old
+// picture kept, until the file reads whole. Without dev mode nothing is looked at.
+TEST(DevReload, APictureSavedOverIsDrawnFromTheNewFile) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  constexpr unsigned kRed = 0xC02020, kBlue = 0x2040C0;
+  folder.WritePng("blue.png", 820, 640, kBlue << 8 | 0xFF);
+  folder.WritePng("green.png", 64, 64, 0x20C020FF);
+  const std::string blue = folder.ReadFile("blue.png");
+  folder.WriteFile("half.png", blue.substr(0, blue.size() / 2));
+  folder.WriteScript("text0",
+                     {"#W,0,0", "#b,0,station,0", "#c,a,0,0", "一行目。#w", "二行目。#w", "#m,0"});
+  const std::string bg = "resource/img/bg/bgstation.png", chara = "resource/img/chara/cha.png";
+  struct Case {
+    const char* name;
+    bool dev;
+    std::string copies;  // the editor's saves
+    int reloadedAfter;   // the frame after which the new picture is drawn; 0: never
+    int refusedAt;       // a frame at which the old picture still shows, after a refusal
+  } cases[] = {
+      {"saved whole", true, "200 copy blue.png " + bg + "\n200 copy green.png " + chara + "\n", 200,
+       0},
+      {"half-written, then whole", true,
+       "200 copy half.png " + bg + "\n260 copy blue.png " + bg + "\n", 260, 250},
+      {"not in dev mode", false, "200 copy blue.png " + bg + "\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WritePng(bg, 820, 640, kRed << 8 | 0xFF);
+    folder.WritePng(chara, 64, 64, 0xFFFFFFFF);
+    for (const char* shot : {"before.png", "during.png", "after.png"})
+      std::remove((folder.path() + "/" + shot).c_str());
+    if (c.dev) setenv("HOLLOWMERE_DEV", "1", 1);
+    const ReplayResult r = folder.Replay("20 click 500 300\n190 shot before.png\n" + c.copies +
+                                         "250 shot during.png\n320 shot after.png\n340 close\n");
+    unsetenv("HOLLOWMERE_DEV");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(ShotColourAt(folder, "before.png", 400, 100), kRed);
+    // The stage goes on drawing the same handle: nothing is loaded or released anew.
+    EXPECT_EQ(r.grep("LoadImage " + bg).size(), 1u);
+    EXPECT_TRUE(r.grep("DeleteHandle " + bg).empty());
+    const std::vector<int> reloaded = FramesOf(r, "ReloadImage " + bg + " ok");
+    if (c.reloadedAfter == 0) {
+      EXPECT_TRUE(r.grep("ReloadImage").empty());
+      EXPECT_EQ(ShotColourAt(folder, "after.png", 400, 100), kRed);
+      continue;
+    }
+    ASSERT_EQ(reloaded.size(), 1u) << r.stderrText;
+    EXPECT_GT(reloaded[0], c.reloadedAfter);
+    EXPECT_LE(reloaded[0], c.reloadedAfter + 15);  // looked at four times a second
+    EXPECT_FALSE(FramesOf(r, "DrawImage " + bg).empty());
+    EXPECT_GT(FramesOf(r, "DrawImage " + bg).back(), reloaded[0]);
+    EXPECT_EQ(ShotColourAt(folder, "after.png", 400, 100), kBlue);
+    EXPECT_NE(r.stderrText.find("reloaded " + bg), std::string::npos) << r.stderrText;
+    if (c.refusedAt != 0) {
+      // Refused once (said once), the old picture kept meanwhile.
+      EXPECT_EQ(r.grep("ReloadImage " + bg + " fail").size(), 1u);
+      EXPECT_EQ(ShotColourAt(folder, "during.png", 400, 100), kRed);
+      const std::string said = bg + " does not read as a whole picture";
+      const size_t at = r.stderrText.find(said);
+      EXPECT_NE(at, std::string::npos) << r.stderrText;
+      EXPECT_EQ(r.stderrText.find(said, at + 1), std::string::npos) << r.stderrText;
+    } else {
+      EXPECT_EQ(FramesOf(r, "ReloadImage " + chara + " ok").size(), 1u);
+    }
+  }
+}
+
+// Sounds saved over: looping music starts again from the new file at once; an effect that is
+// playing is heard to its end and then taken for its next play; a file is taken only once
+// it has stayed the same for two looks (a sound cut short still decodes).
+TEST(DevReload, ASoundSavedOverIsTakenForItsNextPlayAndMusicStartsAgain) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WriteSound("new.mp3", 2000);
+  folder.WriteScript(
+      "text0", {"#W,0,0", "#M,04.mp3,1", "#M,bell.mp3,0", "一行目。#w", "二行目。#w", "#m,0"});
+  const std::string music = "resource/bgm/BGM04.mp3", bell = "resource/se/SEbell.mp3";
+  struct Case {
+    const char* name;
+    int bellMillis;  // how long the effect played at the start lasts
+    std::string copied;
+    int earliest, latest;  // the frames between which the reload comes
+    bool playsAgain;       // a PlaySound … loop at the reload
+  } cases[] = {
+      // Seen changed at one look, the same at the next: taken then.
+      {"music", 300, music, 215, 231, true},
+      {"an effect already ended", 300, bell, 215, 231, false},
+      // Started at about frame 25 and lasting 10 s: taken at the first look after its end.
+      {"an effect still playing", 10000, bell, 600, 645, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteSound(music, 5000);
+    folder.WriteSound(bell, c.bellMillis);
+    setenv("HOLLOWMERE_DEV", "1", 1);
+    const ReplayResult r =
+        folder.Replay("20 click 500 300\n200 copy new.mp3 " + c.copied + "\n700 close\n");
+    unsetenv("HOLLOWMERE_DEV");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::vector<int> reloaded = FramesOf(r, "ReloadSound " + c.copied + " ok");
+    ASSERT_EQ(reloaded.size(), 1u) << r.stderrText;
+    EXPECT_GE(reloaded[0], c.earliest);
+    EXPECT_LE(reloaded[0], c.latest);
+    EXPECT_EQ(r.grep("LoadSound " + c.copied).size(), 1u);  // the same handle, loaded again
+    const std::vector<int> loops = FramesOf(r, "PlaySound " + music + " loop");
+    ASSERT_FALSE(loops.empty());
+    EXPECT_EQ(loops.back() == reloaded[0], c.playsAgain) << loops.back();
+    EXPECT_EQ(loops.size(), c.playsAgain ? 2u : 1u);
+  }
+}

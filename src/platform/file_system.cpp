@@ -14,6 +14,22 @@
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
+namespace {
+
+// One number from a file's times, size and identity (FNV-1a over their bytes); never 0,
+// which stands for no file.
+unsigned long long MixStamp(const unsigned long long* parts, size_t count) {
+  unsigned long long h = 1469598103934665603ULL;
+  for (size_t i = 0; i < count; i++)
+    for (int b = 0; b < 8; b++) {
+      h ^= (parts[i] >> (8 * b)) & 0xFF;
+      h *= 1099511628211ULL;
+    }
+  return h != 0 ? h : 1;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -84,6 +100,21 @@ bool IsRegularFile(const char* path) {
   const DWORD a = GetFileAttributesW(NativeName(path).c_str());
   return Exists(a) &&
          !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+unsigned long long FileStamp(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!path || !path[0] ||
+      !GetFileAttributesExW(NativeName(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+    return 0;
+  const unsigned long long parts[] = {data.ftLastWriteTime.dwLowDateTime,
+                                      data.ftLastWriteTime.dwHighDateTime,
+                                      data.ftCreationTime.dwLowDateTime,
+                                      data.ftCreationTime.dwHighDateTime,
+                                      data.nFileSizeLow,
+                                      data.nFileSizeHigh};
+  return MixStamp(parts, sizeof parts / sizeof parts[0]);
 }
 
 bool RemoveFileName(const char* path) {
@@ -308,6 +339,19 @@ void CloseOpenFile(int fd) {
 bool IsRegularFile(const char* path) {
   struct stat st;
   return path && ::lstat(NativeName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+unsigned long long FileStamp(const char* path) {
+  struct stat st;
+  if (!path || !path[0] || ::stat(NativeName(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return 0;
+  // A file replaced by a rename is a new file (another inode); one written over in place
+  // gets a new modification time, and usually another size.
+  const unsigned long long parts[] = {
+      (unsigned long long)st.st_mtim.tv_sec, (unsigned long long)st.st_mtim.tv_nsec,
+      (unsigned long long)st.st_ctim.tv_sec, (unsigned long long)st.st_ctim.tv_nsec,
+      (unsigned long long)st.st_size,        (unsigned long long)st.st_ino};
+  return MixStamp(parts, sizeof parts / sizeof parts[0]);
 }
 
 bool RemoveFileName(const char* path) {

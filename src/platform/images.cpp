@@ -27,6 +27,11 @@ struct ImageEntry {
   SDL_Rect src = {0, 0, 0, 0};
   std::string name;
   bool opaque = false;  // every pixel of the picture has alpha 255
+  // A picture loaded whole from a file (LoadImage): that file, its stamp (FileStamp) when
+  // it was read, and the stamp of a later version that did not read whole.
+  std::string file;
+  unsigned long long stamp = 0;
+  unsigned long long refusedStamp = 0;
 };
 // The live images by handle, the handle counter (shared with sounds) and the
 // draw state every draw applies. FreeImageHandles empties the images; the
@@ -190,7 +195,8 @@ bool ReadPictureFileChecked(const char* path, std::string* bytes, bool quiet) {
 // that format fast, and an opaque picture is then drawn as a plain copy. The
 // pixels come from the worker when it decoded this file ahead (the same
 // bytes decode to the same pixels), else from the file decoded here.
-std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool* opaque) {
+std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool* opaque,
+                                         bool quiet = false) {
   if (!platform.renderer || !path) return nullptr;
   std::string bytes;
   bool tooLong = false;
@@ -199,7 +205,7 @@ std::shared_ptr<SDL_Texture> LoadTexture(const char* path, int* w, int* h, bool*
   // bytes checked and decoded by the worker give the same picture.
   SDL_Surface* surface = tooLong ? nullptr : TakePictureAhead(path, bytes, opaque);
   if (!surface) {
-    if (!CheckPictureBytes(path, &bytes, tooLong, false)) return nullptr;
+    if (!CheckPictureBytes(path, &bytes, tooLong, quiet)) return nullptr;
     surface = DecodePictureBytes(bytes, opaque);
   }
   if (!surface) return nullptr;
@@ -378,11 +384,13 @@ int LoadImage(const char* asked) {
   const char* path = asked ? localized.c_str() : nullptr;
   int w = 0, h = 0;
   bool opaque = false;
+  // Stamped before it is read: a change made while reading is seen at the next look.
+  const unsigned long long stamp = path ? FileStamp(path) : 0;
   std::shared_ptr<SDL_Texture> texture = LoadTexture(path, &w, &h, &opaque);
   TraceLine("LoadImage %s %s", path ? path : "", texture ? "ok" : "fail");
   if (!texture) return -1;
   int handle = NewHandle();
-  imageStore.images[handle] = ImageEntry{texture, SDL_Rect{0, 0, w, h}, path, opaque};
+  imageStore.images[handle] = ImageEntry{texture, SDL_Rect{0, 0, w, h}, path, opaque, path, stamp};
   return handle;
 }
 
@@ -400,11 +408,37 @@ bool ReloadLocalizedImage(int handle, const char* asked) {
   if (localized == found->second.name) return false;
   int w = 0, h = 0;
   bool opaque = false;
+  const unsigned long long stamp = FileStamp(localized.c_str());
   std::shared_ptr<SDL_Texture> texture = LoadTexture(localized.c_str(), &w, &h, &opaque);
   TraceLine("LoadImage %s %s", localized.c_str(), texture ? "ok" : "fail");
   if (!texture) return false;
-  found->second = ImageEntry{texture, SDL_Rect{0, 0, w, h}, localized, opaque};
+  found->second = ImageEntry{texture, SDL_Rect{0, 0, w, h}, localized, opaque, localized, stamp};
   return true;
+}
+
+int ReloadImageIfChanged(int image) {
+  auto it = imageStore.images.find(image);
+  if (it == imageStore.images.end() || it->second.file.empty()) return FileUnchanged;
+  ImageEntry& entry = it->second;
+  const unsigned long long now = FileStamp(entry.file.c_str());
+  // A file gone for a moment (an editor saving by delete and write) is looked at later.
+  if (now == 0 || now == entry.stamp || now == entry.refusedStamp) return FileUnchanged;
+  int w = 0, h = 0;
+  bool opaque = false;
+  std::shared_ptr<SDL_Texture> texture =
+      LoadTexture(entry.file.c_str(), &w, &h, &opaque, /*quiet=*/true);
+  TraceLine("ReloadImage %s %s", entry.name.c_str(), texture ? "ok" : "fail");
+  if (!texture) {
+    entry.refusedStamp = now;
+    return FileRefused;
+  }
+  TexturesChanging();  // queued draws still use the old texture
+  entry.texture = texture;
+  entry.src = SDL_Rect{0, 0, w, h};
+  entry.opaque = opaque;
+  entry.stamp = now;
+  entry.refusedStamp = 0;
+  return FileReloaded;
 }
 
 int LoadImageDivided(const char* asked, int count, int across, int down, int cellW, int cellH,

@@ -202,6 +202,25 @@ int StopSound(int sound);
 int IsSoundPlaying(int sound);              // 1, 0, or -1 for a bad handle
 int SetSoundVolume(int volume, int sound);  // 0..255
 
+// --- Files changed while the game runs (the author's edit loop) ---------------------
+// What a look at a loaded picture's or sound's file found.
+enum FileReload {
+  FileUnchanged = 0,  // as loaded, or not yet settled, or already refused as it stands
+  FileReloaded = 1,   // loaded again from the new file under the same handle
+  FileRefused = 2     // changed, but does not read whole (said once per change)
+};
+// Looks whether the file a picture was loaded from (LoadImage, not a divided sheet) has
+// changed since, without reading it, and if so loads the picture again under the same
+// handle: every later draw of the handle shows the new file. A file that does not read as a
+// whole picture (caught half-written, or no PNG at all) is refused and the old picture
+// kept until the file changes again. Traced "ReloadImage NAME ok|fail" when it tries.
+int ReloadImageIfChanged(int image);
+// The same for a sound, for its next play. A changed file is taken only once it has stayed
+// the same for two looks in a row (a sound cut short still decodes, shorter); a sound that
+// is playing once is taken after it ends; one that plays in a loop is taken at once and
+// starts again from the new file's beginning. Traced "ReloadSound NAME ok|fail".
+int ReloadSoundIfChanged(int sound);
+
 // --- Speech --------------------------------------------------------------------
 // Says text (encoded as DrawText's) through the system's speech service without
 // waiting for it; interrupt = 1 first cuts off what is being said and what waits.

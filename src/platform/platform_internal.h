@@ -98,6 +98,9 @@ void CloseAudio();
 int OpenRegularFile(const char* path, long long* size);
 long ReadOpenFile(int fd, unsigned char* buffer, size_t capacity);  // bytes, or -1
 void CloseOpenFile(int fd);
+// A number that changes whenever the regular file at path is written or replaced (from its
+// modification time, size and identity), without reading it; 0 when there is no such file.
+unsigned long long FileStamp(const char* path);
 // This process's number, which makes temporary file names its own.
 unsigned long CurrentProcessId();
 // The names in a folder (at most `limit`; "." and ".." left out).

@@ -295,6 +295,11 @@ struct SoundEntry {
   int lengthMillis = 0;
   Play plays[kPlaysPerSound];
   int nextPlay = 0;
+  // The file's stamp (FileStamp) when it was read; a changed stamp seen once and waiting
+  // to be seen again before it is taken; one whose file did not load.
+  unsigned long long stamp = 0;
+  unsigned long long settlingStamp = 0;
+  unsigned long long refusedStamp = 0;
 };
 // The loaded sounds by handle, and whether the device has been tried (it is
 // opened once, at the first sound).
@@ -716,6 +721,7 @@ int LoadSound(const char* path) {
     // The audio device is opened for the first sound, not at start-up: a
     // first screen without sound never waits for it.
     if (!soundStore.audioTried) OpenAudio();
+    entry.stamp = FileStamp(NativePath(path).c_str());  // before reading, as for pictures
     ok = LoadSoundFile(NativePath(path), &entry);
   }
   TraceLine("LoadSound %s %s", path ? path : "", ok ? "ok" : "fail");
@@ -780,4 +786,40 @@ int SetSoundVolume(int volume, int sound) {
   for (const Play& p : s->plays)
     if (p.stream >= 0) SetStreamVolume(p.stream, s->volume);
   return 0;
+}
+
+int ReloadSoundIfChanged(int sound) {
+  SoundEntry* s = FindSound(sound);
+  if (!s) return FileUnchanged;
+  const std::string native = NativePath(s->name.c_str());
+  const unsigned long long now = FileStamp(native.c_str());
+  if (now == 0 || now == s->stamp || now == s->refusedStamp) return FileUnchanged;
+  // A sound file cut short by a writer still decodes, as a shorter sound: the new file is
+  // taken once the writer has left it alone from one look to the next.
+  if (now != s->settlingStamp) {
+    s->settlingStamp = now;
+    return FileUnchanged;
+  }
+  bool looping = false, sounding = false;
+  for (const Play& p : s->plays) {
+    if (!PlayIsOn(*s, p)) continue;
+    (p.loop ? looping : sounding) = true;
+  }
+  if (sounding && !looping) return FileUnchanged;  // heard to its end first
+  SoundEntry fresh;
+  fresh.stamp = now;
+  const bool ok = LoadSoundFile(native, &fresh);
+  TraceLine("ReloadSound %s %s", s->name.c_str(), ok ? "ok" : "fail");
+  if (!ok) {
+    s->refusedStamp = now;
+    return FileRefused;
+  }
+  for (Play& p : s->plays) Halt(*s, p);
+  if (s->chunk) Mix_FreeChunk(s->chunk);
+  fresh.name = s->name;
+  fresh.volume = s->volume;
+  if (fresh.chunk) Mix_VolumeChunk(fresh.chunk, fresh.volume);
+  *s = fresh;
+  if (looping) PlaySound(sound, PlayLoop, 1);
+  return FileReloaded;
 }

@@ -4,19 +4,25 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/platform.h"
 #include "scenario/choice.h"
 #include "scenario/interpreter.h"
 #include "scenario/name_entry.h"
 #include "scenario/rollback.h"
 #include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
 #include "scenario/story_place.h"
 #include "scenario/text_window.h"
+#include "stage/image_cache.h"
 
 DevReload devReload;
 
 namespace {
 
 constexpr int kCheckEveryFrames = 15;
+// Pictures and sounds loaded again at one look; the rest wait for the next. Looking costs
+// one file status each (no reading); loading decodes the file.
+constexpr int kMaxReloadsPerLook = 4;
 constexpr int kNameBytes = static_cast<int>(sizeof(DevReload::watchedName));
 // How far back from a page's first line its speaker's name line is looked for.
 constexpr int kSpeakerLookBack = 16;
@@ -37,6 +43,36 @@ void Watch() {
   devReload.watchedFingerprint = LoadedScriptFingerprint();
 }
 
+// Says what a look at one picture's or sound's file did; true when it loaded or refused.
+bool Said(int result, const char* path, const char* what) {
+  if (result == FileReloaded) fprintf(stderr, "hollowmere: dev mode: reloaded %s\n", path);
+  if (result == FileRefused)
+    fprintf(stderr,
+            "hollowmere: dev mode: %s does not read as a whole %s (half-written?); "
+            "keeping the old one until it does\n",
+            path, what);
+  return result != FileUnchanged;
+}
+
+// The files of the pictures the stage holds and of the cached effects and music, looked at
+// for changes. The voice is read from its file at each line that plays it, so a new
+// recording is heard at its next play without this.
+void ReloadChangedMedia() {
+  int done = 0;
+  for (const ImageCacheEntry& row : imageCache.rows) {
+    if (done >= kMaxReloadsPerLook) return;
+    if (row.path[0] != 0 && row.handle > 0 &&
+        Said(ReloadImageIfChanged(row.handle), row.path, "picture"))
+      ++done;
+  }
+  for (const SoundSlot& slot : sounds.slots) {
+    if (done >= kMaxReloadsPerLook) return;
+    if (slot.path[0] != 0 && slot.handle > 0 &&
+        Said(ReloadSoundIfChanged(slot.handle), slot.path, "sound"))
+      ++done;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -51,7 +87,10 @@ void SetupDevReload() {
   devReload = DevReload{};
   const char* value = getenv("HOLLOWMERE_DEV");
   devReload.enabled = devModeAsked || (value != nullptr && strcmp(value, "1") == 0) ? 1 : 0;
-  if (devReload.enabled) fprintf(stderr, "hollowmere: dev mode: scripts reload when rebuilt\n");
+  if (devReload.enabled)
+    fprintf(stderr,
+            "hollowmere: dev mode: scripts reload when rebuilt, pictures and sounds when "
+            "saved\n");
 }
 
 namespace {
@@ -124,6 +163,7 @@ void DevReloadStep() {
   }
   if (--devReload.framesToCheck > 0) return;
   devReload.framesToCheck = kCheckEveryFrames;
+  ReloadChangedMedia();
   char name[kNameBytes + 1] = {};
   memcpy(name, script.currentScriptName, kNameBytes);
   bool whole = false;

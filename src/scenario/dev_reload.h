@@ -1,7 +1,8 @@
 // The author's edit loop: with the game's --dev or HOLLOWMERE_DEV=1 in the environment
 // (never otherwise), the
 // story reloads its current script when the compiled file changes and goes on from the
-// same place.
+// same place, and loads again the pictures on the stage and the effects and music whose
+// files the author saves over.
 #pragma once
 
 struct DevReload {
@@ -18,7 +19,8 @@ void AskForDevMode();
 // Reads HOLLOWMERE_DEV once, at start-up.
 void SetupDevReload();
 // Once a frame in the story scene, before it runs: every quarter second, compares the
-// current script's file with what was loaded and reloads it when it has changed.
+// current script's file with what was loaded and reloads it when it has changed, and looks
+// at the files of the pictures and sounds in use (a few reloaded per look).
 void DevReloadStep();
 // Reloads the current script now and puts the story back at the first line of the page on
 // screen (or the line it stands on), clamped to the script's last line.
