@@ -16,8 +16,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "art"))
 sys.path.insert(0, os.path.join(HERE, "..", "sound"))
 
-from svgkit import (AMBER, DEEP, FROST, NIGHT, SCARF, SKIN, SKIN_SHADE, SLATE, SNOW,  # noqa: E402
-                    document, linear, radial, rect, ridge, snowfall, stars)
+from svgkit import (AMBER, DEEP, FROST, GOLD, ICE, NIGHT, SCARF, SERIF, SKIN,  # noqa: E402
+                    SKIN_SHADE, SLATE, SNOW, document, linear, radial, rect, ridge, snowfall,
+                    stars, text)
 import make_sound  # noqa: E402
 
 # Backgrounds are drawn from (-10, -20) and cover the 800x600 screen at 820x640; the
@@ -78,7 +79,46 @@ def guide():
     return CW, CH, document(CW, CH, "".join(b), defs)
 
 
+def title_screen():
+    """The title screen's picture, 800x600: the lantern path at night with room at the top left
+    for the story's own title, which the author draws in (the demo's title picture carries the
+    demo's name). The bottom edge is left free: the game draws its row of entries there."""
+    defs = (linear("sky", [(0, "#060a1c"), (0.6, "#1d2a55"), (1, "#3b4d82")])
+            + linear("ground", [(0, "#c6d4ea"), (1, "#7f93b6")])
+            + radial("glow", [(0, AMBER, 0.7), (1, AMBER, 0)]))
+    b = [rect(0, 0, 800, 600, "url(#sky)"), stars(41, 800, 360, 120),
+         ridge(6, 800, 380, 80, 40, "#1b2750"), ridge(12, 800, 410, 40, 30, "#27366a"),
+         rect(0, 430, 800, 170, "url(#ground)"),
+         '<path d="M120,600 L330,600 L230,430 L205,430 Z" fill="#aebed8"/>',
+         rect(265, 280, 8, 170, "#2a2e44"), _lantern(269, 270, "glow", 80),
+         snowfall(42, 800, 600, 160)]
+    return 800, 600, document(800, 600, "".join(b), defs)
+
+
+def staff_roll():
+    """The staff roll's credits, 680x600, scrolled up over the ending: only what is true of any
+    story made with the template. The author adds their own names."""
+    b = [text(340, 120, "Thank you for reading", 30, SNOW, SERIF, anchor="middle", weight="bold"),
+         rect(240, 150, 200, 2, GOLD),
+         text(340, 250, "Made with", 17, ICE, SERIF, anchor="middle"),
+         text(340, 280, "Hollowmere", 23, SNOW, SERIF, anchor="middle"),
+         text(340, 360, "Font", 17, ICE, SERIF, anchor="middle"),
+         text(340, 390, "IPAex Gothic", 23, SNOW, SERIF, anchor="middle")]
+    return 680, 600, document(680, 600, "".join(b))
+
+
+def staff_roll_end():
+    """The staff roll's last picture, 680x420, held at the end."""
+    b = [text(340, 180, "The End", 34, SNOW, SERIF, anchor="middle", weight="bold"),
+         _lantern(340, 270, "glow", 50)]
+    return 680, 420, document(680, 420, "".join(b), radial("glow", [(0, AMBER, 0.6),
+                                                                   (1, AMBER, 0)]))
+
+
 PICTURES = {
+    "img/system/titlebg.png": title_screen,
+    "img/system/roll1.png": staff_roll,
+    "img/system/roll2.png": staff_roll_end,
     "img/bg/bgpath.png": path_at_night,
     "img/bg/bgdawn.png": dawn,
     "img/chara/chguide.png": guide,
