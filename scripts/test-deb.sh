@@ -5,7 +5,11 @@
 # the next run), the package is installed there with apt (which brings what it
 # depends on), the game is started by its menu entry's command and by name from
 # another folder as an ordinary user, and `dpkg -r` must leave none of its
-# files behind. Needs root (debootstrap, chroot) and Debian's mirror.
+# files behind. Where the host has Xvfb, xdotool and ImageMagick's import, the
+# game is also shown in a real window on an X server of the host: its title
+# must be the desktop entry's Name (the story's title), and a picture of it is
+# kept in build-deb/window.png. Needs root (debootstrap, chroot) and Debian's
+# mirror.
 #   scripts/test-deb.sh [PACKAGE.deb]    default: build/hollowmere_*_amd64.deb
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,7 +27,13 @@ if [ ! -x "$system/usr/bin/apt-get" ]; then
   debootstrap --variant=minbase bookworm "$system" http://deb.debian.org/debian >"$work/debootstrap.log"
 fi
 mount -t proc proc "$system/proc"
-trap 'umount "$system/proc" 2>/dev/null || true' EXIT
+xserver=""
+cleanup() {
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  umount "$system/tmp/.X11-unix" 2>/dev/null || true
+  umount "$system/proc" 2>/dev/null || true
+}
+trap cleanup EXIT
 in_system() {
   chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     DEBIAN_FRONTEND=noninteractive "$@"
@@ -61,6 +71,39 @@ run_as_player() {  # FOLDER COMMAND...: runs for 5 s; 124 (stopped by timeout) m
 }
 run_as_player /home/player "$command"
 run_as_player /tmp "${command%% *}"
+# The window, on an X server of the host whose socket the system sees.
+title="$(sed -n 's/^Name=//p' "$system$desktop" | head -n 1)"
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  number=$((200 + $$ % 500))
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
+  xserver=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.2; done
+  mkdir -p "$system/tmp/.X11-unix"
+  mount --bind /tmp/.X11-unix "$system/tmp/.X11-unix"
+  chroot "$system" setpriv --reuid=player --regid=player --init-groups env -i \
+    PATH=/usr/games:/usr/bin:/bin HOME=/home/player DISPLAY=":$number" SDL_AUDIODRIVER=dummy \
+    sh -c "cd /home/player && exec timeout 30 $command" >"$work/window.log" 2>&1 &
+  game=$!
+  shown=""
+  for _ in $(seq 100); do
+    window="$(DISPLAY=":$number" xdotool search --onlyvisible --name . 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && { shown="$(DISPLAY=":$number" xdotool getwindowname "$window")"; break; }
+    sleep 0.2
+  done
+  sleep 3  # the title screen fades in
+  [ -z "$shown" ] || DISPLAY=":$number" import -window "$window" "$work/window.png" 2>/dev/null || true
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  kill "$xserver" 2>/dev/null || true
+  xserver=""
+  umount "$system/tmp/.X11-unix"
+  [ -n "$shown" ] || { cat "$work/window.log" >&2; fail "no window appeared"; }
+  [ "$shown" = "$title" ] || fail "the window is titled '$shown', not the story's '$title'"
+  echo "window titled '$shown' (the desktop entry's Name); picture in $work/window.png"
+else
+  echo "window not looked at: the host lacks Xvfb, xdotool or import"
+fi
 # The player's own folder: hollowmere's for the demo, the story's id for an author's.
 saves="$(cd "$system/home/player/.local/share" 2>/dev/null && ls -d */savedata 2>/dev/null)"
 [ -n "$saves" ] || fail "the player's save folder was not made"
