@@ -179,6 +179,39 @@ TEST_F(AutosaveReplay, TheLoadScreensLastPageShowsEachSavesDateAndPicture) {
   EXPECT_TRUE(older.grep("resource/img/save/").empty()) << "no picture is looked for";
 }
 
+// The autosave's files are written off the frame, after the frame that
+// takes them. One that cannot be written says so, and the story goes on;
+// the previous autosave's record, date and note stay as they were, and the
+// new picture is not left beside the old record.
+TEST_F(AutosaveReplay, OneThatCannotBeWrittenLeavesThePreviousAutosave) {
+  folder.Replay(std::string(kStartClick) + "60 click 400 300\n120 close\n");
+  ASSERT_EQ(folder.ReadFile("savedata/auto.dat").substr(1796, 5), std::string("next\0", 5));
+  const std::string date = folder.ReadFile("savedata/auto.inf");
+  ASSERT_FALSE(date.empty());
+  const std::string picture = folder.ReadFile("resource/img/save/auto.png");
+  ASSERT_FALSE(picture.empty());
+
+  // The variables' side file's name is taken by a folder that holds a file:
+  // nothing can be renamed over it.
+  std::remove((folder.path() + "/savedata/auto.var").c_str());
+  folder.WriteFile("savedata/auto.var/kept", "x");
+  folder.WriteScript("text0", {"#W,0,0", "いち", "#w", "#L,other"});
+  folder.WriteScript("other", {"#W,0,0", "ほか", "#w"});
+  const ReplayResult r =
+      folder.Replay(std::string(kStartClick) + "60 click 400 300\n120 close\n130 close\n");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("the autosave could not be written"), std::string::npos)
+      << r.stderrText;
+  EXPECT_TRUE(FrameHas(r, 100, Text("ほか")));
+  EXPECT_EQ(folder.ReadFile("savedata/auto.dat").substr(1796, 5), std::string("next\0", 5));
+  EXPECT_EQ(folder.ReadFile("savedata/auto.inf"), date);
+  EXPECT_EQ(folder.ReadFile("savedata/latest"), "auto\n");
+  // The old picture, or none: never the new scene's.
+  if (folder.Exists("resource/img/save/auto.png")) {
+    EXPECT_EQ(folder.ReadFile("resource/img/save/auto.png"), picture);
+  }
+}
+
 TEST(FileSaveInfo, DatesAreReadOnlyWhenWhole) {
   const struct {
     const char* text;

@@ -513,25 +513,62 @@ int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   return SDL_UpdateTexture(view.texture, &dst, pixels.get(), region.w * 4) == 0 ? 0 : -1;
 }
 
-int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path) {
-  TraceLine("SaveScreenPng %d %d %d %d %s", x1, y1, x2, y2, path ? path : "");
+namespace {
+
+// The region of the draw target as an opaque ARGB8888 surface, or null.
+SDL_Surface* ReadScreenRegion(int x1, int y1, int x2, int y2) {
   SDL_Rect region;
-  if (!platform.renderer || !path || !ClipToTarget(x1, y1, x2, y2, &region)) return -1;
+  if (!platform.renderer || !ClipToTarget(x1, y1, x2, y2, &region)) return nullptr;
   FlushDrawList();
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return -1;
-  int rc = SDL_RenderReadPixels(platform.renderer, &region, SDL_PIXELFORMAT_ARGB8888,
-                                surface->pixels, surface->pitch);
-  if (rc == 0) {
-    // The draw target's alpha is not part of the picture: save it opaque.
-    Uint32* px = (Uint32*)surface->pixels;
-    for (int y = 0; y < region.h; y++)
-      for (int x = 0; x < region.w; x++) px[y * (surface->pitch / 4) + x] |= 0xFF000000u;
-    rc = WriteSurfacePng(surface, path) ? 0 : -1;
+  if (!surface) return nullptr;
+  if (SDL_RenderReadPixels(platform.renderer, &region, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                           surface->pitch) != 0) {
+    SDL_FreeSurface(surface);
+    return nullptr;
   }
+  // The draw target's alpha is not part of the picture: save it opaque.
+  Uint32* px = (Uint32*)surface->pixels;
+  for (int y = 0; y < region.h; y++)
+    for (int x = 0; x < region.w; x++) px[y * (surface->pitch / 4) + x] |= 0xFF000000u;
+  return surface;
+}
+
+struct PictureWrite {
+  SDL_Surface* surface = nullptr;
+  std::string path;
+};
+
+void WritePictureOffFrame(void* data) {
+  PictureWrite* write = static_cast<PictureWrite*>(data);
+  if (!WriteSurfacePng(write->surface, write->path.c_str())) {
+    RemoveFileName(write->path.c_str());
+    fprintf(stderr, "hollowmere: %s could not be written\n", write->path.c_str());
+  }
+  SDL_FreeSurface(write->surface);
+  delete write;
+}
+
+}  // namespace
+
+int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path) {
+  TraceLine("SaveScreenPng %d %d %d %d %s", x1, y1, x2, y2, path ? path : "");
+  if (!path) return -1;
+  SDL_Surface* surface = ReadScreenRegion(x1, y1, x2, y2);
+  if (!surface) return -1;
+  const bool ok = WriteSurfacePng(surface, path);
   SDL_FreeSurface(surface);
-  return rc == 0 ? 0 : -1;
+  return ok ? 0 : -1;
+}
+
+int SaveScreenPngOffFrame(int x1, int y1, int x2, int y2, const char* path) {
+  TraceLine("SaveScreenPng %d %d %d %d %s", x1, y1, x2, y2, path ? path : "");
+  if (!path) return -1;
+  SDL_Surface* surface = ReadScreenRegion(x1, y1, x2, y2);
+  if (!surface) return -1;
+  DoFileWorkOffFrame(WritePictureOffFrame, new PictureWrite{surface, path});
+  return 0;
 }
 
 int DeleteHandle(int handle) {

@@ -126,6 +126,11 @@ int GetImageSize(int image, int* w, int* h);
 int CaptureScreen(int x1, int y1, int x2, int y2, int image);
 // Writes the region (x1,y1)-(x2,y2) of the draw target as a PNG file.
 int SaveScreenPng(int x1, int y1, int x2, int y2, const char* path);
+// The same picture, taken in this frame and written by the file work off the
+// frame (DoFileWorkOffFrame); traced as SaveScreenPng. 0 when handed over;
+// a picture that cannot be written then leaves no file at path (a missing
+// picture, never an older one).
+int SaveScreenPngOffFrame(int x1, int y1, int x2, int y2, const char* path);
 int DeleteHandle(int handle);  // image or sound
 
 // 0 nearest, 1 bilinear, 2 anisotropic (treated as bilinear). Stays in force.
@@ -295,6 +300,15 @@ bool StageFileWrite(const char* path, const unsigned char* bytes, size_t size,
                     PendingWrite* pending);
 bool CommitFileWrite(PendingWrite* pending);
 void DropFileWrite(PendingWrite* pending);
+// File work off the frame: work(data) is done by a worker thread, after the
+// work handed over before it, while the frames go on (where there is no
+// thread, as on the web page, it is done at once). The work owns data. It
+// must not touch the screen, sounds or the trace. FinishFileWork waits until
+// all of it is done: whatever reads or writes the files such work writes
+// calls it first (it returns at once on the worker itself and when there is
+// nothing to wait for). The worker finishes its work before the platform ends.
+void DoFileWorkOffFrame(void (*work)(void* data), void* data);
+void FinishFileWork();
 // An advisory lock on a folder, held until UnlockFolder or the end of the
 // process: another process asking for the same folder's lock waits for it,
 // up to a few seconds. The lock's handle, or -1 when it could not be had.

@@ -124,6 +124,8 @@ bool WriteSurfacePng(SDL_Surface* surface, const char* path);
 // --- Speech (speech.cpp) ------------------------------------------------------
 // Stops the speech worker and closes the service (PlatformEnd).
 void EndSpeech();
+// Finishes the file work handed over (file_work.cpp) and stops its worker.
+void EndFileWork();
 
 // --- Window size (window_size.cpp) ----------------------------------------------
 // The largest whole multiple of 800x600 (at least 1) that fits a desktop's

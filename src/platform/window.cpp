@@ -331,6 +331,7 @@ int SetDrawTargetBack(int target) {
 
 void PlatformEnd() {
   if (!platform.initialised) return;
+  EndFileWork();    // every file handed over is written before the game ends
   ResetDrawList();  // nothing queued may outlive the textures it names
   EndSpeech();
   EndPicturesAhead();

@@ -52,13 +52,21 @@ void FileSavePicturePath(const char* recordPath, char out[100]) {
   SidePath(recordPath, "resource/img/save/", ".png", out);
 }
 
-bool WriteFileSaveDate(const char* recordPath) {
-  char path[100];
-  FileSaveInfoPath(recordPath, path);
-  if (path[0] == 0) return false;
+SaveDate PresentSaveDate() {
   SaveDate d;
   int second = 0;
   GetLocalDateTime(&d.year, &d.month, &d.day, &d.hour, &d.minute, &second);
+  return d;
+}
+
+bool WriteFileSaveDate(const char* recordPath) {
+  return WriteFileSaveDateOf(recordPath, PresentSaveDate());
+}
+
+bool WriteFileSaveDateOf(const char* recordPath, const SaveDate& d) {
+  char path[100];
+  FileSaveInfoPath(recordPath, path);
+  if (path[0] == 0) return false;
   char text[64];
   const int n = std::snprintf(text, sizeof text, "date %d %d %d %d %d\n", d.year, d.month, d.day,
                               d.hour, d.minute);
@@ -83,6 +91,7 @@ bool ParseFileSaveDate(const char* text, SaveDate* out) {
 }
 
 bool ReadFileSaveDate(const char* recordPath, SaveDate* out) {
+  FinishFileWork();  // an autosave still being written comes first
   char path[100];
   FileSaveInfoPath(recordPath, path);
   if (path[0] == 0) return false;

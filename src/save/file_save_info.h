@@ -18,6 +18,9 @@ void FileSaveInfoPath(const char* recordPath, char out[100]);
 void FileSavePicturePath(const char* recordPath, char out[100]);
 // Writes the present local date beside the record; false when not written.
 bool WriteFileSaveDate(const char* recordPath);
+// The present local date, and the same write with a date taken before.
+SaveDate PresentSaveDate();
+bool WriteFileSaveDateOf(const char* recordPath, const SaveDate& date);
 // The date beside the record; false (and out untouched) when there is none
 // or it is damaged.
 bool ReadFileSaveDate(const char* recordPath, SaveDate* out);

@@ -49,6 +49,7 @@ void NoteLatestSave(int slot) {
 }
 
 int LatestSave() {
+  FinishFileWork();  // an autosave still being written comes first
   unsigned char bytes[kNoteBytes] = {};
   const long n = ReadFileBounded(kLatestSavePath, bytes, sizeof bytes - 1);
   if (n > 0) {

@@ -320,7 +320,8 @@ void PutBackFile(const char* path, const unsigned char* previous, long previousB
 // The save itself, with the save folder's lock held. A slot below 0 (the
 // quick save) has no entry in the index, which is then left alone.
 bool WriteLockedRecordAndIndex(int slot, const char* recordPath,
-                               const unsigned char record[kSaveRecordBytes]) {
+                               const unsigned char record[kSaveRecordBytes],
+                               const SavedVariables& savedVariables) {
   const bool withIndex = slot >= 0 && slot < kIndexEntries;
   // Another copy of the game may have saved since this screen read the
   // index: the index is read again now and only this slot's entry changes,
@@ -337,7 +338,7 @@ bool WriteLockedRecordAndIndex(int slot, const char* recordPath,
   VariablePathFor(recordPath, variablePath);
   if (variablePath[0] == 0) return false;
   static unsigned char variables[kVariableFileMaxBytes];
-  const size_t variableSize = EncodeSavedVariables(saveData.variables, variables);
+  const size_t variableSize = EncodeSavedVariables(savedVariables, variables);
   // What a crash of an earlier save left goes first.
   RemoveLeftTemporaries(variablePath);
   RemoveLeftTemporaries(recordPath);
@@ -393,6 +394,7 @@ bool WriteLockedRecordAndIndex(int slot, const char* recordPath,
 }  // namespace
 
 bool WriteSaveFolderFile(const char* path, const unsigned char* bytes, size_t size) {
+  FinishFileWork();  // an autosave still being written comes first
   if (!EnsureFolder(kSaveFolder)) return false;
   const int lock = LockFolder(kSaveFolder);
   if (lock < 0) return false;
@@ -403,6 +405,7 @@ bool WriteSaveFolderFile(const char* path, const unsigned char* bytes, size_t si
 }
 
 bool ReadSlotIndex() {
+  FinishFileWork();  // an autosave still being written comes first
   static unsigned char bytes[kIndexBytes];
   const long n = ReadFileBounded(kIndexPath, bytes, sizeof bytes);
   if (n <= 0) return false;
@@ -417,6 +420,7 @@ bool WriteSlotIndex() {
 }
 
 bool WriteSaveRecord(int slot) {
+  FinishFileWork();  // an autosave still being written comes first
   char path[kPathBytes];
   RecordPath(slot, path);
   if (path[0] == 0) return false;
@@ -427,15 +431,23 @@ bool WriteSaveRecord(int slot) {
 
 bool WriteRecordWithVariables(const char* recordPath,
                               const unsigned char record[kSaveRecordBytes]) {
+  return WriteRecordWithVariablesOf(recordPath, record, saveData.variables);
+}
+
+bool WriteRecordWithVariablesOf(const char* recordPath,
+                                const unsigned char record[kSaveRecordBytes],
+                                const SavedVariables& variables) {
+  FinishFileWork();  // an autosave still being written comes first
   if (!EnsureFolder(kSaveFolder)) return false;
   const int lock = LockFolder(kSaveFolder);
   if (lock < 0) return false;
-  const bool ok = WriteLockedRecordAndIndex(-1, recordPath, record);
+  const bool ok = WriteLockedRecordAndIndex(-1, recordPath, record, variables);
   UnlockFolder(lock);
   return ok;
 }
 
 bool WriteSaveRecordAndIndex(int slot) {
+  FinishFileWork();  // an autosave still being written comes first
   char recordPath[kPathBytes];
   RecordPath(slot, recordPath);
   if (recordPath[0] == 0) return false;
@@ -447,12 +459,13 @@ bool WriteSaveRecordAndIndex(int slot) {
   // neither loses the other's entry.
   const int lock = LockFolder(kSaveFolder);
   if (lock < 0) return false;
-  const bool ok = WriteLockedRecordAndIndex(slot, recordPath, record);
+  const bool ok = WriteLockedRecordAndIndex(slot, recordPath, record, saveData.variables);
   UnlockFolder(lock);
   return ok;
 }
 
 bool ReadSaveRecord(int slot) {
+  FinishFileWork();  // an autosave still being written comes first
   char path[kPathBytes];
   RecordPath(slot, path);
   if (path[0] == 0) return false;
@@ -537,6 +550,7 @@ void FillSaveRecord() {
 }
 
 void LoadSlotThumbnails() {
+  FinishFileWork();  // an autosave still being written comes first
   for (int i = 0; i < kIndexEntries; ++i) {
     SlotIndexEntry& e = saveData.index[i];
     if (e.thumbnail != 0) DeleteHandle(e.thumbnail);

@@ -114,6 +114,10 @@ bool WriteSaveRecordAndIndex(int slot);
 // A record and its variables' side file (the quick save's, which has no
 // index entry), written and put back in the same way.
 bool WriteRecordWithVariables(const char* recordPath, const unsigned char record[kSaveRecordBytes]);
+// The same with variables taken before (by work done off the frame).
+bool WriteRecordWithVariablesOf(const char* recordPath,
+                                const unsigned char record[kSaveRecordBytes],
+                                const SavedVariables& variables);
 bool EnsureFolder(const char* folder);
 // Replaces a file of the save folder as the writes above do.
 bool WriteSaveFolderFile(const char* path, const unsigned char* bytes, size_t size);

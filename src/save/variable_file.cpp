@@ -186,6 +186,7 @@ void ApplySavedVariables(const SavedVariables& saved) {
 }
 
 void ReadSavedVariables(const char* recordPath, SavedVariables* saved) {
+  FinishFileWork();  // an autosave still being written comes first
   char path[100];
   VariablePathFor(recordPath, path);
   static unsigned char bytes[kVariableFileMaxBytes];

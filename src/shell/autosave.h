@@ -5,8 +5,10 @@
 // player's slots and is loaded from the load screen or the title's Continue.
 #pragma once
 
-// Writes the autosave of the game as it stands; false when it could not be
-// written (the previous autosave then stays). One small file write.
-bool WriteAutosave();
+// Takes the autosave of the game as it stands and hands its files to the
+// file work off the frame (FinishFileWork waits for them). One that cannot be
+// written leaves the previous autosave as it was, and says so on standard
+// error.
+void WriteAutosave();
 // Makes the story's scene changes write the autosave (core/scene.h).
 void UseAutosave();

@@ -88,6 +88,7 @@ int QuickLoadNow() {
 }
 
 int LoadSaveFileWithVoiceStopped(const char* recordPath) {
+  FinishFileWork();  // an autosave still being written comes first
   if (!IsRegularFile(recordPath)) return QuickNoteNoSave;
   StopVoice();  // a load from the page itself: its voice may still speak
   switch (LoadSaveFile(recordPath)) {

@@ -42,6 +42,7 @@ LoadOutcome LoadSlot(int slot) {
 }
 
 LoadOutcome LoadSaveFile(const char* recordPath) {
+  FinishFileWork();  // an autosave still being written comes first
   unsigned char bytes[kSaveRecordBytes];
   const long n = ReadFileBounded(recordPath, bytes, sizeof bytes);
   if (n <= 0) return SlotEmpty;

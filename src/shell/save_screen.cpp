@@ -466,6 +466,7 @@ void DrawCommentPanel() {
 }  // namespace
 
 void OpenSaveLoadScreen() {
+  FinishFileWork();  // an autosave still being written comes first
   DeleteIfLoaded(saveScreen.saveBanner);
   DeleteIfLoaded(saveScreen.loadBanner);
   saveScreen.saveBanner = LoadImage("resource/img/system/save.png");
@@ -579,8 +580,9 @@ SaveOutcome SaveSlot(int slot) {
 namespace {
 
 // The picture `source` (or, fromScreen, the screen as drawn so far) made
-// small in the screen's corner and written to path; the screen is then put back.
-bool WriteThumbnailOf(int source, bool fromScreen, const char* path) {
+// small in the screen's corner and written to path (offFrame: by the file
+// work off the frame); the screen is then put back.
+bool WriteThumbnailOf(int source, bool fromScreen, const char* path, bool offFrame = false) {
   if (path[0] == 0) return false;
   DeleteIfLoaded(menu.scratchCapture);
   menu.scratchCapture = CreateImage(800, 600);
@@ -588,7 +590,8 @@ bool WriteThumbnailOf(int source, bool fromScreen, const char* path) {
   DrawImageStretched(0, 0, 200, 150, fromScreen ? menu.scratchCapture : source, 0);
   // Replaced atomically: a failed write leaves no half picture.
   const bool ok = EnsureFolder(kThumbnailFolder) &&
-                  SaveScreenPng(0, 0, kThumbnailWidth, kThumbnailHeight, path) == 0;
+                  (offFrame ? SaveScreenPngOffFrame(0, 0, kThumbnailWidth, kThumbnailHeight, path)
+                            : SaveScreenPng(0, 0, kThumbnailWidth, kThumbnailHeight, path)) == 0;
   DrawImage(0, 0, menu.scratchCapture, 0);
   return ok;
 }
@@ -612,12 +615,18 @@ bool WriteFileSaveSideFiles(const char* recordPath) {
     RemoveFileName(info);
     ok = false;
   }
-  const bool underMenu = menu.menuShown != 0 && menu.menuCapture > 0;
-  if (!WriteThumbnailOf(menu.menuCapture, !underMenu, picture)) {
-    RemoveFileName(picture);
-    ok = false;
-  }
+  if (!WriteFileSavePicture(recordPath, false)) ok = false;
   if (!ok)
     std::fprintf(stderr, "hollowmere: %s was saved without its date or picture\n", recordPath);
   return ok;
+}
+
+bool WriteFileSavePicture(const char* recordPath, bool offFrame) {
+  char picture[kLineBytes];
+  FileSavePicturePath(recordPath, picture);
+  if (picture[0] == 0) return false;
+  const bool underMenu = menu.menuShown != 0 && menu.menuCapture > 0;
+  if (WriteThumbnailOf(menu.menuCapture, !underMenu, picture, offFrame)) return true;
+  RemoveFileName(picture);
+  return false;
 }

@@ -44,3 +44,6 @@ bool WriteThumbnail(int slot);
 // screen as drawn so far this frame). A side file that cannot be written is
 // removed, so none shows an older save's; false then.
 bool WriteFileSaveSideFiles(const char* recordPath);
+// Its picture alone, written in this frame or by the file work off the frame
+// (where a picture that cannot be written is removed all the same).
+bool WriteFileSavePicture(const char* recordPath, bool offFrame);
