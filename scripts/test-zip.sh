@@ -54,7 +54,7 @@ echo "zip: $(unzip -Z1 "$package" | grep -c .) entries; $name/$name.exe; title '
 (cd "$work" && "$wine" "$top/$name.exe" >"$work/wine.log" 2>&1) &
 window=""
 for _ in $(seq 600); do
-  window="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)"
+  window="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)"
   [ -n "$window" ] && break
   sleep 0.2
 done
