@@ -520,5 +520,40 @@ TEST_F(BlackjackRound, TheDealersSpokenReactionsHaveSubtitles) {
   EXPECT_EQ(shownFrames(10), 0);
 }
 
+// Shown in a translation, a reaction's words come from the translation's own
+// file in its encoding ("resource/lang/en/se/SE_08.txt"); a reaction it has
+// no words for shows the story's own, converted to the encoding shown.
+TEST_F(BlackjackRound, SubtitlesFollowTheLanguageTheStoryIsShownIn) {
+  GameFolder folder;
+  folder.WriteFile("resource/se/SE_08.txt", ToSjis("カラス「さあ、賭けたまえ」") + "\r\n");
+  folder.WriteFile("resource/se/SE_09.txt", ToSjis("カラス「ふふ」") + "\r\n");
+  folder.WriteFile("resource/lang/en/se/SE_08.txt", "Karasu: “Come now, make your bet.”\r\n");
+  WorkingFolderScope inFolder(folder.path());
+  ASSERT_TRUE(inFolder.ok());
+  const struct {
+    const char* shown;
+    const char* reaction;
+    const char* words;
+  } cases[] = {
+      {"ja", "SE_08", "カラス「さあ、賭けたまえ」"},
+      {"en", "SE_08", "Karasu: “Come now, make your bet.”"},
+      {"en", "SE_09", "カラス「ふふ」"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " " + c.reaction);
+    const bool english = std::string(c.shown) == "en";
+    SetTextEncoding(english ? TextUtf8 : TextShiftJis);
+    SetLocalizedResources(english ? "resource/lang/en/" : "");
+    Open(1);
+    PlayReaction(c.reaction);
+    trace.clear();
+    DrawTable();
+    EXPECT_NE(trace.find("\"" + std::string(c.words) + "\""), std::string::npos) << trace;
+    StopReaction();
+  }
+  SetTextEncoding(TextShiftJis);
+  SetLocalizedResources("");
+}
+
 }  // namespace
 }  // namespace bjtest

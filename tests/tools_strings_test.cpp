@@ -3,9 +3,11 @@
 // command and refusing a translation that drops an inline command or a name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/system_text.h"
 #include "script/strings.h"
 
 namespace {
@@ -139,6 +141,67 @@ TEST(Strings, UpdatingKeepsTranslationsAndMarksWhatLeftTheStoryObsolete) {
     }
   }
   EXPECT_EQ(obsolete, 1);
+}
+
+// The game's own texts go with the story's: one entry each, keyed by its
+// name ("system:MenuSave"), in the story's language with the English noted
+// for a Japanese story, after the story's entries; a translation stays
+// while its text does, and a kept entry is not stale.
+TEST(Strings, TheGamesOwnTextsAreEntriesOfTheirOwnAfterTheStorys) {
+  const std::vector<TextUnit> ja = SystemTextUnits("ja");
+  const std::vector<TextUnit> en = SystemTextUnits("en-GB");
+  // Every text but those that are empty (nothing to translate).
+  EXPECT_GT(ja.size(), static_cast<size_t>(SystemTextCount) - 3);
+  auto keyed = [](const std::vector<TextUnit>& units, const std::string& key) {
+    const auto at =
+        std::find_if(units.begin(), units.end(), [&](const TextUnit& u) { return u.key == key; });
+    return at == units.end() ? TextUnit() : *at;
+  };
+  EXPECT_EQ(keyed(ja, "system:MenuSave").text, "セーブ");
+  EXPECT_EQ(keyed(ja, "system:MenuSave").note, "English: Save");
+  EXPECT_EQ(keyed(en, "system:MenuSave").text, "Save");
+  EXPECT_EQ(keyed(en, "system:MenuSave").note, "");
+  EXPECT_EQ(keyed(ja, "system:TableTotal").text, SystemTextUtf8(SystemJapanese, TextTableTotal));
+
+  std::vector<TextUnit> units = ExtractUnits("scripts/text0.txt", kSource);
+  const size_t story = units.size();
+  units.insert(units.end(), ja.begin(), ja.end());
+  PoEntry kept = Entry("セーブ", "Sauvegarder");
+  kept.context = "system:MenuSave";
+  PoEntry changed = Entry("古いロード", "Charger");  // the table's text is another now
+  changed.context = "system:MenuLoad";
+  PoEntry sameTextElsewhere = Entry("セーブ", "Enregistrer");  // no context: a story text
+  const std::vector<PoEntry> merged = MergeUnits(units, {kept, changed, sameTextElsewhere});
+  int systemEntries = 0;
+  bool storyEntryAfterSystem = false;
+  int obsolete = 0;
+  for (const PoEntry& e : merged) {
+    if (e.obsolete) {
+      // The changed text, and the story text the story no longer holds.
+      EXPECT_TRUE(e.context == "system:MenuLoad" || (e.context.empty() && e.id == "セーブ"))
+          << e.context << " " << e.id;
+      ++obsolete;
+      continue;
+    }
+    if (e.context.rfind("system:", 0) == 0) {
+      ++systemEntries;
+      EXPECT_EQ(e.references, (std::vector<std::string>{e.context}));
+      if (e.context == "system:MenuSave") {
+        EXPECT_EQ(e.translation, "Sauvegarder");
+      }
+      if (e.context == "system:MenuLoad") {
+        EXPECT_EQ(e.translation, "");
+      }
+    } else if (systemEntries > 0) {
+      storyEntryAfterSystem = true;
+    }
+  }
+  EXPECT_EQ(systemEntries, static_cast<int>(ja.size()));
+  EXPECT_EQ(obsolete, 2);
+  EXPECT_FALSE(storyEntryAfterSystem);
+  // The kept entry is in use; the changed one and the story-text one are not.
+  EXPECT_EQ(CountStale(units, {kept, changed, sameTextElsewhere}), 2);
+  EXPECT_GT(story, 0u);
 }
 
 }  // namespace

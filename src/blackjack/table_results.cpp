@@ -9,7 +9,9 @@
 #include "blackjack/cards.h"
 #include "blackjack/table.h"
 #include "core/preferences.h"
+#include "core/story_settings.h"
 #include "core/story_state.h"
+#include "platform/cp932.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,15 +24,23 @@ const char* Stacked(const char* stacked, const char* fair) {
 }
 
 // The subtitle of a spoken reaction is the first line of the text file of the
-// same name ("resource/se/SE_07.txt"); a sound without one shows none.
+// same name ("resource/se/SE_07.txt"; a translation's own first, in its
+// encoding, "resource/lang/en/se/SE_07.txt"); a sound without one shows none.
+// The story's own file is in the story's encoding: shown in the other one,
+// it is converted.
 void ReadSubtitle(const char* name) {
+  char asked[100];
+  std::snprintf(asked, sizeof asked, "resource/se/%s.txt", name);
   char path[100];
-  std::snprintf(path, sizeof path, "resource/se/%s.txt", name);
-  const int file = FileOpen(path);
+  const bool translated = LocalizedResourcePath(asked, path, sizeof path);
+  const int file = path[0] != 0 ? FileOpen(path) : -1;
   if (file == -1) return;
   if (FileAtEnd(file) == 0 && FileReadLine(table.subtitle, sizeof table.subtitle, file) == 0) {
     table.subtitle[sizeof table.subtitle - 1] = 0;
     table.subtitleFrames = kSubtitleFrames;
+    const bool ownUtf8 = storySettings.encoding == StoryUtf8;
+    if (!translated && ownUtf8 != (GetTextEncoding() == TextUtf8))
+      ConvertTextField(table.subtitle, sizeof table.subtitle, !ownUtf8);
   } else {
     table.subtitle[0] = 0;
   }

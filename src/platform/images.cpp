@@ -374,6 +374,16 @@ std::string LocalizedPicturePath(const char* path) {
   return Localized(path);
 }
 
+bool LocalizedResourcePath(const char* path, char* out, int size) {
+  if (out == nullptr || size <= 0) return false;
+  out[0] = 0;
+  if (path == nullptr) return false;
+  const std::string found = Localized(path);
+  if (found.size() >= static_cast<size_t>(size)) return false;
+  memcpy(out, found.c_str(), found.size() + 1);
+  return found != path;
+}
+
 void SetLocalizedResources(const char* folder) {
   localizedFolder = folder ? folder : "";
   if (!localizedFolder.empty() && localizedFolder.back() != '/') localizedFolder += '/';

@@ -100,6 +100,10 @@ void TraceVariable(const char* name, int value);
 // (a translation's own pictures, "resource/lang/en/"), then where asked; ""
 // turns it off. The trace names the file loaded.
 void SetLocalizedResources(const char* folder);
+// Whether a file asked for under resource/ is read from that folder (the
+// translation has its own); `out` (of `size` bytes) gets the path it is read
+// from, as asked when not. A path that does not fit leaves `out` empty.
+bool LocalizedResourcePath(const char* path, char* out, int size);
 // PNG only, at most 4096x4096 (checked in the header before decoding; a
 // refusal is explained on standard error); -1 on failure.
 int LoadImage(const char* path);

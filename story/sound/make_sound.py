@@ -254,22 +254,29 @@ def load_lines():
             row = row.rstrip("\n")
             if not row or row.startswith("#"):
                 continue
-            path, speaker, words, *subtitle = row.split("\t")
-            lines[path] = (speaker, words, subtitle[0] if subtitle else "")
+            path, speaker, words, *subtitles = row.split("\t")
+            lines[path] = (speaker, words, (subtitles + ["", ""])[:2])
     return lines
 
 
-def subtitle_path(path):
-    return path[: -len(".mp3")] + ".txt"
+def subtitle_path(path, language=""):
+    own = path[: -len(".mp3")] + ".txt"
+    return "lang/%s/%s" % (language, own) if language else own
 
 
 def make_subtitle(path, out, tmp):
-    """The words shown while a line is spoken: one Shift-JIS line, CR LF."""
-    for voice, (_, _, subtitle) in load_lines().items():
+    """The words shown while a line is spoken: one line, CR LF; the story's own
+    in Shift-JIS, the English translation's in UTF-8."""
+    for voice, (_, _, (subtitle, english)) in load_lines().items():
         if subtitle_path(voice) == path:
-            with open(out, "wb") as f:
-                f.write(subtitle.encode("cp932") + b"\r\n")
-            return
+            text = subtitle.encode("cp932")
+        elif subtitle_path(voice, "en") == path:
+            text = english.encode("utf-8")
+        else:
+            continue
+        with open(out, "wb") as f:
+            f.write(text + b"\r\n")
+        return
     raise KeyError(path)
 
 
@@ -296,10 +303,12 @@ def catalogue():
         cat[p] = (make_music, "music.py")
     for p in EFFECTS:
         cat[p] = (make_effect, "make_sound.py")
-    for p, (_, _, subtitle) in load_lines().items():
+    for p, (_, _, (subtitle, english)) in load_lines().items():
         cat[p] = (make_voice, "lines.tsv")
         if subtitle:
             cat[subtitle_path(p)] = (make_subtitle, "lines.tsv")
+        if english:
+            cat[subtitle_path(p, "en")] = (make_subtitle, "lines.tsv")
     return cat
 
 

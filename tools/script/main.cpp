@@ -776,6 +776,14 @@ int RunStrings(const CommandInfo& c, const std::vector<std::string>& args) {
     const std::vector<TextUnit> own = ExtractUnits(source.second, text);
     units.insert(units.end(), own.begin(), own.end());
   }
+  // The game's own texts too, in the story's language, so that a
+  // translation covers every text a player sees.
+  std::string storyRoot = FindDataRoot(story);
+  if (storyRoot.empty() && IsRegularFile(story + "/game/" + kStorySettingsFile))
+    storyRoot = story + "/game";  // the sources beside their game folder, as `new` makes them
+  const std::vector<TextUnit> system = SystemTextUnits(ReadStorySettings(storyRoot, all).language);
+  const size_t storyUnits = units.size();
+  units.insert(units.end(), system.begin(), system.end());
   if (args[0] == "extract") {
     const std::vector<PoEntry> merged = MergeUnits(units, entries);
     const std::string po = FormatPo(
@@ -798,8 +806,11 @@ int RunStrings(const CommandInfo& c, const std::vector<std::string>& args) {
       else if (!e.translation.empty() && !e.fuzzy)
         ++translated;
     }
-    fprintf(stderr, "%zu texts in %zu entries, %d translated, %d stale (marked obsolete)\n",
-            units.size(), merged.size() - static_cast<size_t>(stale), translated, stale);
+    fprintf(stderr,
+            "%zu texts of the story and %zu of the game in %zu entries, %d translated, %d stale "
+            "(marked obsolete)\n",
+            storyUnits, system.size(), merged.size() - static_cast<size_t>(stale), translated,
+            stale);
     PrintAll(all);
     return HasErrors(all) ? 1 : 0;
   }

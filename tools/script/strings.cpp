@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/system_text.h"
+
 namespace {
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -88,7 +90,10 @@ bool Unquote(const std::string& token, std::string* out) {
   return true;
 }
 
+constexpr const char* kSystemPrefix = "system:";
+
 std::string Place(const TextUnit& u) {
+  if (!u.key.empty()) return u.key;
   return u.file + ":" + std::to_string(u.line);
 }
 
@@ -258,11 +263,31 @@ std::vector<PoEntry> MergeUnits(const std::vector<TextUnit>& units,
   for (const TextUnit& u : units) places.insert(Place(u) + "\n" + u.text);
   // Entries for one place only stay while that place holds their text.
   for (const PoEntry& e : existing)
-    if (!e.obsolete && !e.context.empty() && places.count(e.context + "\n" + e.id))
+    if (!e.obsolete && !e.context.empty() && e.context.rfind(kSystemPrefix, 0) != 0 &&
+        places.count(e.context + "\n" + e.id))
       merged.push_back(e);
   for (PoEntry& e : merged) e.references = {e.context};
+  // The game's own texts, after the story's: always an entry of their own
+  // place, translated as before while their text is the same.
+  std::vector<PoEntry> system;
+  for (const TextUnit& u : units) {
+    if (u.key.empty()) continue;
+    PoEntry e;
+    e.context = u.key;
+    e.id = u.text;
+    e.references = {u.key};
+    if (!u.note.empty()) e.comments = {"#. " + u.note};
+    for (const PoEntry& old : existing) {
+      if (old.obsolete || old.context != u.key || old.id != u.text) continue;
+      e.translation = old.translation;
+      e.fuzzy = old.fuzzy;
+      break;
+    }
+    system.push_back(e);
+  }
   std::vector<PoEntry> plain;
   for (const TextUnit& u : units) {
+    if (!u.key.empty()) continue;
     auto it =
         std::find_if(plain.begin(), plain.end(), [&](const PoEntry& p) { return p.id == u.text; });
     if (it == plain.end()) {
@@ -281,6 +306,7 @@ std::vector<PoEntry> MergeUnits(const std::vector<TextUnit>& units,
     it->references.push_back(Place(u));
   }
   merged.insert(merged.end(), plain.begin(), plain.end());
+  merged.insert(merged.end(), system.begin(), system.end());
   // What the story no longer holds is kept, marked obsolete, when it was translated.
   for (const PoEntry& old : existing) {
     if (old.translation.empty()) continue;
@@ -304,7 +330,8 @@ int CountStale(const std::vector<TextUnit>& units, const std::vector<PoEntry>& e
       continue;
     }
     const bool used = std::any_of(units.begin(), units.end(), [&](const TextUnit& u) {
-      return u.text == e.id && (e.context.empty() || e.context == Place(u));
+      // An entry without a context is for the story's texts alone.
+      return u.text == e.id && (e.context.empty() ? u.key.empty() : e.context == Place(u));
     });
     if (!used) ++stale;
   }
@@ -358,4 +385,26 @@ std::string TranslateSource(const std::string& fileName, const std::string& utf8
   std::string result;
   for (const std::string& l : lines) result += l + "\n";
   return result;
+}
+
+std::vector<TextUnit> SystemTextUnits(const std::string& storyLanguage) {
+  const SystemLanguage own = SystemLanguageFor(storyLanguage.c_str());
+  std::vector<TextUnit> units;
+  for (int i = 0; i < SystemTextCount; ++i) {
+    const SystemTextId id = static_cast<SystemTextId>(i);
+    TextUnit u;
+    u.file = "system";
+    u.line = i + 1;
+    u.key = std::string(kSystemPrefix) + SystemTextKey(id);
+    u.text = SystemTextUtf8(own, id);
+    // What an English reader of the table sees, noted for the translator.
+    if (own != SystemEnglish) {
+      std::string english = SystemTextUtf8(SystemEnglish, id);
+      for (char& c : english) c = c == '\t' || c == '\n' ? ' ' : c;  // one comment line
+      u.note = "English: " + english;
+    }
+    if (u.text.empty()) continue;
+    units.push_back(u);
+  }
+  return units;
 }

@@ -8,7 +8,7 @@
 // unit's text, its "#:" reference the source file and line. The same text
 // met twice is one entry with both references; an entry with msgctxt
 // "FILE.txt:LINE" applies to that place alone and wins there over one
-// without.
+// without. The game's own texts are entries with msgctxt "system:KEY".
 #pragma once
 #include <map>
 #include <string>
@@ -22,10 +22,18 @@ struct TextUnit {
   std::string text;            // as written
   std::string prefix, suffix;  // what stays around it in the line ("@1", "#N,0," / "/ ...")
   int rows = 1;                // 2 for a two-row option (its text holds one line break)
+  // A text of the game's own ("system:TitleMorning"): its place, and the
+  // msgctxt of its entry; "" for a text of the story.
+  std::string key;
+  std::string note;  // a note for the translator ("#." in the PO file)
 };
 
 // The units of one source text, in line order.
 std::vector<TextUnit> ExtractUnits(const std::string& fileName, const std::string& utf8);
+// The texts the game itself shows (its menus, prompts, notes, help), one unit
+// each, keyed "system:KEY", as the table of the story's language writes them
+// (Japanese for "ja", else English); each entry notes the English text too.
+std::vector<TextUnit> SystemTextUnits(const std::string& storyLanguage);
 
 struct PoEntry {
   std::string context;  // msgctxt, "" when none
