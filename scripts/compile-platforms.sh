@@ -22,6 +22,13 @@ jobs="${HOLLOWMERE_JOBS:-$(nproc)}"
 if [ $# -eq 0 ]; then set -- windows web; fi
 targets=("$@")
 
+# JavaScript written inside the C++ (EM_ASM, EM_JS) is only parsed when the
+# page is linked: an operator split by a formatter ("== =") is caught here.
+if grep -rlzP '(==|!=)\s+=[^=]' "$root/src"; then
+  echo "compile-platforms: a split === or !== in the JavaScript of the files above (keep clang-format off there)" >&2
+  exit 1
+fi
+
 # ---------------------------------------------------------------- set-up
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

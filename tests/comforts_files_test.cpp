@@ -62,6 +62,9 @@ TEST(PlayerFiles, PicturesFolderFollowsUserDirsThenHome) {
                  (c.home ? c.home : "(unset)"));
     EXPECT_EQ(PlayerPicturesFolder(c.userDirs, c.home), c.folder);
   }
+  // An author's story keeps its screenshots apart from the engine's own story's.
+  EXPECT_EQ(PlayerPicturesFolder(nullptr, "/home/p", "org.example.Frostbell"),
+            "/home/p/Pictures/org.example.Frostbell");
 }
 
 TEST(PlayerFiles, WritesReplaceTheFileAndCreateTheFolder) {

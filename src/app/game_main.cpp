@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
   SetUserFolderName(name.c_str());
 #ifdef _WIN32
   const char* appData = getenv("APPDATA");
-  SetPlayerFolder(appData && appData[0]
-                      ? std::string(appData) + "\\" + (name == "hollowmere" ? "Hollowmere" : name)
-                      : std::string());
+  SetPlayerFolder(appData && appData[0] ? std::string(appData) + "\\" + StoryPicturesName(name)
+                                        : std::string());
   const char* profile = getenv("USERPROFILE");
-  SetPicturesFolder(profile && profile[0] ? std::string(profile) + "\\Pictures\\Hollowmere"
-                                          : std::string());
+  SetPicturesFolder(profile && profile[0]
+                        ? std::string(profile) + "\\Pictures\\" + StoryPicturesName(name)
+                        : std::string());
 #else
   SetPlayerFolder(PlayerConfigFolder(getenv("XDG_CONFIG_HOME"), getenv("HOME"), name));
 #ifndef __EMSCRIPTEN__  // a page keeps no pictures folder
@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
       configHome.empty() ? "" : configHome.substr(0, configHome.rfind('/')) + "/user-dirs.dirs";
   unsigned char text[16384] = {};
   const long n = userDirs.empty() ? -1 : ReadFileBounded(userDirs.c_str(), text, sizeof text - 1);
-  SetPicturesFolder(
-      PlayerPicturesFolder(n > 0 ? reinterpret_cast<const char*>(text) : nullptr, getenv("HOME")));
+  SetPicturesFolder(PlayerPicturesFolder(n > 0 ? reinterpret_cast<const char*>(text) : nullptr,
+                                         getenv("HOME"), name));
 #endif
 #endif
   EnterGameFolder(HOLLOWMERE_DATA_DIR);

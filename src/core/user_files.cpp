@@ -22,7 +22,11 @@ std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home,
   return "";
 }
 
-std::string PlayerPicturesFolder(const char* userDirs, const char* home) {
+std::string StoryPicturesName(const std::string& name) {
+  return name == "hollowmere" ? "Hollowmere" : name;
+}
+
+std::string PlayerPicturesFolder(const char* userDirs, const char* home, const std::string& name) {
   const std::string homeText = home != nullptr ? home : "";
   std::string folder;
   // A line XDG_PICTURES_DIR="$HOME/Pictures" (or an absolute path); the
@@ -41,7 +45,7 @@ std::string PlayerPicturesFolder(const char* userDirs, const char* home) {
   }
   if (folder.empty() || folder[0] != '/') folder = homeText.empty() ? "" : homeText + "/Pictures";
   if (folder.empty() || folder[0] != '/') return "";
-  return folder + "/Hollowmere";
+  return folder + "/" + StoryPicturesName(name);
 }
 
 void SetPicturesFolder(const std::string& folder) {

@@ -15,9 +15,14 @@ std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home,
 
 // Where the player's screenshots go: the pictures folder that
 // user-dirs.dirs names (userDirs: that file's text, or null), with "$HOME"
-// read as home, else home's "Pictures"; then its "Hollowmere" folder. Empty
-// when neither gives an absolute path.
-std::string PlayerPicturesFolder(const char* userDirs, const char* home);
+// read as home, else home's "Pictures"; then the story's own folder there
+// (StoryPicturesName). Empty when neither gives an absolute path.
+std::string PlayerPicturesFolder(const char* userDirs, const char* home,
+                                 const std::string& name = "hollowmere");
+// The name of a story's folder among the player's pictures (and on Windows,
+// among the programs' data): "Hollowmere" for the engine's own story, else
+// the story's folder name (its id).
+std::string StoryPicturesName(const std::string& name);
 // The screenshots' folder in use; "" takes none.
 void SetPicturesFolder(const std::string& folder);
 const std::string& PicturesFolder();

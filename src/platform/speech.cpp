@@ -267,15 +267,18 @@ void Speak(const char* text, int interrupt) {
   }
 #ifdef __EMSCRIPTEN__
   const std::string utf8 = SpeechText(text);
+  // The block is JavaScript, whose === the formatter would split.
+  // clang-format off
   EM_ASM(
       {
-        if (typeof speechSynthesis == = 'undefined') return;
+        if (typeof speechSynthesis === 'undefined') return;
         if ($1) speechSynthesis.cancel();
         const u = new SpeechSynthesisUtterance(UTF8ToString($0));
         u.lang = UTF8ToString($2);
         speechSynthesis.speak(u);
       },
       utf8.c_str(), interrupt, speech.language.c_str());
+  // clang-format on
 #else
   if (!StartWorker()) return;
   SpeechItem item{SpeechText(text), interrupt != 0};
@@ -291,9 +294,11 @@ void Speak(const char* text, int interrupt) {
 void StopSpeaking() {
   if (platformConfig.replay) return;
 #ifdef __EMSCRIPTEN__
+  // clang-format off
   EM_ASM({
-    if (typeof speechSynthesis != = 'undefined') speechSynthesis.cancel();
+    if (typeof speechSynthesis !== 'undefined') speechSynthesis.cancel();
   });
+  // clang-format on
 #else
   if (speech.worker == nullptr) return;
   // An empty interrupting text cuts off the voice and says nothing.

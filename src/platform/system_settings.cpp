@@ -12,10 +12,13 @@
 int SystemPrefersReducedMotion() {
   if (platformConfig.replay) return 0;  // a replay runs the same everywhere
 #if defined(__EMSCRIPTEN__)
+  // The block is JavaScript, whose === the formatter would split.
+  // clang-format off
   return EM_ASM_INT({
-    return typeof matchMedia ==
-           = 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    return typeof matchMedia === 'function' &&
+           matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
   });
+  // clang-format on
 #elif defined(_WIN32)
   BOOL animations = TRUE;
   if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0)) return 0;
