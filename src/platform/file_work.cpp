@@ -18,7 +18,7 @@ struct FileJob {
 };
 
 // The jobs waiting and the one being done, at most; one more waits for room.
-constexpr size_t kMaxJobs = 16;
+[[maybe_unused]] constexpr size_t kMaxJobs = 16;
 
 struct FileWorkState {
   SDL_Thread* worker = nullptr;
