@@ -67,10 +67,9 @@ def log_language(log):
     return ""
 
 
-def same_route(lines, other_trace):
-    """Where the run leaves the route of the other run, or None."""
-    with open(other_trace, encoding="utf-8") as f:
-        other = route(f.read().splitlines())
+def same_route(lines, other_lines):
+    """Where the run of the trace `lines` leaves the route of the other run, or None."""
+    other = route(other_lines)
     mine = route(lines)
     for at in range(min(len(mine), len(other))):
         if mine[at] != other[at]:
@@ -108,7 +107,8 @@ def main():
               file=sys.stderr)
         return 1
     if len(sys.argv) == 6:
-        left = same_route(lines, sys.argv[5])
+        with open(sys.argv[5], encoding="utf-8") as f:
+            left = same_route(lines, f.read().splitlines())
         if left:
             print("%s leaves the route of %s: %s" % (log, sys.argv[5], left), file=sys.stderr)
             return 1

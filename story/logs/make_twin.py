@@ -21,8 +21,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_log  # noqa: E402  (the route and the language folders, as the suite sees them)
+
 EXPECT = "# expect: "
-NAMES = {"ソラ": "Sora"}  # the names the logs type, in English
+NAMES = {"ソラ": "Sora", "バス停にて": "At the bus stop"}  # what the logs type, in English
 SHOT = re.compile(r"^(\d+ shot )(.+)\.png$")
 
 
@@ -58,6 +61,25 @@ def replay(program, game_dir, log_lines):
             return f.read().splitlines()
 
 
+def place(line):
+    """A trace line without its text, pictures named as the game asked for them."""
+    return check_log.IN_LANGUAGE.sub("resource/", line.split('"', 1)[0])
+
+
+def same_place(ja, at, en):
+    """The English trace's line at the place of the Japanese trace's line `at`: the
+    n-th line of the same frame, call and fields but its text, as that one is."""
+    key = place(ja[at])
+    n = sum(1 for l in ja[:at + 1] if l.startswith(key.split(" ", 1)[0] + " ") and
+            place(l) == key)
+    for line in en:
+        if place(line) == key:
+            n -= 1
+            if n == 0:
+                return line
+    raise SystemExit("the English trace has no line like %r" % ja[at])
+
+
 def english_waypoint(want, ja_line, en_line):
     """The waypoint `want`, found in the Japanese trace line, as the English line has it."""
     if '"' in want or " ReadTextInput " in en_line:
@@ -87,9 +109,9 @@ def main():
     ja_events = [l for l in ja_lines if l.strip() and not l.startswith("#")]
     ja = replay(program, ".", ja_events)
     en = replay(program, ".", ["language en"] + events)
-    if len(ja) != len(en):
-        raise SystemExit("the English run takes another route: %d trace lines, not %d"
-                         % (len(en), len(ja)))
+    left = check_log.same_route(en, ja)
+    if left:
+        raise SystemExit("the English run leaves the Japanese one's route: " + left)
     wanted = [l[len(EXPECT):] for l in ja_lines if l.startswith(EXPECT)]
     found, at = [], 0
     for want in wanted:
@@ -97,17 +119,21 @@ def main():
             at += 1
         if at == len(ja):
             raise SystemExit("%s does not reach its own waypoint %r" % (ja_log, want))
-        found.append(english_waypoint(want, ja[at], en[at]))
+        found.append(english_waypoint(want, ja[at], same_place(ja, at, en)))
         at += 1
     name = os.path.basename(ja_log)
     head = [
         "# The English twin of ../%s (made from it by story/logs/make_twin.py): the same"
         % name,
-        "# input, with the story shown in English (the system's language is English), the",
-        "# name typed in English and the pictures it takes named NAME-en.png. It must run",
-        "# the route of the Japanese log frame by frame (check_log.py compares the two",
-        "# traces) and reach, in order, the English of that log's waypoints:",
+        "# input, with the story shown in English (the system's language is English), what",
+        "# is typed in English and the pictures it takes named NAME-en.png. It runs the",
+        "# route of the Japanese log frame by frame",
     ]
+    if found:
+        head[-1] += " (check_log.py compares the two"
+        head.append("# traces) and reaches, in order, the English of that log's waypoints:")
+    else:
+        head[-1] += "."
     with open(en_log, "w", encoding="utf-8") as f:
         f.write("\n".join(head + [EXPECT + w for w in found] + ["language en"] + events) + "\n")
     print("%s: %d waypoints" % (en_log, len(found)))
