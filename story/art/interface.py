@@ -287,7 +287,7 @@ CREDITS = {"ja": [
     ("Music and Sound", "Synthesised with SoX"),
     ("Voices", "eSpeak NG + LAME"),
     ("Engine", "Hollowmere (C++17 / SDL2)"),
-    ("Fonts", "VL Gothic  /  DejaVu"),
+    ("Fonts", "Gentium Book Basic  /  IPAex Gothic"),
 ]}
 
 
