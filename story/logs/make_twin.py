@@ -16,7 +16,6 @@ plays; the log's own comment is not carried over, since it quotes the Japanese.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -49,7 +48,7 @@ def replay(program, game_dir, log_lines):
     """The trace of the log played in a copy of the game folder."""
     with tempfile.TemporaryDirectory() as work:
         game = os.path.join(work, "game")
-        shutil.copytree(game_dir, game)
+        check_log.fresh_copy(game_dir, game)
         log = os.path.join(work, "run.log")
         trace = os.path.join(work, "run.trace")
         with open(log, "w", encoding="utf-8") as f:
@@ -61,23 +60,20 @@ def replay(program, game_dir, log_lines):
             return f.read().splitlines()
 
 
-def place(line):
-    """A trace line without its text, pictures named as the game asked for them."""
-    return check_log.IN_LANGUAGE.sub("resource/", line.split('"', 1)[0])
+def frame_lines(trace, frame):
+    """The indices of the trace's lines of that frame."""
+    return [i for i, l in enumerate(trace) if l.startswith(frame + " ")]
 
 
 def same_place(ja, at, en):
     """The English trace's line at the place of the Japanese trace's line `at`: the
-    n-th line of the same frame, call and fields but its text, as that one is."""
-    key = place(ja[at])
-    n = sum(1 for l in ja[:at + 1] if l.startswith(key.split(" ", 1)[0] + " ") and
-            place(l) == key)
-    for line in en:
-        if place(line) == key:
-            n -= 1
-            if n == 0:
-                return line
-    raise SystemExit("the English trace has no line like %r" % ja[at])
+    same line of the same frame, when the frame makes as many calls in both."""
+    frame = ja[at].split(" ", 1)[0]
+    ja_frame, en_frame = frame_lines(ja, frame), frame_lines(en, frame)
+    if len(ja_frame) != len(en_frame):
+        raise SystemExit("frame %s makes %d calls in English, %d in Japanese: write the "
+                         "waypoint %r by hand" % (frame, len(en_frame), len(ja_frame), ja[at]))
+    return en[en_frame[ja_frame.index(at)]]
 
 
 def english_waypoint(want, ja_line, en_line):
