@@ -51,13 +51,17 @@ for lang in "" en; do
   play "$dir/demo_path.log" 4700 "screenshot-staff-roll$sfx.png"
 done
 
-# The accessibility pictures: the same page with each of three preferences.
-for look in "largest-text:text-size largest" "high-contrast:high-contrast on" \
-  "reduced-motion:reduced-motion on"; do
-  name="${look%%:*}"
-  fresh && mkdir -p "$work/config"
-  printf '%s\n' "${look#*:}" >"$work/config/preferences"
-  (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-     "$build/hollowmere-replay" --config "$work/config" "$root/story/logs/accessibility-shots.log")
-  mv "$work/screenshot-accessibility.png" "$root/docs/screenshots/screenshot-$name.png"
+# The accessibility pictures: the same page with each of three preferences, in both
+# languages.
+for lang in "" en; do
+  sfx="${lang:+-$lang}"
+  for look in "largest-text:text-size largest" "high-contrast:high-contrast on" \
+    "reduced-motion:reduced-motion on"; do
+    name="${look%%:*}"
+    fresh && mkdir -p "$work/config"
+    printf '%s\n' "${look#*:}" >"$work/config/preferences"
+    (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/hollowmere-replay" \
+       --config "$work/config" "$logs${lang:+/$lang}/accessibility-shots.log")
+    mv "$work/screenshot-accessibility$sfx.png" "$root/docs/screenshots/screenshot-$name$sfx.png"
+  done
 done
