@@ -78,7 +78,7 @@ def name_plate():
 
 
 NAME_PROMPT = {"ja": ("なまえ（全角で4文字まで）　Enterで決定", JP_FONT),
-               "en": ("Your name, then Enter", SANS)}
+               "en": ("Your name (up to 8 letters), then Enter", SANS)}
 
 
 def name_field(lang="ja"):
