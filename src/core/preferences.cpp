@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/story_settings.h"
+#include "core/text_markup.h"
 #include "core/user_files.h"
 #include "platform/platform.h"
 
@@ -237,7 +238,7 @@ int FittingFontSize(const char* const* texts, int count, int room) {
       // A space at a row's end takes no room, as the rows are wrapped.
       std::string text = texts[i];
       while (!text.empty() && text.back() == ' ') text.pop_back();
-      fits = GetTextWidth(text.c_str()) <= room;
+      fits = MarkedTextWidth(text.c_str()) <= room;
     }
     if (fits) break;
   }

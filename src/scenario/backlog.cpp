@@ -22,6 +22,7 @@
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "core/system_text.h"
+#include "core/text_markup.h"
 #include "platform/platform.h"
 #include "scenario/choice.h"
 #include "scenario/rollback.h"
@@ -158,9 +159,18 @@ int EntryFontSize(const BacklogPage& entry) {
   return FittingFontSize(rows, count, kTextRight - 80);
 }
 
+bool RowHoldsRuby(const char* row) {
+  return HoldsRuby(row, kRowBytes, GetTextEncoding() != TextUtf8);
+}
+
+// Rows with ruby take its room above them, as on the page.
 int EntryHeight(const BacklogPage& entry) {
-  const int line = StoryRowHeight(EntryFontSize(entry));
-  return line * (entry.rowCount + (entry.speaker[0] != 0 ? 1 : 0)) + kEntryGap;
+  const int size = EntryFontSize(entry);
+  const int line = StoryRowHeight(size);
+  int height = line * (entry.rowCount + (entry.speaker[0] != 0 ? 1 : 0)) + kEntryGap;
+  for (int r = 0; r < entry.rowCount && r < kPageRows; ++r)
+    if (RowHoldsRuby(entry.rows[r])) height += RubyRoom(size);
+  return height;
 }
 
 // Walks the shown entries from the bottom of the view up: the bottom one is
@@ -197,8 +207,10 @@ void DrawBacklog() {
       DrawText(64, y, entry.speaker, gold);
       y += line;
     }
-    for (int r = 0; r < entry.rowCount && r < kPageRows; ++r, y += line)
-      DrawText(80, y, entry.rows[r], white);
+    for (int r = 0; r < entry.rowCount && r < kPageRows; ++r, y += line) {
+      if (RowHoldsRuby(entry.rows[r])) y += RubyRoom(size);
+      DrawMarkedText(80, y, entry.rows[r], white);
+    }
     return true;
   });
 }
@@ -264,11 +276,13 @@ bool RunOpenBacklog() {
   return true;
 }
 
+// The characters the rows show (their markup and ruby not counted).
 int CharacterCount(const char (&rows)[kPageRows][kRowBytes]) {
   int count = 0;
   for (int r = 0; r < kPageRows; ++r) {
-    // Rows are terminated (their last byte is never written).
-    for (int i = 0; i < kRowBytes && rows[r][i] != 0; i += CharBytes(rows[r] + i)) ++count;
+    const std::string words = ShownWords(rows[r], kRowBytes, GetTextEncoding() != TextUtf8);
+    for (size_t i = 0; i < words.size(); i += static_cast<size_t>(CharBytes(words.c_str() + i)))
+      ++count;
   }
   return count;
 }

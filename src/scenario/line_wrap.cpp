@@ -1,6 +1,7 @@
 // Line wrapping: break opportunities, then the greedy fill of each row.
 #include "scenario/line_wrap.h"
 
+#include "core/text_markup.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -28,13 +29,29 @@ bool IsDash(uint32_t cp) {
   return cp == '-' || cp == 0x2013 || cp == 0x2014 || cp == 0x2015;
 }
 
-// May a row begin at chars[i] (i > 0)?
-bool BreakBefore(const std::vector<uint32_t>& cps, size_t i) {
-  const uint32_t prev = cps[i - 1], cur = cps[i];
+// A character's code points as the break rules see it: its first and its
+// last. A span of markup (one character to the wrapping) is its words'.
+void EndsOf(const std::string& ch, uint32_t* first, uint32_t* last) {
+  if (ch.size() > 2 && ch[0] == '{') {
+    const std::vector<std::string> words =
+        SplitCharacters(ShownWords(ch.c_str(), static_cast<int>(ch.size()), false));
+    if (!words.empty()) {
+      *first = CodePointOf(words.front());
+      *last = CodePointOf(words.back());
+      return;
+    }
+  }
+  *first = *last = CodePointOf(ch);
+}
+
+// May a row begin at chars[i] (i > 0)? cps holds each character's first
+// code point, lasts its last.
+bool BreakBefore(const std::vector<uint32_t>& cps, const std::vector<uint32_t>& lasts, size_t i) {
+  const uint32_t prev = lasts[i - 1], cur = cps[i];
   if (IsSpace(cur) || NoRowStartsWith(cur) || NoRowEndsWith(prev)) return false;
   if (IsSpace(prev)) return true;
   if (IsIdeographicScript(prev) || IsIdeographicScript(cur)) return true;
-  return IsDash(prev) && !IsDash(cur) && i >= 2 && !IsSpace(cps[i - 2]);
+  return IsDash(prev) && !IsDash(cur) && i >= 2 && !IsSpace(lasts[i - 2]);
 }
 
 }  // namespace
@@ -78,9 +95,8 @@ std::vector<std::string> SplitCharacters(const std::string& utf8) {
 std::vector<int> WrapRows(const std::vector<std::string>& chars, int room,
                           const std::function<int(const std::string&)>& width, int maxRows) {
   std::vector<int> breaks;
-  std::vector<uint32_t> cps;
-  cps.reserve(chars.size());
-  for (const std::string& c : chars) cps.push_back(CodePointOf(c));
+  std::vector<uint32_t> cps(chars.size()), lasts(chars.size());
+  for (size_t i = 0; i < chars.size(); ++i) EndsOf(chars[i], &cps[i], &lasts[i]);
   const size_t n = chars.size();
   size_t start = 0;
   while (start < n && (int)breaks.size() < maxRows - 1) {
@@ -91,7 +107,7 @@ std::vector<int> WrapRows(const std::vector<std::string>& chars, int room,
     size_t i = start;
     size_t end = n;
     for (; i < n; ++i) {
-      if (i > start && BreakBefore(cps, i)) lastBreak = i;
+      if (i > start && BreakBefore(cps, lasts, i)) lastBreak = i;
       row += chars[i];
       if (IsSpace(cps[i])) continue;  // a space at the row's end takes no room
       if (width(row) <= room) continue;

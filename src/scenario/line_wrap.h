@@ -17,7 +17,9 @@ std::vector<std::string> SplitCharacters(const std::string& utf8);
 
 // The indices of the characters that begin a new row (the first row begins at
 // 0 and is not listed), for rows at most `room` pixels wide. `width` gives
-// the drawn width of a piece of text. Spaces at the end of a row are not
+// the drawn width of a piece of text. A character may be a span of markup
+// (scenario text's "{word|reading}"): it is never broken, and breaks beside
+// it follow its words' first and last characters. Spaces at the end of a row are not
 // counted against it. At most maxRows - 1 breaks are returned.
 std::vector<int> WrapRows(const std::vector<std::string>& chars, int room,
                           const std::function<int(const std::string&)>& width, int maxRows = 64);

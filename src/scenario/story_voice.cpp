@@ -6,6 +6,7 @@
 
 #include "core/preferences.h"
 #include "core/self_voicing.h"
+#include "core/text_markup.h"
 #include "platform/platform.h"
 #include "scenario/choice.h"
 #include "scenario/script_store.h"
@@ -20,12 +21,16 @@ bool VoiceLinePlaying() {
   return sounds.voiceHandle > 0 && IsSoundPlaying(sounds.voiceHandle) == 1;
 }
 
-// The whole row that the typewriter is typing, as it will read when typed.
+// The whole row that the typewriter is typing, as it will read when typed:
+// its words, without markup or ruby (a reading said after its word would
+// say the word twice).
 void FullRowText(int row, char* out, size_t size) {
   char shown[sizeof page.rows[0]];
   memcpy(shown, page.rows[row], sizeof shown);
   RebuildRowFromSource(row);
-  snprintf(out, size, "%s", page.rows[row]);
+  snprintf(
+      out, size, "%s",
+      ShownWords(page.rows[row], sizeof page.rows[row], GetTextEncoding() != TextUtf8).c_str());
   memcpy(page.rows[row], shown, sizeof shown);
 }
 

@@ -18,6 +18,7 @@
 #include "core/story_state.h"
 #include "core/system_media.h"
 #include "core/system_text.h"
+#include "core/text_markup.h"
 #include "platform/platform.h"
 #include "scenario/backlog.h"
 #include "scenario/line_wrap.h"
@@ -103,6 +104,84 @@ void CopyNameBytes() {
 
 void MarkRowSource();
 
+// --- Spans of markup ------------------------------------------------------
+
+// The span of markup at the line's byte `column` as the row keeps it: its
+// name references replaced by the names (a name's own '{', '|' and '}' left
+// out, so they cannot end the span), or "" when no well-formed span starts
+// there.
+std::string SpanAt(int line, int column) {
+  if (line < 0 || line >= kScriptLines) return std::string();
+  const char* text = script.lines[line];
+  const int bytes = MarkupSpanBytes(text, column, kLineBytes, !Utf8Story());
+  std::string span;
+  for (int i = column; i < column + bytes;) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const unsigned char d = i + 1 < column + bytes ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (b == '%' && d >= '0' && d <= '9') {
+      const char* name = NameOf(d - '0');
+      const int limit = Utf8Story() ? kWholeNameBytes - 1 : kNameReferenceBytes;
+      for (int k = 0; k < limit && name[k] != 0;) {
+        int n = CharBytes(name + k);
+        if (n <= 0 || k + n > limit) break;
+        const bool markup = n == 1 && (name[k] == '{' || name[k] == '|' || name[k] == '}');
+        if (!markup) span.append(name + k, static_cast<size_t>(n));
+        k += n;
+      }
+      i += 2;
+      continue;
+    }
+    span += static_cast<char>(b);
+    i += 1;
+  }
+  return span;
+}
+
+// True when the span at the line's column (it reads as one) holds ruby.
+bool SpanHoldsRuby(const std::string& span) {
+  return HoldsRuby(span.c_str(), static_cast<int>(span.size()), !Utf8Story());
+}
+
+// The characters of a span's words.
+int SpanCharacters(const std::string& span) {
+  const std::string words = ShownWords(span.c_str(), static_cast<int>(span.size()), !Utf8Story());
+  int count = 0;
+  for (size_t i = 0; i < words.size(); i += static_cast<size_t>(CharBytes(words.c_str() + i)))
+    ++count;
+  return count;
+}
+
+// At a '{' under the script cursor: a span goes into the row whole, its
+// first character shown; any other '{' is shown as it is.
+void StartSpan() {
+  const std::string span = SpanAt(interp.line, interp.column);
+  const int bytes =
+      MarkupSpanBytes(script.lines[interp.line], interp.column, kLineBytes, !Utf8Story());
+  if (span.empty()) {
+    const unsigned char brace[2] = {'{', '{'};
+    PutRowBytes(brace, 2);
+    interp.column += 1;
+    return;
+  }
+  const int before = page.rowColumn;
+  PutRowBytes(reinterpret_cast<const unsigned char*>(span.data()), static_cast<int>(span.size()));
+  page.spanEnd = interp.column + bytes;
+  page.spanHidden = page.rowColumn != before ? SpanCharacters(span) - 1 : 0;
+  if (page.spanHidden <= 0) {
+    page.spanHidden = 0;
+    interp.column = page.spanEnd;
+  }
+}
+
+// One more character of the span being typed; the cursor leaves it with
+// its last.
+void RevealSpanCharacter() {
+  page.spanHidden -= 1;
+  if (page.spanHidden > 0) return;
+  page.spanHidden = 0;
+  if (page.spanEnd > interp.column && page.spanEnd <= kLineBytes) interp.column = page.spanEnd;
+}
+
 // --- Wrapping (UTF-8 stories) ---------------------------------------------
 
 // The width a row of text may take: the text window's picture less the
@@ -118,8 +197,15 @@ int RowRoom() {
 
 // The characters a line shows: its text up to its end or an inline command,
 // each name reference replaced by the name.
+// A span of markup is one character here, its markup whole, and a '{'
+// shown as it is reads "{{", as the rows keep them.
 std::vector<std::string> ShownCharacters(int line) {
   std::string text;
+  std::vector<std::string> chars;
+  auto flush = [&]() {
+    for (std::string& c : SplitCharacters(text)) chars.push_back(std::move(c));
+    text.clear();
+  };
   for (int c = 0; c < kLineBytes;) {
     const unsigned char b = ScriptByte(line, c);
     if (b == 0 || b == '#') break;
@@ -131,11 +217,24 @@ std::vector<std::string> ShownCharacters(int line) {
         text += std::string(NameOf(d - '0'), strnlen(NameOf(d - '0'), kWholeNameBytes));
       continue;
     }
+    if (b == '{') {
+      flush();
+      const std::string span = SpanAt(line, c);
+      if (span.empty()) {
+        chars.push_back("{{");
+        c += 1;
+      } else {
+        chars.push_back(span);
+        c += MarkupSpanBytes(script.lines[line], c, kLineBytes, !Utf8Story());
+      }
+      continue;
+    }
     const int n = CharBytes(&script.lines[line][c]);
     text.append(&script.lines[line][c], static_cast<size_t>(n));
     c += n;
   }
-  return SplitCharacters(text);
+  flush();
+  return chars;
 }
 
 // Where the line's rows begin, measured as the rows are drawn.
@@ -143,7 +242,7 @@ std::vector<int> LineBreaks(const std::vector<std::string>& chars) {
   const int size = GetFontSize();
   SetFontSize(StoryFontSize());
   std::vector<int> breaks = WrapRows(
-      chars, RowRoom(), [](const std::string& t) { return GetTextWidth(t.c_str()); },
+      chars, RowRoom(), [](const std::string& t) { return MarkedTextWidth(t.c_str()); },
       kMaxWrapBreaks + 1);
   SetFontSize(size);
   return breaks;
@@ -215,6 +314,11 @@ void CopyCharacterUtf8() {
     return;
   }
   if (b == 0 || !WrapBeforeCharacter()) return;
+  if (b == '{') {
+    StartSpan();
+    page.typedChars += 1;
+    return;
+  }
   const char* at = &script.lines[interp.line][interp.column];
   const int n = CharBytes(at);
   PutRowBytes(reinterpret_cast<const unsigned char*>(at), n);
@@ -235,6 +339,10 @@ void ContinueOnNewPage() {
 // Copies one character at the script cursor into the current row (or the
 // next bytes of a name reference in progress).
 void CopyCharacter() {
+  if (page.spanHidden > 0) {
+    RevealSpanCharacter();
+    return;
+  }
   if (Utf8Story()) {
     CopyCharacterUtf8();
     return;
@@ -244,7 +352,9 @@ void CopyCharacter() {
     return;
   }
   const unsigned char b = ScriptByte(interp.line, interp.column);
-  if (IsLeadByte(b)) {
+  if (b == '{') {
+    StartSpan();
+  } else if (IsLeadByte(b)) {
     const unsigned char pair[2] = {b, ScriptByte(interp.line, interp.column + 1)};
     // A lead byte cut off by the line's end is copied alone.
     const int n = pair[1] == 0 ? 1 : 2;
@@ -272,6 +382,36 @@ void CopyCharacter() {
 void MarkRowSource() {
   if (HasCurrentRow()) page.rowSource[page.currentRow] = interp.line;
   MarkLineRead(interp.line);
+}
+
+// Whether row r has ruby, or will have it once typed: the row being typed
+// makes its room as it starts, so that nothing moves when the ruby appears.
+bool RowShowsRuby(int r) {
+  const bool shiftJis = !Utf8Story();
+  if (HoldsRuby(page.rows[r], kRowBytes, shiftJis)) return true;
+  if (r != page.currentRow || page.rowSource[r] != interp.line || interp.line < 0 ||
+      interp.line >= kScriptLines)
+    return false;
+  const char* line = script.lines[interp.line];
+  if (!HoldsMarkup(line, kLineBytes, shiftJis)) return false;
+  if (shiftJis) {
+    for (int c = 0; c < kLineBytes && line[c] != 0 && line[c] != '#';) {
+      if (line[c] == '{' && SpanHoldsRuby(SpanAt(interp.line, c))) return true;
+      c += IsLeadByte(static_cast<unsigned char>(line[c])) && c + 1 < kLineBytes && line[c + 1] != 0
+               ? 2
+               : 1;
+    }
+    return false;
+  }
+  // A wrapped row shows its line's characters up to the next break.
+  const std::vector<std::string> chars = ShownCharacters(interp.line);
+  int to = static_cast<int>(chars.size());
+  if (page.wrapLine == interp.line && page.nextBreak < page.wrapBreakCount &&
+      page.nextBreak < kMaxWrapBreaks)
+    to = page.wrapBreaks[page.nextBreak];
+  for (int i = page.rowFrom[r]; i >= 0 && i < to && i < static_cast<int>(chars.size()); ++i)
+    if (SpanHoldsRuby(chars[static_cast<size_t>(i)])) return true;
+  return false;
 }
 
 }  // namespace
@@ -306,8 +446,15 @@ void DrawTextLayer() {
     for (int r = 0; r < kPageRows; ++r) rows[r] = page.rows[r];
     const int size = FittingFontSize(rows, kPageRows, RowRoom());
     SetFontSize(size);
-    for (int r = 0; r < kPageRows; ++r)
-      DrawText(page.originX, page.originY + StoryRowHeight(size) * r, page.rows[r], white);
+    // A row with ruby stands lower by the ruby's room, and the rows below it
+    // with it.
+    int y = page.originY;
+    for (int r = 0; r < kPageRows; ++r) {
+      if (RowShowsRuby(r)) y += RubyRoom(size);
+      DrawMarkedText(page.originX, y, page.rows[r], white,
+                     r == page.currentRow ? page.spanHidden : 0);
+      y += StoryRowHeight(size);
+    }
     if (page.endCursorVisible != 0) DrawImage(kEndCursorX, kEndCursorY, page.endCursorImage, 1);
   }
   if (gauges.gaugesVisible != 0) {
@@ -427,6 +574,7 @@ void ClearPage() {
 
 void EmptyPage() {
   ClearPage();
+  page.spanHidden = 0;
   page.currentRow = 0;
   page.rowColumn = 0;
   page.newlinePending = 0;
@@ -603,6 +751,7 @@ void RebuildRowFromSource(int row) {
   const int savedColumn = interp.column;
   page.currentRow = row;
   page.rowColumn = 0;
+  page.spanHidden = 0;
   EndNameReference();
   interp.line = source;
   interp.column = 0;

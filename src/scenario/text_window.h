@@ -54,6 +54,11 @@ struct TextPage {
   int pageBreakPending = 0;
   // The first character of its line each row shows (0 unless wrapped).
   int rowFrom[kPageRows] = {};
+  // A span of markup being typed: its markup is in the current row whole,
+  // the last spanHidden characters of its words not shown yet; the script
+  // cursor stays on its '{' until they are, then moves to spanEnd.
+  int spanHidden = 0;
+  int spanEnd = 0;
 };
 extern TextPage page;
 

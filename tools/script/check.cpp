@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/story_variables.h"
+#include "core/text_markup.h"
 #include "platform/picture_check.h"
 #include "platform/platform.h"
 #include "platform/sound_check.h"
@@ -203,13 +204,13 @@ class ScriptChecker {
     if (!options_.measure || text.empty()) return;
     std::vector<int> from;
     const std::string drawn = AsDrawn(text, &from);
-    const int width = options_.measure(drawn, size);
+    const int width = Measure(drawn, size);
     if (width < 0 || width <= room) return;
     // The first character whose end passes the edge.
     size_t cut = 0;
     for (size_t i = 0; i < drawn.size();) {
       const size_t next = i + CharSizeAt(drawn, i);
-      if (options_.measure(drawn.substr(0, next), size) > room) {
+      if (Measure(drawn.substr(0, next), size) > room) {
         cut = i;
         break;
       }
@@ -218,6 +219,19 @@ class ScriptChecker {
     Error(index, offset + (cut < from.size() ? from[cut] : 0),
           where + " is " + std::to_string(width) + " px wide; " + std::to_string(room) +
               " px fit, so it runs out of its window from here");
+  }
+
+  // The drawn width of a row's text with its markup: a ruby's word takes the
+  // wider of itself and its reading. -1 when it cannot be measured.
+  int Measure(const std::string& drawn, int size) const {
+    bool failed = false;
+    const int width = MarkedWidth(drawn.c_str(), static_cast<int>(drawn.size()), !ScriptsUtf8(),
+                                  size, [&](const std::string& piece, int at) {
+                                    const int w = options_.measure(piece, at);
+                                    if (w < 0) failed = true;
+                                    return w < 0 ? 0 : w;
+                                  });
+    return failed ? -1 : width;
   }
 
   int WindowWidth() const {
@@ -230,9 +244,9 @@ class ScriptChecker {
     if (!options_.measure || text.empty()) return;
     std::vector<int> from;
     const std::string drawn = AsDrawn(text, &from);
-    const int normal = options_.measure(drawn, kRowFont);
+    const int normal = Measure(drawn, kRowFont);
     if (normal < 0 || normal > room) return;
-    const int largest = options_.measure(drawn, kLargestFont);
+    const int largest = Measure(drawn, kLargestFont);
     if (largest < 0 || largest <= room) return;
     if (tooWideAtLargest_++ == 0) firstTooWideAtLargest_ = index;
   }
@@ -898,6 +912,9 @@ class ScriptChecker {
               "command starts with a half-width '#'");
     }
     const size_t hash = line.find('#');
+    const MarkupProblem markup = FindMarkupProblem(line.substr(0, hash), !ScriptsUtf8());
+    if (!markup.message.empty())
+      Warning(index, markup.offset, markup.message + "; it is shown as written");
     // A UTF-8 story's text is wrapped to the window: only a Shift-JIS row can run out of it.
     if (!ScriptsUtf8()) {
       const int room = WindowWidth() - 2 * (kRowX - kWindowX);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/text_markup.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -46,6 +47,20 @@ int DecodeUtf8(const std::string& s, size_t i, uint32_t& cp) {
   return len;
 }
 
+// Warns of markup in a text line (up to its inline command) that the game
+// cannot read as a span, at the character it starts at.
+void CheckMarkup(const std::string& line, const std::string& fileName, int lineNumber,
+                 Diagnostics& out) {
+  if (line.empty() || line[0] == '#' || line[0] == '@') return;
+  const std::string text = line.substr(0, line.find('#'));
+  const MarkupProblem problem = FindMarkupProblem(text, false);
+  if (problem.message.empty()) return;
+  int column = 1;
+  for (int i = 0; i < problem.offset && i < static_cast<int>(text.size()); ++i)
+    if ((static_cast<unsigned char>(text[static_cast<size_t>(i)]) & 0xC0) != 0x80) ++column;
+  AddWarning(out, fileName, lineNumber, column, problem.message + "; it is shown as written");
+}
+
 std::string CodePointName(uint32_t cp) {
   char buf[16];
   snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
@@ -68,6 +83,7 @@ std::string CompileScriptText(const std::string& utf8, const std::string& fileNa
     if (end == std::string::npos) end = utf8.size();
     if (end > i && utf8[end - 1] == '\r') --end;
 
+    CheckMarkup(utf8.substr(i, end - i), fileName, lineNumber, out);
     std::string bytes;
     int column = 0;
     bool overlong = false;

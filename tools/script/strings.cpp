@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/system_text.h"
+#include "core/text_markup.h"
 
 namespace {
 
@@ -355,6 +356,14 @@ std::string TranslateSource(const std::string& fileName, const std::string& utf8
                "the translation must keep the source's inline command (" +
                    (InlineCommand(u.text).empty() ? std::string("none") : InlineCommand(u.text)) +
                    ") and name references; the source is kept");
+      ++report.untranslated;
+      continue;
+    }
+    const MarkupProblem markup = FindMarkupProblem(t.substr(0, t.find('#')), false);
+    if (u.prefix.empty() && !markup.message.empty() &&
+        FindMarkupProblem(u.text.substr(0, u.text.find('#')), false).message.empty()) {
+      AddError(out, fileName, u.line, 1,
+               "the translation's markup: " + markup.message + "; the source is kept");
       ++report.untranslated;
       continue;
     }
