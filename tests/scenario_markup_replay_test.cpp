@@ -100,8 +100,8 @@ TEST_F(MarkupReplay, TheReadingAppearsCentredOverItsWordAsTheWordIsTyped) {
   const ReplayResult run = folder.Replay("10 click 500 300\n100 close\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
 
-  // The page typed whole: the row stands 6 pixels lower than a row without
-  // ruby (474, not 468), the reading 10 px high just above its word.
+  // The page typed whole: the row stands 8 pixels lower than a row without
+  // ruby (476, not 468), the reading 11 px high just above its word.
   const std::vector<Drawn> page = TextsDrawn(run, 90, kTextTop);
   const Drawn* before = Find(page, "ここで");
   const Drawn* word = Find(page, "漢字");
@@ -112,11 +112,11 @@ TEST_F(MarkupReplay, TheReadingAppearsCentredOverItsWordAsTheWordIsTyped) {
   ASSERT_TRUE(before && word && reading && red && after && last) << run.trace;
   EXPECT_EQ(before->x, 80);
   for (const Drawn* d : {before, word, red, after, last}) {
-    EXPECT_EQ(d->y, 474) << d->text;
+    EXPECT_EQ(d->y, 476) << d->text;
     EXPECT_EQ(d->size, 18) << d->text;
   }
-  EXPECT_EQ(reading->size, 10);
-  EXPECT_EQ(reading->y, 467);
+  EXPECT_EQ(reading->size, 11);
+  EXPECT_EQ(reading->y, 466);
   for (const Drawn* d : {before, word, reading, after, last})
     EXPECT_EQ(d->colour, kWhite) << d->text;
   EXPECT_EQ(red->colour, "255,136,0");
@@ -132,7 +132,7 @@ TEST_F(MarkupReplay, TheReadingAppearsCentredOverItsWordAsTheWordIsTyped) {
   EXPECT_EQ(red->x, after->x + Width("を", 18));
   EXPECT_EQ(last->x, red->x + Width("赤く", 18));
 
-  // Typing: the row is at 474 from its first character; nothing of the
+  // Typing: the row is at 476 from its first character; nothing of the
   // reading is drawn before its word starts; each part of the word and of
   // the reading is drawn where the whole one stands.
   std::vector<std::string> words, readings, reds;
@@ -140,8 +140,8 @@ TEST_F(MarkupReplay, TheReadingAppearsCentredOverItsWordAsTheWordIsTyped) {
     const std::vector<Drawn> texts = TextsDrawn(run, f, kTextTop);
     bool wordShown = false, readingShown = false;
     for (const Drawn& d : texts) {
-      EXPECT_EQ(d.y == 474 || d.y == 467, true) << "frame " << f << ": " << d.text;
-      if (d.size == 10) {
+      EXPECT_EQ(d.y == 476 || d.y == 466, true) << "frame " << f << ": " << d.text;
+      if (d.size == 11) {
         readingShown = true;
         EXPECT_EQ(d.x, reading->x) << "frame " << f;
         if (readings.empty() || readings.back() != d.text) readings.push_back(d.text);
@@ -172,9 +172,9 @@ TEST_F(MarkupReplay, ThePageIsTheSameInTheBacklogAfterAReturnAndAfterALoad) {
   ASSERT_EQ(page.size(), 6u) << run.trace;
 
   // The backlog's newest entry ends at its bottom: its row with the room for
-  // ruby above it, each text where the page had it, 54 pixels lower.
+  // ruby above it, each text where the page had it, 52 pixels lower.
   std::vector<Drawn> lowered = page;
-  for (Drawn& d : lowered) d.y += 54;
+  for (Drawn& d : lowered) d.y += 52;
   const std::vector<Drawn> backlog = TextsDrawn(run, 205, 500);
   for (const Drawn& d : lowered)
     EXPECT_NE(std::find(backlog.begin(), backlog.end(), d), backlog.end())

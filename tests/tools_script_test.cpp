@@ -439,6 +439,60 @@ TEST(ToolsScriptCheck, TextThatLeavesItsWindowIsCaughtWhereItLeaves) {
   EXPECT_TRUE(fits.empty()) << All(fits);
 }
 
+// Ruby and colour spans: a malformed one is warned of where it starts, by build (in the
+// source's characters) and by check (in the compiled script's); a row is measured as drawn,
+// a ruby's word as wide as the wider of itself and its reading.
+TEST(ToolsScriptMarkup, MalformedSpansAreWarnedOfWhereTheyStart) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int col;  // 0: nothing to say
+    std::string message;
+  } cases[] = {
+      {"ruby and colour", "霧の{湖畔|こはん}に{color=ffd080|灯り}。#w", 0, ""},
+      {"a brace shown as written", "{{ and } and |#w", 0, ""},
+      {"a '{' in the inline command is the command's", "text#N,0,{x", 0, ""},
+      {"unclosed", "あ{漢字|かんじ#w", 2, "not closed"},
+      {"empty word", "あい{|かんじ}#w", 3, "no word before"},
+      {"empty reading", "{漢字|}#w", 1, "nothing after"},
+      {"nested", "ab{x{y|z}|w}#w", 3, "do not nest"},
+      {"no bar", "{漢字}#w", 1, "needs a '|'"},
+      {"a colour of five digits", "ok {color=ff800|words}#w", 4, "six hex digits"},
+  };
+  for (const Case& c : cases) {
+    Diagnostics built;
+    const std::string sjis = CompileScriptText(c.line + "\n", "a.txt", built);
+    Diagnostics checked = CheckBytes(sjis);
+    for (const Diagnostics* out : {&built, &checked}) {
+      const char* tool = out == &built ? "build" : "check";
+      if (c.col == 0) {
+        for (const Diagnostic& d : *out)
+          EXPECT_EQ(d.message.find("shown as written"), std::string::npos) << c.name << " " << tool;
+        continue;
+      }
+      EXPECT_TRUE(Has(*out, 1, c.col, Severity::Warning, c.message))
+          << c.name << " " << tool << ":\n"
+          << All(*out);
+    }
+  }
+}
+
+TEST(ToolsScriptMarkup, ARowIsMeasuredWithItsSpansAsDrawn) {
+  int width = 0, height = 0;
+  ASSERT_TRUE(MeasureText("a", 18, &width, &height)) << "no font to measure with";
+  // 30 full-width characters (540 px) and a word of two with a reading of three at the
+  // ruby's size fit in 640 px, though their bytes as text would not.
+  const Diagnostics fits = CheckMeasured(Sjis({Repeat("あ", 30) + "{漢字|かんじ}#w"}));
+  EXPECT_EQ(Find(fits, 1, "the row is"), nullptr) << All(fits);
+  // The same characters without the span are a row too wide.
+  EXPECT_NE(Find(CheckMeasured(Sjis({Repeat("あ", 30) + "漢字かんじあ#w"})), 1, "the row is"),
+            nullptr);
+  // A reading wider than its word takes the room it needs.
+  const Diagnostics wide =
+      CheckMeasured(Sjis({Repeat("あ", 30) + "{字|" + Repeat("か", 14) + "}#w"}));
+  EXPECT_NE(Find(wide, 1, "the row is"), nullptr) << All(wide);
+}
+
 // Rows an author broke by hand and options that fit at the normal size but not at the
 // largest one a player can pick are counted in one warning per script, at the first.
 TEST(ToolsScriptCheck, TextWiderAtTheLargestSizeIsCountedOncePerScript) {

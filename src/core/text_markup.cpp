@@ -103,6 +103,12 @@ std::string FirstChars(const std::string& text, int chars, bool shiftJis) {
   return text.substr(0, static_cast<size_t>(i));
 }
 
+// How far above its word's top a reading is drawn: the row's leading and its
+// ruby's room hold it, clear of the word's glyphs.
+int RubyRise(int size) {
+  return RubyFontSize(size) - 1;
+}
+
 bool GameShiftJis() {
   return GetTextEncoding() != TextUtf8;
 }
@@ -263,11 +269,11 @@ MarkupProblem FindMarkupProblem(const std::string& text, bool shiftJis) {
 }
 
 int RubyFontSize(int size) {
-  return size / 2 + 1;
+  return (size * 3 + 4) / 5;
 }
 
 int RubyRoom(int size) {
-  return RubyFontSize(size) - 4;
+  return RubyFontSize(size) - 3;
 }
 
 int MarkedWidth(const char* text, int maxBytes, bool shiftJis, int size,
@@ -334,7 +340,7 @@ int DrawMarkedText(int x, int y, const char* text, unsigned colour, int hiddenCh
       const int rubyWidth = GetTextWidth(run.ruby.c_str());
       if (rubyWidth > unit) unit = rubyWidth;
       if (!ruby.empty())
-        DrawText(cx + (unit - rubyWidth) / 2, y - rubySize + 3, ruby.c_str(), runColour);
+        DrawText(cx + (unit - rubyWidth) / 2, y - RubyRise(size), ruby.c_str(), runColour);
       SetFontSize(size);
     }
     if (!shown.empty()) DrawText(cx + (unit - baseWidth) / 2, y, shown.c_str(), runColour);

@@ -48,6 +48,8 @@ constexpr int kBlinkShown = 50, kBlinkPeriod = 90;
 constexpr int kNoticeX = 200, kNoticeY = 8;  // clear of the gauges at the top left
 
 constexpr int kStandardRowRoom = 640;
+constexpr int kStandardWindowBottom = 580;
+constexpr int kWindowBottomMargin = 10;  // the window picture's frame
 
 bool HasCurrentRow() {
   return page.currentRow >= 0 && page.currentRow < kPageRows;
@@ -193,6 +195,15 @@ int RowRoom() {
     return kStandardRowRoom;
   const int room = w - 2 * (page.originX - window.x);
   return room > 0 ? room : kStandardRowRoom;
+}
+
+// Where the text window's inside ends, below its last row.
+int WindowBottom() {
+  const WindowRecord& window = page.windows[0];
+  int w = 0, h = 0;
+  if (window.image <= 0 || GetImageSize(window.image, &w, &h) != 0 || h <= 0)
+    return kStandardWindowBottom;
+  return window.y + h - kWindowBottomMargin;
 }
 
 // The characters a line shows: its text up to its end or an inline command,
@@ -447,10 +458,16 @@ void DrawTextLayer() {
     const int size = FittingFontSize(rows, kPageRows, RowRoom());
     SetFontSize(size);
     // A row with ruby stands lower by the ruby's room, and the rows below it
-    // with it.
+    // with it, as far as the page's last row still ends inside the window:
+    // past that, a reading takes the rows' leading alone.
+    int spare = WindowBottom() - (page.originY + StoryRowHeight(size) * (page.pageSize - 1) + size);
     int y = page.originY;
     for (int r = 0; r < kPageRows; ++r) {
-      if (RowShowsRuby(r)) y += RubyRoom(size);
+      if (spare > 0 && RowShowsRuby(r)) {
+        const int room = RubyRoom(size) < spare ? RubyRoom(size) : spare;
+        y += room;
+        spare -= room;
+      }
       DrawMarkedText(page.originX, y, page.rows[r], white,
                      r == page.currentRow ? page.spanHidden : 0);
       y += StoryRowHeight(size);
