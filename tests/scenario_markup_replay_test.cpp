@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_markup.h"
 #include "platform/platform.h"
 #include "platform/text_measure.h"
 #include "support/game_folder.h"
@@ -124,7 +125,7 @@ TEST_F(MarkupReplay, TheReadingAppearsCentredOverItsWordAsTheWordIsTyped) {
   // The word and its reading share one place as wide as the wider of them,
   // each centred in it; the rest of the row goes on after it.
   const int start = 80 + Width("ここで", 18);
-  const int wordWidth = Width("漢字", 18), readingWidth = Width("かんじ", 10);
+  const int wordWidth = Width("漢字", 18), readingWidth = Width("かんじ", RubyFontSize(18));
   const int unit = std::max(wordWidth, readingWidth);
   EXPECT_EQ(word->x, start + (unit - wordWidth) / 2);
   EXPECT_EQ(reading->x, start + (unit - readingWidth) / 2);
@@ -159,6 +160,18 @@ TEST_F(MarkupReplay, TheReadingAppearsCentredOverItsWordAsTheWordIsTyped) {
   EXPECT_EQ(words, (std::vector<std::string>{"漢", "漢字"}));
   EXPECT_EQ(readings, (std::vector<std::string>{"かん", "かんじ"}));
   EXPECT_EQ(reds, (std::vector<std::string>{"赤", "赤く"}));
+}
+
+TEST_F(MarkupReplay, SelfVoicingSaysTheWordsWithoutTheirMarkupOrReadings) {
+  folder.WriteFile("config/preferences", "self-voicing on\n");
+  const ReplayResult run =
+      folder.Replay("10 click 500 300\n100 close\n", {"--config", folder.path() + "/config"});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.grep("Speak \"ここで漢字を赤く読む\"").size(), 1u) << run.trace;
+  for (const std::string& line : run.grep("Speak "))
+    EXPECT_EQ(line.find_first_of("{|}"), std::string::npos) << line;
+  for (const std::string& line : run.grep("Speak "))
+    EXPECT_EQ(line.find("かんじ"), std::string::npos) << line;
 }
 
 TEST_F(MarkupReplay, ThePageIsTheSameInTheBacklogAfterAReturnAndAfterALoad) {

@@ -122,6 +122,35 @@ TEST(Strings, BuildReplacesEachTextAndKeepsEverythingElse) {
   EXPECT_EQ(CountStale(ExtractUnits("scripts/text0.txt", kSource), entries), 1);
 }
 
+// Ruby and colour spans are part of their line's text: the translator sees them in the
+// msgid, moves or drops them, and a translation whose spans the game could not read keeps
+// the source line.
+TEST(Strings, SpansStayInTheTextForTheTranslatorToMove) {
+  const std::string source =
+      "{\xE6\xB9\x96\xE7\x95\x94|\xE3\x81\x93\xE3\x81\xAF\xE3\x82\x93}"
+      "\xE3\x81\xAB{color=ffd080|\xE7\x81\xAF\xE3\x82\x8A}\xE3\x80\x82#w\n"
+      "The {color=ff0000|red} door.#w\n";
+  const std::vector<TextUnit> units = ExtractUnits("scripts/text0.txt", source);
+  ASSERT_EQ(units.size(), 2u);
+  EXPECT_EQ(units[0].text, source.substr(0, source.find('\n')));
+  EXPECT_EQ(units[1].text, "The {color=ff0000|red} door.#w");
+  const std::vector<PoEntry> entries = {
+      Entry(units[0].text, "A {color=ffd080|light} by the {lakeside|LAYK-side}.#w"),
+      Entry(units[1].text, "La porte {color=ff0000|rouge.#w"),
+  };
+  TranslationReport report;
+  Diagnostics diagnostics;
+  const std::string out =
+      TranslateSource("scripts/text0.txt", source, entries, report, diagnostics);
+  EXPECT_EQ(out,
+            "A {color=ffd080|light} by the {lakeside|LAYK-side}.#w\n"
+            "The {color=ff0000|red} door.#w\n");
+  EXPECT_EQ(report.untranslated, 1);
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].line, 2);
+  EXPECT_NE(diagnostics[0].message.find("not closed"), std::string::npos) << diagnostics[0].message;
+}
+
 TEST(Strings, UpdatingKeepsTranslationsAndMarksWhatLeftTheStoryObsolete) {
   const std::vector<PoEntry> old = {Entry("Guide", "Guida"), Entry("Gone line#w", "Via#w"),
                                     Entry("Leave", "")};
