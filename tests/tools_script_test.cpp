@@ -2,6 +2,7 @@
 // walking every path of a story.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <regex>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/story_variables.h"
+#include "platform/platform.h"
 #include "platform/text_measure.h"
 #include "script/check.h"
 #include "script/compile.h"
@@ -487,6 +489,20 @@ TEST(ToolsScriptMarkup, ARowIsMeasuredWithItsSpansAsDrawn) {
   // The same characters without the span are a row too wide.
   EXPECT_NE(Find(CheckMeasured(Sjis({Repeat("あ", 30) + "漢字かんじあ#w"})), 1, "the row is"),
             nullptr);
+  // A UTF-8 story's rows wrap, but a span is never broken: one wider than a row is said.
+  SetScriptsUtf8(true);
+  SetTextEncoding(TextUtf8);
+  const Diagnostics utf8 =
+      CheckMeasured("Short {color=ff0000|" + Repeat("very long words ", 8) + "} and {a|b}.#w\r\n");
+  SetTextEncoding(TextShiftJis);
+  SetScriptsUtf8(false);
+  EXPECT_TRUE(Has(utf8, 1, 7, Severity::Warning, "never broken")) << All(utf8);
+  EXPECT_EQ(std::count_if(utf8.begin(), utf8.end(),
+                          [](const Diagnostic& d) {
+                            return d.message.find("never broken") != std::string::npos;
+                          }),
+            1)
+      << All(utf8);
   // A reading wider than its word takes the room it needs.
   const Diagnostics wide =
       CheckMeasured(Sjis({Repeat("あ", 30) + "{字|" + Repeat("か", 14) + "}#w"}));

@@ -234,6 +234,30 @@ class ScriptChecker {
     return failed ? -1 : width;
   }
 
+  // A UTF-8 story's rows wrap, but a span is never broken: one wider than a row runs out
+  // of the window.
+  void CheckSpansFitARow(int index, const std::string& text) {
+    if (!options_.measure) return;
+    const int room = WindowWidth() - 2 * (kRowX - kWindowX);
+    const int end = static_cast<int>(text.size());
+    for (int i = 0; i < end; i += static_cast<int>(CharSizeAt(text, static_cast<size_t>(i)))) {
+      if (text[static_cast<size_t>(i)] != '{') continue;
+      const int bytes = MarkupSpanBytes(text.c_str(), i, end, false);
+      if (bytes == 0) continue;
+      std::vector<int> from;
+      const int width =
+          Measure(AsDrawn(text.substr(static_cast<size_t>(i), static_cast<size_t>(bytes)), &from),
+                  kRowFont);
+      if (width > room)
+        Warning(index, i,
+                "this span is " + std::to_string(width) + " px wide and a row holds " +
+                    std::to_string(room) +
+                    " px: a span is never broken, so it runs out of the window (colour fewer "
+                    "words)");
+      i += bytes - 1;
+    }
+  }
+
   int WindowWidth() const {
     return options_.windowWidth > 0 ? options_.windowWidth : kStandardWindowWidth;
   }
@@ -915,6 +939,7 @@ class ScriptChecker {
     const MarkupProblem markup = FindMarkupProblem(line.substr(0, hash), !ScriptsUtf8());
     if (!markup.message.empty())
       Warning(index, markup.offset, markup.message + "; it is shown as written");
+    if (ScriptsUtf8()) CheckSpansFitARow(index, line.substr(0, hash));
     // A UTF-8 story's text is wrapped to the window: only a Shift-JIS row can run out of it.
     if (!ScriptsUtf8()) {
       const int room = WindowWidth() - 2 * (kRowX - kWindowX);
