@@ -203,4 +203,32 @@ TEST_F(MarkupReplay, ThePageIsTheSameInTheBacklogAfterAReturnAndAfterALoad) {
   EXPECT_EQ(TextsDrawn(loaded, 70, kTextTop), page) << loaded.trace;
 }
 
+// A quick save made while a span at a line's start is half typed: the load
+// shows the line once, whole, and goes on with the next line (as a save made
+// in the middle of any line does).
+TEST_F(MarkupReplay, ASaveMadeWhileASpanTypesLoadsTheLineOnce) {
+  folder.WriteScript("text0", {"#W,0,0", "{漢字|かんじ}を読む", "つづき#w", "#e", "おわり#w"});
+  const ReplayResult typed = folder.Replay("10 click 500 300\n60 close\n");
+  ASSERT_EQ(typed.exitCode, 0) << typed.stderrText;
+  std::vector<int> half;
+  for (int f = 11; f < 60; ++f) {
+    const std::vector<Drawn> texts = TextsDrawn(typed, f, kTextTop);
+    if (Find(texts, "漢") != nullptr) half.push_back(f);
+  }
+  ASSERT_GE(half.size(), 2u) << typed.trace;
+  folder.RemoveSaves();
+  const ReplayResult saved =
+      folder.Replay("10 click 500 300\n" + std::to_string(half[1]) + " press f5\n100 close\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.stderrText;
+  ASSERT_TRUE(folder.Exists("savedata/quick.dat"));
+  const ReplayResult loaded = folder.Replay("20 press f9\n80 close\n");
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.stderrText;
+  const std::vector<Drawn> page = TextsDrawn(loaded, 70, kTextTop);
+  std::vector<std::string> texts;
+  for (const Drawn& d : page) texts.push_back(d.text);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"かんじ", "つづき", "を読む", "漢字"}))
+      << loaded.trace;
+}
+
 }  // namespace

@@ -129,7 +129,8 @@ int MarkupSpanBytes(const char* text, int at, int end, bool shiftJis) {
   int partBytes = 0;
   for (int i = at + 1; i < end && text[i] != 0;) {
     const char c = text[i];
-    if (c == '{') return 0;
+    // A '#' ends a text line's text: it starts the line's inline command.
+    if (c == '{' || c == '#') return 0;
     if (c == '|') {
       if (bars != 0 || partBytes == 0) return 0;
       bars = 1;

@@ -5,7 +5,7 @@
 //   {{                        a '{' shown as it is
 //
 // A span is '{', a part, '|', a part, '}', on one line; neither part is empty
-// nor holds '{', '|' or '}'. A '{' that starts no well-formed span is shown as
+// nor holds '{', '|', '}' or '#' (which starts the line's inline command). A '{' that starts no well-formed span is shown as
 // it is. In a Shift-JIS text a trail byte is never read as markup.
 //
 // The page's rows keep the markup of their spans (and every '{' shown as it

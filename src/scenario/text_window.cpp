@@ -109,8 +109,8 @@ void MarkRowSource();
 // --- Spans of markup ------------------------------------------------------
 
 // The span of markup at the line's byte `column` as the row keeps it: its
-// name references replaced by the names (a name's own '{', '|' and '}' left
-// out, so they cannot end the span), or "" when no well-formed span starts
+// name references replaced by the names (a name's own '{', '|', '}' and '#'
+// left out, so they cannot end the span), or "" when no well-formed span starts
 // there.
 std::string SpanAt(int line, int column) {
   if (line < 0 || line >= kScriptLines) return std::string();
@@ -126,7 +126,8 @@ std::string SpanAt(int line, int column) {
       for (int k = 0; k < limit && name[k] != 0;) {
         int n = CharBytes(name + k);
         if (n <= 0 || k + n > limit) break;
-        const bool markup = n == 1 && (name[k] == '{' || name[k] == '|' || name[k] == '}');
+        const bool markup =
+            n == 1 && (name[k] == '{' || name[k] == '|' || name[k] == '}' || name[k] == '#');
         if (!markup) span.append(name + k, static_cast<size_t>(n));
         k += n;
       }
@@ -172,7 +173,11 @@ void StartSpan() {
   if (page.spanHidden <= 0) {
     page.spanHidden = 0;
     interp.column = page.spanEnd;
+    return;
   }
+  // The cursor stands inside the span while it types (never at a line's
+  // first byte, which would read as a line not begun).
+  interp.column += 1;
 }
 
 // One more character of the span being typed; the cursor leaves it with

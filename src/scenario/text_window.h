@@ -56,7 +56,7 @@ struct TextPage {
   int rowFrom[kPageRows] = {};
   // A span of markup being typed: its markup is in the current row whole,
   // the last spanHidden characters of its words not shown yet; the script
-  // cursor stays on its '{' until they are, then moves to spanEnd.
+  // cursor stays inside it until they are, then moves to spanEnd.
   int spanHidden = 0;
   int spanEnd = 0;
 };
