@@ -1,6 +1,6 @@
 // Shift-JIS text from arbitrary bytes: drawn (rendered for real through a
-// headless window, and traced), converted, appended within a limit, shortened
-// by a character, and checked as a player's name.
+// headless window, and traced), drawn and read as marked text, converted, appended within a limit,
+// shortened by a character, and checked as a player's name.
 //
 // Input layout: byte 0 chooses the name slot and the append limit; the rest
 // is the text.
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/text_markup.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 #include "platform/trace.h"
@@ -50,6 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetFontSize(16 + (data[0] & 15));
   DrawText(10, 20, sjis, MakeColor(255, 255, 255), MakeColor(0, 0, 0));
   DrawTextFormat(10, 60, MakeColor(255, 200, 200), "%s", sjis);
+  // The same bytes as marked text, in both encodings: drawn with a span
+  // part hidden, measured, read for the tools. A span never passes the text,
+  // and the words shown are never longer than the text.
+  for (const bool shiftJis : {true, false}) {
+    SetTextEncoding(shiftJis ? TextShiftJis : TextUtf8);
+    DrawMarkedText(10, 100, sjis, MakeColor(255, 255, 255), data[0] & 7);
+    (void)MarkedTextWidth(sjis);
+    const int end = static_cast<int>(std::strlen(sjis));
+    for (int i = 0; i < end; ++i) {
+      const int span = MarkupSpanBytes(sjis, i, end, shiftJis);
+      Check(span == 0 || (span >= 5 && i + span <= end && sjis[i + span - 1] == '}'));
+    }
+    Check(ShownWords(sjis, end, shiftJis).size() <= static_cast<size_t>(end));
+    const MarkupProblem problem =
+        FindMarkupProblem(text.substr(0, static_cast<size_t>(end)), shiftJis);
+    Check(problem.message.empty() == (problem.offset < 0));
+    Check(problem.offset < end);
+  }
+  SetTextEncoding(TextShiftJis);
   SetTraceSink(nullptr);
   trace.clear();
   const std::string utf8 = SjisToUtf8(sjis);

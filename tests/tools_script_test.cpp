@@ -477,6 +477,11 @@ TEST(ToolsScriptMarkup, MalformedSpansAreWarnedOfWhereTheyStart) {
           << All(*out);
     }
   }
+  // An option draws no span: check says so where the span starts.
+  const Diagnostics option =
+      CheckBytes(Sjis({"#S,1", "@1Take the {lantern|LAN-tern}.", "#s,0", "#m,0"}));
+  EXPECT_TRUE(Has(option, 2, 12, Severity::Warning, "ruby and colour are drawn in text lines only"))
+      << All(option);
 }
 
 TEST(ToolsScriptMarkup, ARowIsMeasuredWithItsSpansAsDrawn) {

@@ -416,6 +416,20 @@ class ScriptChecker {
               "does not matter)");
   }
 
+  // Ruby and colour are drawn in text lines only: an option shows a span's braces.
+  void WarnOfSpanInOption(int index, const std::string& text, int baseOffset) {
+    const int end = static_cast<int>(text.size());
+    for (int i = 0; i < end; i += static_cast<int>(CharSizeAt(text, static_cast<size_t>(i)))) {
+      if (text[static_cast<size_t>(i)] != '{' ||
+          MarkupSpanBytes(text.c_str(), i, end, !ScriptsUtf8()) == 0)
+        continue;
+      Warning(index, baseOffset + i,
+              "an option shows this span as written, braces and all: ruby and colour are "
+              "drawn in text lines only");
+      return;
+    }
+  }
+
   void CheckNameReferences(int index, const std::string& text, int baseOffset) {
     for (size_t i = 0; i < text.size();) {
       unsigned char b = static_cast<unsigned char>(text[i]);
@@ -841,6 +855,7 @@ class ScriptChecker {
       }
       if (line.size() == 2) Warning(at, 2, "option " + std::to_string(i) + " has no text");
       CheckNameReferences(at, line.substr(2), 2);
+      WarnOfSpanInOption(at, line.substr(2), 2);
       rowsOfOptions.push_back(OptionRow{at, 2, line.substr(2)});
       if (rows == '2') {
         ++used;
