@@ -221,9 +221,10 @@ TEST_F(MarkupReplay, ASaveMadeWhileASpanTypesLoadsTheLineOnce) {
       folder.Replay("10 click 500 300\n" + std::to_string(half[1]) + " press f5\n100 close\n");
   ASSERT_EQ(saved.exitCode, 0) << saved.stderrText;
   ASSERT_TRUE(folder.Exists("savedata/quick.dat"));
-  const ReplayResult loaded = folder.Replay("20 press f9\n80 close\n");
+  // A loaded page waits for a click, then the story goes on.
+  const ReplayResult loaded = folder.Replay("20 press f9\n100 click 400 300\n200 close\n");
   ASSERT_EQ(loaded.exitCode, 0) << loaded.stderrText;
-  const std::vector<Drawn> page = TextsDrawn(loaded, 70, kTextTop);
+  const std::vector<Drawn> page = TextsDrawn(loaded, 190, kTextTop);
   std::vector<std::string> texts;
   for (const Drawn& d : page) texts.push_back(d.text);
   std::sort(texts.begin(), texts.end());
