@@ -85,10 +85,12 @@ check() {
   shift
   echo "== $name: ${#sources[@]} files"
   local log="$build/$name.log"
-  # One compiler per file, $jobs at a time; every failure is printed, and any
-  # fails the script.
+  # A compiler per eight files (em++ takes most of a second just to start),
+  # $jobs at a time; every failure is printed, and any fails the script.
   if ! (cd "$root" && printf '%s\0' "${sources[@]}" |
-        xargs -0 -P "$jobs" -I{} sh -c '"$@" {} || { echo "FAILED: {}"; exit 1; }' _ "$@") \
+        xargs -0 -n 8 -P "$jobs" sh -c '"$@" || {
+          printf "FAILED in one of:"; for a; do case "$a" in *.cpp) printf " %s" "$a" ;; esac; done
+          echo; exit 1; }' _ "$@") \
         >"$log" 2>&1; then
     cat "$log"
     echo "$name: the game's sources do not compile" >&2

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -244,51 +245,59 @@ TEST(GamePad, EachButtonDoesWhatItsKeyDoes) {
     std::string keys;
     std::string pad;
     bool acts;
+    int end;  // the frame each run is closed at, once what the button does shows
   } cases[] = {
       {"title: d-pad down and up", "", "", "5 press down\n8 press up\n",
-       "5 pad press dpdown\n8 pad press dpup\n", true},
-      {"title: A starts", "", "", "12 press enter\n", "12 pad press a\n", true},
+       "5 pad press dpdown\n8 pad press dpup\n", true, 60},
+      {"title: A starts", "", "", "12 press enter\n", "12 pad press a\n", true, 60},
       {"title: Start opens the preferences, B closes them", "", "", "5 press f2\n30 press esc\n",
-       "5 pad press start\n30 pad press b\n", true},
+       "5 pad press start\n30 pad press b\n", true, 60},
       {"click wait: B opens the menu", toWaitKeys, toWaitPad, "120 press esc\n",
-       "120 pad press b\n", true},
+       "120 pad press b\n", true, 200},
       {"click wait: the right shoulder turns auto-advance on", toWaitKeys, toWaitPad,
-       "120 press tab\n", "120 pad press rightshoulder\n", true},
+       "120 press tab\n", "120 pad press rightshoulder\n", true, 200},
       {"click wait: X hides the text window", toWaitKeys, toWaitPad, "120 press space\n",
-       "120 pad press x\n", true},
+       "120 pad press x\n", true, 200},
       {"click wait: Back held skips", toWaitKeys, toWaitPad, "120 down lctrl\n",
-       "120 pad down back\n", true},
+       "120 pad down back\n", true, 200},
       {"the table: the d-pad's up and down stake, A confirms", toTableKeys, toTablePad,
        "390 press w\n400 press w\n410 press s\n420 press enter\n",
-       "390 pad press dpup\n400 pad press dpup\n410 pad press dpdown\n420 pad press a\n", true},
+       "390 pad press dpup\n400 pad press dpup\n410 pad press dpdown\n420 pad press a\n", true,
+       500},
       {"the table: the d-pad's left hits", toTurnKeys, toTurnPad, "680 press a\n",
-       "680 pad press dpleft\n", true},
+       "680 pad press dpleft\n", true, 800},
       {"the table: the d-pad's right stands", toTurnKeys, toTurnPad, "680 press d\n",
-       "680 pad press dpright\n", true},
+       "680 pad press dpright\n", true, 800},
       {"pulled out while A is held lets go of it; plugged in again it plays on", "12 press enter\n",
        "12 pad press a\n", "60 down enter\n80 up enter\n100 press enter\n",
-       "60 pad down a\n80 pad disconnect\n90 pad connect\n100 pad press a\n", true},
+       "60 pad down a\n80 pad disconnect\n90 pad connect\n100 pad press a\n", true, 200},
       {"click wait: Y opens the help, B closes it", toWaitKeys, toWaitPad,
-       "120 press f1\n140 press esc\n", "120 pad press y\n140 pad press b\n", true},
+       "120 press f1\n140 press esc\n", "120 pad press y\n140 pad press b\n", true, 200},
       {"Guide and the sticks' presses do nothing", toWaitKeys, toWaitPad, "",
-       "125 pad press guide\n130 pad press leftstick\n135 pad press rightstick\n", false},
+       "125 pad press guide\n130 pad press leftstick\n135 pad press rightstick\n", false, 200},
   };
   // The close is asked about once a choice is made: the second close is the
   // answer yes.
-  const std::string end = "800 close\n802 close\n";
+  // Runs without the button are shared by the cases that start alike.
+  std::map<std::string, std::string> withoutTraces;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string end =
+        std::to_string(c.end) + " close\n" + std::to_string(c.end + 2) + " close\n";
     // Each run starts without the autosave an earlier one wrote at the table.
     folder.RemoveSaves();
     ReplayResult keys = folder.Replay(c.before + c.keys + end);
     folder.RemoveSaves();
     ReplayResult pad = folder.Replay(c.beforePad + c.pad + end);
-    folder.RemoveSaves();
-    ReplayResult without = folder.Replay(c.before + end);
+    auto without = withoutTraces.find(c.before + end);
+    if (without == withoutTraces.end()) {
+      folder.RemoveSaves();
+      without = withoutTraces.emplace(c.before + end, folder.Replay(c.before + end).trace).first;
+    }
     ASSERT_EQ(keys.exitCode, 0) << keys.stderrText;
     ASSERT_EQ(pad.exitCode, 0) << pad.stderrText;
     EXPECT_EQ(pad.trace, keys.trace);
-    EXPECT_EQ(keys.trace != without.trace, c.acts);
+    EXPECT_EQ(keys.trace != without->second, c.acts);
   }
 }
 

@@ -130,6 +130,9 @@ std::string SystemJapaneseFont(int* index) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  // The path is all the game wants of fontconfig: its configuration and font
+  // list are let go at once rather than held (and left behind) to the end.
+  FcFini();
   return file;
 #endif
 }
