@@ -19,16 +19,21 @@ fi
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 status=0
-# Every test but the real-window ones runs once: a failure is a failure.
-ctest --output-on-failure -j"$(nproc)" --timeout 300 -LE window || status=1
+# Every test but the real-window ones runs once: a failure is a failure. The
+# normal build runs its unit tests (label "unit") below instead, all in a few
+# processes and in a shuffled order; the sanitizer build runs each in its own.
+if [ "${1:-}" = "--sanitize" ]; then
+  ctest --output-on-failure -j"$(nproc)" --timeout 300 -LE window || status=1
+else
+  ctest --output-on-failure -j"$(nproc)" --timeout 300 -LE 'window|unit' || status=1
+fi
 # Real-window tests (label "window") open windows under Xvfb one at a time;
 # they wait for each state of the window they look at, with a deadline.
 ctest --output-on-failure --timeout 300 -L window || status=1
-# The unit tests once more in a shuffled order, so a test that leans on what an
-# earlier one left behind is found. The order does not depend on the build, so
-# the sanitizer build leaves this to the normal one. The shuffled run is split
-# into one shard per core, run side by side (each shard is shuffled on its
-# own); the seed and the shard are printed to replay an order.
+# The normal build's unit tests in a shuffled order, so a test that leans on
+# what an earlier one left behind is found. The run is split into one shard per
+# core, run side by side (each shard is shuffled on its own, and stopped if it
+# hangs); the seed and the shard are printed to replay an order.
 [ "${1:-}" = "--sanitize" ] && exit "$status"
 seed=$((RANDOM % 100000 + 1))
 shards="$(nproc)"
@@ -37,7 +42,7 @@ echo "unit tests shuffled with seed $seed in $shards shards (rerun one:" \
 pids=()
 for ((i = 0; i < shards; i++)); do
   GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$i" \
-    "$build/hollowmere_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+    timeout 1800 "$build/hollowmere_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
     >"$build/shuffled-$i.log" 2>&1 &
   pids+=("$!")
 done
