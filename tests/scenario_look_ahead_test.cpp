@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "scenario/look_ahead.h"
 #include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
 #include "scenario_story_fixture.h"
 #include "stage/image_cache.h"
 
@@ -22,6 +23,19 @@ class LookAheadTest : public StoryTest {
     std::vector<std::string> out;
     for (int i = 0; i < list.count; i++) out.push_back(list.paths[i]);
     return out;
+  }
+  std::vector<std::string> FoundFiles(int from, int lines) {
+    FilesAheadList list;
+    FindFilesAhead(from, lines, &list);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count; i++) out.push_back(list.paths[i]);
+    return out;
+  }
+  static bool SoundHeld(const std::string& path) {
+    if (path == sounds.voicePath) return true;
+    for (const SoundSlot& slot : sounds.slots)
+      if (path == slot.path) return true;
+    return false;
   }
 };
 
@@ -99,6 +113,62 @@ TEST_F(LookAheadTest, FindsTheCommandAfterTextInEitherEncoding) {
   SetTextEncoding(TextShiftJis);
   Lines({"「あ」#b,0,sjis,0"});
   EXPECT_EQ(Found(0, 1), (std::vector<std::string>{"resource/img/bg/bgsjis.png"}));
+}
+
+// The files downloaded ahead: each sound command's file is the one the
+// command takes into the sound cache (or the voice) when it runs; a stop, a
+// menu lock or a kind out of range names none; pictures as above.
+TEST_F(LookAheadTest, NamesTheSoundTheCommandPlays) {
+  struct Case {
+    const char* line;
+    const char* path;  // "" when the line plays no sound
+  };
+  const Case cases[] = {
+      {"#M,bell.mp3,0", "resource/se/SEbell.mp3"},
+      {"#M,01.mp3,1/ music", "resource/bgm/BGM01.mp3"},
+      {"#M,mio01.mp3,4", "resource/vo/VOmio01.mp3"},
+      {"#V,02.mp3,1,60", "resource/bgm/BGM02.mp3"},
+      {"#V,bell.mp3,0,50", "resource/se/SEbell.mp3"},
+      {"「はい」#M,yes.mp3,4", "resource/vo/VOyes.mp3"},
+      {"#b,0,room,0", "resource/img/bg/bgroom.png"},
+      {"#M,bell.mp3,2", ""},   // stops an effect
+      {"#M,01.mp3,3", ""},     // stops the music
+      {"#M,lock.mp3,30", ""},  // locks the menu
+      {"#M,../../x.mp3,0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGameState();
+    ReleaseAllSounds();
+    Lines({c.line, "#w", "end"});
+    interp.line = 0;
+    const std::vector<std::string> found = FoundFiles(0, 1);
+    if (c.path[0] == 0) {
+      EXPECT_TRUE(found.empty());
+      continue;
+    }
+    ASSERT_EQ(found, std::vector<std::string>{c.path});
+    if (c.path[9] == 'i') continue;  // a picture: checked by NamesWhatTheCommandLoads
+    EXPECT_FALSE(SoundHeld(c.path));
+    FrameWhen([] { return interp.line > 0; }, 200);
+    EXPECT_TRUE(SoundHeld(c.path)) << "the command played another file";
+  }
+}
+
+TEST_F(LookAheadTest, FilesAheadMixPicturesAndSoundsInLineOrderWithinBounds) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20; i++) lines.push_back("#M,s" + std::to_string(i) + ".mp3,0");
+  lines[1] = "#b,0,a,0";
+  lines[2] = "#M,s0.mp3,0";  // named once
+  Lines(lines);
+  script.lineCount = 20;
+  const std::vector<std::string> first = FoundFiles(0, 3);
+  EXPECT_EQ(first, (std::vector<std::string>{"resource/se/SEs0.mp3", "resource/img/bg/bga.png"}));
+  const std::vector<std::string> all = FoundFiles(0, kScriptLines);
+  ASSERT_EQ(all.size(), static_cast<size_t>(kMaxFilesAhead));
+  EXPECT_EQ(all.back(), "resource/se/SEs12.mp3");
+  EXPECT_EQ(FoundFiles(19, 100), (std::vector<std::string>{"resource/se/SEs19.mp3"}));
+  EXPECT_TRUE(FoundFiles(20, 100).empty());
 }
 
 }  // namespace

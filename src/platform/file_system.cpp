@@ -305,6 +305,7 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
 int OpenRegularFile(const char* path, long long* size) {
   if (!path || !path[0]) return -1;
   const std::string native = NativeName(path);
+  WaitForDownload(native.c_str());
   // O_NONBLOCK: opening a pipe that has no writer returns at once.
   const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;

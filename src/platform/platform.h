@@ -123,6 +123,14 @@ int LoadImageDivided(const char* path, int count, int across, int down, int cell
 // frame. What LoadImage returns and draws is the same either way; each call
 // replaces the list before it. Nothing is traced.
 void PicturesAhead(const char* const* paths, int count);
+// Whether the game's files are downloaded as the game comes to them (a web
+// page) rather than read from a disk: then FilesAhead is worth calling.
+bool FetchesFilesAhead();
+// The files (pictures and sounds) the story will use next, nearest first:
+// a page downloads them ahead of the frame that opens them. Each call
+// replaces the list before it; a file opened before it has arrived waits
+// for it. Nothing is traced, and nothing the game does depends on it.
+void FilesAhead(const char* const* paths, int count);
 int CreateImage(int width, int height);
 // The size of an image (of a cell, for a divided sheet); 0, or -1 for no image.
 int GetImageSize(int image, int* w, int* h);

@@ -96,6 +96,13 @@ void CloseAudio();
 // Opens a regular file for reading without waiting on a pipe or device; the
 // descriptor, or -1. size receives the file's size when given.
 int OpenRegularFile(const char* path, long long* size);
+// On a web page, waits until a file of the game folder that is still being
+// downloaded has arrived (or has failed, and is then missing); elsewhere, and
+// for any other file, returns at once (web_files.cpp).
+void WaitForDownload(const char* path);
+// On a web page, starts downloading these files of the game folder (the
+// fonts behind a text field, say) unless they are there already.
+void DownloadAhead(const char* const* paths, int count);
 long ReadOpenFile(int fd, unsigned char* buffer, size_t capacity);  // bytes, or -1
 void CloseOpenFile(int fd);
 // A number that changes whenever the regular file at path is written or replaced (from its
@@ -198,6 +205,9 @@ int AppendTextLimited(char* buffer, int maxBytes, const char* sjis);
 // Whether every character of the UTF-8 text is in one of the fonts in use
 // (none would be drawn as an empty box).
 bool TextFontsCover(const std::string& utf8);
+// Starts downloading the whole fonts behind their subsets (a web page does,
+// as a text field opens: what is typed may need them).
+void DownloadWholeFonts();
 // How many strings have been rendered into glyphs so far (cache misses).
 int RenderedTextCount();
 // Removes the last whole character; returns the bytes removed.

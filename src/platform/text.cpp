@@ -61,6 +61,7 @@ struct FontFile {
   int index = 0;        // face in a collection
   std::string shown;    // as named to the player
   bool failed = false;  // could not be opened: skipped from then on
+  bool subset = false;  // a subset of a whole font further down the chain
   // The file's contents, read once; every size opens from them, so they stay
   // (at the same address: the chain's room is reserved) while the chain does.
   std::string bytes;
@@ -172,20 +173,39 @@ void FindFontFiles() {
   if (textState.fontSearched) return;
   textState.fontSearched = true;
   textState.chain.clear();
-  textState.chain.reserve(kMaxChainFonts + 1);  // the wanted fonts and the system's
+  // The wanted fonts, their subsets and the system's.
+  textState.chain.reserve(2 * kMaxChainFonts + 1);
   textState.systemTried = false;
   // Held as full paths: the working folder may change later (tests do).
   std::vector<std::string> wanted = textState.wanted;
   if (wanted.empty()) wanted.push_back(kBundledFont);
+  // A font may have a subset of itself beside it, NAME.subset: the glyphs of
+  // every text the game carries (a web page downloads it first, in place of
+  // the whole font). The subsets come first, in the fonts' order, then the
+  // whole fonts: a character of those texts is drawn by the same font as
+  // without the subsets, and a whole font is read only for a character that
+  // no subset has (a name the player types).
+  std::vector<FontFile> subsets;
+  std::vector<FontFile> whole;
   for (const std::string& relative : wanted) {
-    if ((int)textState.chain.size() >= kMaxChainFonts) break;
+    if ((int)whole.size() >= kMaxChainFonts) break;
     const std::string full = FullPathOf(relative.c_str());
     if (full.empty()) continue;
     FontFile f;
     f.path = full;
     f.shown = relative;
-    textState.chain.push_back(f);
+    whole.push_back(f);
+    const std::string subsetName = relative + ".subset";
+    const std::string subset = FullPathOf(subsetName.c_str());
+    if (subset.empty()) continue;
+    FontFile part;
+    part.path = subset;
+    part.shown = subsetName;
+    part.subset = true;
+    subsets.push_back(part);
   }
+  textState.chain = subsets;
+  textState.chain.insert(textState.chain.end(), whole.begin(), whole.end());
   if (!textState.chain.empty()) return;
   AddSystemFont();
   if (textState.chain.empty())
@@ -643,6 +663,15 @@ void FreeFonts() {
   }
   textState.nextFontSlot = 0;
   if (TTF_WasInit()) TTF_Quit();
+}
+
+void DownloadWholeFonts() {
+  if (!FetchesFilesAhead()) return;
+  FindFontFiles();
+  std::vector<const char*> paths;
+  for (const FontFile& f : textState.chain)
+    if (!f.subset && !f.failed) paths.push_back(f.path.c_str());
+  DownloadAhead(paths.data(), (int)paths.size());
 }
 
 void GetSystemLanguage(char* out, int size) {

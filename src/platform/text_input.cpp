@@ -156,6 +156,7 @@ int RunLiveEntry(int x, int y, int maxBytes, int cancelAllowed, EntryState* s) {
   SDL_Rect imeArea = {x, y, 200, GetFontSize()};
   SDL_SetTextInputRect(&imeArea);
   SDL_StartTextInput();
+  DownloadWholeFonts();
 #ifdef __EMSCRIPTEN__
   const bool webField = WebEntryOpen(x, y, GetFontSize()) != 0;
 #endif

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_store.h"
+#include "scenario/sound_cache.h"
 #include "stage/background.h"
 #include "stage/characters.h"
 #include "stage/effects.h"
@@ -76,32 +77,61 @@ bool CommandPicture(const CommandFields& f, char* path, size_t size) {
   }
 }
 
-void Add(PicturesAheadList* out, const char* path) {
-  if (out->count >= kMaxPicturesAhead) return;
+// The sound path the command plays, or false when it plays none.
+bool CommandSound(const CommandFields& f, char* path, size_t size) {
+  if (f.field[0][0] != 'M' && f.field[0][0] != 'V') return false;
+  return SoundCommandPath(f.field[1], FieldNumber(f.field[2]), path, (int)size);
+}
+
+// Adds path to a list of `capacity` rows unless it is there already, does
+// not fit a row or leaves the data folder.
+template <int kCapacity>
+void Add(int* count, char (&paths)[kCapacity][kPicturePathBytes], const char* path) {
+  if (*count >= kCapacity) return;
   const size_t length = strnlen(path, kPicturePathBytes);
   if (length == 0 || length >= (size_t)kPicturePathBytes || !IsDataPath(path)) return;
-  for (int i = 0; i < out->count; i++)
-    if (strcmp(out->paths[i], path) == 0) return;
-  memcpy(out->paths[out->count], path, length + 1);
-  out->count++;
+  for (int i = 0; i < *count; i++)
+    if (strcmp(paths[i], path) == 0) return;
+  memcpy(paths[*count], path, length + 1);
+  (*count)++;
+}
+
+// Reads lines [from, from + lines) and hands each command's fields to take
+// until it returns false.
+template <typename Take>
+void ReadAhead(int from, int lines, Take take) {
+  if (from < 0) from = 0;
+  if (lines < 0) lines = 0;
+  const int end = ScriptEnd();
+  const bool shiftJis = GetTextEncoding() != TextUtf8;
+  for (int line = from; line < end && line - from < lines; line++) {
+    const int column = CommandColumn(line, shiftJis);
+    if (column < 0) continue;
+    CommandFields fields;
+    ReadFields(line, column, &fields);
+    if (!take(fields)) return;
+  }
 }
 
 }  // namespace
 
 void FindPicturesAhead(int from, int lines, PicturesAheadList* out) {
   *out = PicturesAheadList{};
-  if (from < 0) from = 0;
-  const int end = ScriptEnd();
-  const bool shiftJis = GetTextEncoding() != TextUtf8;
-  for (int line = from; line < end && line - from < lines && out->count < kMaxPicturesAhead;
-       line++) {
-    const int column = CommandColumn(line, shiftJis);
-    if (column < 0) continue;
-    CommandFields fields;
-    ReadFields(line, column, &fields);
+  ReadAhead(from, lines, [out](const CommandFields& fields) {
     char path[256];
-    if (CommandPicture(fields, path, sizeof path)) Add(out, path);
-  }
+    if (CommandPicture(fields, path, sizeof path)) Add(&out->count, out->paths, path);
+    return out->count < kMaxPicturesAhead;
+  });
+}
+
+void FindFilesAhead(int from, int lines, FilesAheadList* out) {
+  *out = FilesAheadList{};
+  ReadAhead(from, lines, [out](const CommandFields& fields) {
+    char path[256];
+    if (CommandPicture(fields, path, sizeof path) || CommandSound(fields, path, sizeof path))
+      Add(&out->count, out->paths, path);
+    return out->count < kMaxFilesAhead;
+  });
 }
 
 void NamePicturesAhead() {
@@ -112,4 +142,13 @@ void NamePicturesAhead() {
   for (int i = 0; i < found.count; i++)
     if (!ImageHeld(found.paths[i])) names[count++] = found.paths[i];
   PicturesAhead(names, count);
+}
+
+void NameFilesAhead() {
+  if (!FetchesFilesAhead()) return;
+  FilesAheadList found;
+  FindFilesAhead(interp.line, kFetchAheadLines + 1, &found);
+  const char* names[kMaxFilesAhead] = {};
+  for (int i = 0; i < found.count; i++) names[i] = found.paths[i];
+  FilesAhead(names, found.count);
 }

@@ -188,6 +188,14 @@ void ReleaseAllSounds() {
     if (sound.handle != 0) FreeOverflow(sound);
 }
 
+bool SoundCommandPath(const char* name, int kind, char* path, int size) {
+  if (kind != SoundEffect && kind != SoundMusic && kind != SoundVoice) return false;
+  char built[kPathBytes];
+  if (!BuildPath(built, kind, name) || !path || size <= 0) return false;
+  const int n = snprintf(path, (size_t)size, "%s", built);
+  return n > 0 && n < size;
+}
+
 void SoundCommand(const char* name, int kind) {
   if (kind >= 30) {
     // Locks the system menu until it is cleared by the menu or a load.

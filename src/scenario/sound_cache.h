@@ -44,6 +44,9 @@ void ReleaseAllSounds();
 // Gives every cached effect and music its volume again (after the system menu
 // silenced them).
 void RestoreSoundVolumes();
+// The file that an M or V command with this name and kind plays, written to
+// path; false for a kind that plays nothing or a path that does not fit.
+bool SoundCommandPath(const char* name, int kind, char* path, int size);
 // The M and V commands.
 void SoundCommand(const char* name, int kind);
 void VolumeCommand(const char* name, int kind, int percent);

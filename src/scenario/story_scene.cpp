@@ -56,4 +56,5 @@ void StoryFrame() {
       if (layers.layerOrder[layer] == position) RunLayer(layer);
   VoiceStoryChanges();
   NamePicturesAhead();
+  NameFilesAhead();
 }
