@@ -17,7 +17,9 @@
 #     same scene x 60, with every picture composed (--compose) and without;
 #   - pacing in a real window: how long 600 frames take and how many frames were presented
 #     more than 2 ms after their due moment (--pacing-report);
-#   - headless replay speed of the demo story (--timedemo, software renderer).
+#   - headless replay speed of the demo story (--timedemo, software renderer);
+#   - the web page's start (bench/web.sh, WEB=0 leaves it out): time and bytes on the wire
+#     to the title and to the first story page, local and throttled to 10 Mbit/s, 40 ms.
 #
 # Environment: BUILD (build folder, default build-bench in the repository), PEERS (the peer
 # benchmark folder), RUNS (default 3), ENGINES (default "onscripter renpy"),
@@ -32,6 +34,7 @@ WORK=${WORK:-/tmp/hollowmere-bench}
 RUNS=${RUNS:-3}
 ENGINES=${ENGINES:-onscripter renpy}
 HOUR_FRAMES=${HOUR_FRAMES:-216000}
+WEB=${WEB:-1}
 export LANG=C.UTF-8
 
 # ---- what the measurements need -------------------------------------------------------
@@ -139,6 +142,14 @@ if [ ! -f "$timelog" ]; then timelog=$WORK/timedemo.log; "$repo/bench/long_play_
 fps=$( cd "$demo" && rm -rf savedata/* && "$REPLAY" --timedemo "$timelog" 2>/dev/null |
        sed -n 's/.*fps=\([0-9.]*\).*/\1/p' )
 
+# The web page: built for the web, in headless Chromium.
+: > "$WORK/web.txt"
+if [ "$WEB" = 1 ]; then RUNS=$RUNS "$repo/bench/web.sh" > "$WORK/web.txt" 2> "$WORK/web.err" || true; fi
+web() {  # web WHERE FIGURE: the median of one web figure, or "-"
+  awk -v w="$1" -v k="$2" '$2 == w && $3 == k { print $4; found = 1 } END { if (!found) print "-" }' "$WORK/web.txt"
+}
+kb() { awk -v b="$1" 'BEGIN { if (b == "-") print "-"; else printf "%.0f kB", b / 1000 }'; }
+
 # ---- the table ----------------------------------------------------------------------------
 hm_c=$(median content_s hollowmere-game); on_c=$(median content_s onscripter); rp_c=$(median content_s renpy)
 hm_m=$(median peak_rss_MiB hollowmere-game); on_m=$(median peak_rss_MiB onscripter); rp_m=$(median peak_rss_MiB renpy)
@@ -169,5 +180,11 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b + 0 == 
   done
   printf '  %-32s %8s   (every picture composed, not shown; %s without composing)\n' \
     "floor: headless x 60" "$floor_composed" "$floor_bare"
+  echo "The web page (headless Chromium; the server gzips as a web host does; first story page: start clicked 1 s after the title):"
+  printf '  %-32s %12s %12s %14s %14s\n' "" "to title ms" "title wire" "click->story ms" "story wire"
+  for where in local 10Mbit/40ms; do
+    printf '  %-32s %12s %12s %14s %14s\n' "$where" "$(web "$where" titleMs)" "$(kb "$(web "$where" titleWire)")" \
+      "$(web "$where" storyAfterClickMs)" "$(kb "$(web "$where" storyWire)")"
+  done
   echo "(an hour of play ran ${hour_frames:-?} frames; peer details in /tmp/peers-measure/, scratch in $WORK)"
 } | tee "$WORK/table.txt"

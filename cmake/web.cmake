@@ -37,7 +37,8 @@ set(WEB_LINK_OPTIONS
     --js-library ${WEB_DIR}/library.js
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[hollowmere_sdl_script_needs]
     -lidbfs.js
-    --pre-js ${WEB_DIR}/pre.js)
+    --pre-js ${WEB_DIR}/pre.js
+    --pre-js ${WEB_DIR}/files.js)
 
 foreach(_program hollowmere hollowmere-replay)
   if(_program STREQUAL "hollowmere")
@@ -48,5 +49,5 @@ foreach(_program hollowmere hollowmere-replay)
   target_link_libraries(${_program} PRIVATE hollowmere_core)
   target_link_options(${_program} PRIVATE ${WEB_LINK_OPTIONS})
   set_target_properties(${_program} PROPERTIES SUFFIX ".js" LINK_DEPENDS
-                                                 "${WEB_DIR}/pre.js;${WEB_DIR}/library.js")
+                                                 "${WEB_DIR}/pre.js;${WEB_DIR}/files.js;${WEB_DIR}/library.js")
 endforeach()

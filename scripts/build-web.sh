@@ -33,7 +33,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 # --- Debian packages: the native build's, the toolchain, and source access ---
 "$ROOT/scripts/setup-debian.sh"
-web_packages=(emscripten dpkg-dev cmake xz-utils bzip2)
+web_packages=(emscripten dpkg-dev cmake xz-utils bzip2 optipng python3-fonttools strace)
 missing=()
 for p in "${web_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -193,7 +193,7 @@ fi
 NATIVE="$BUILD_WEB/native"
 cmake -S "$ROOT" -B "$NATIVE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLLOWMERE_TESTS=OFF \
   "${launcher[@]}" >/dev/null
-data_targets=(story_data)
+data_targets=(story_data hollowmere-replay)
 [ -f "$ROOT/cmake/font.cmake" ] && data_targets+=(bundled_font)
 cmake --build "$NATIVE" -j"$JOBS" --target "${data_targets[@]}"
 
@@ -208,20 +208,107 @@ cmake --build "$GAME" -j"$JOBS"
 
 # --- dist/web -------------------------------------------------------------------
 rm -rf "$DIST"
-mkdir -p "$DIST/logs"
-# The data package: the game folder's resource/ (without save thumbnails made
-# while playing the native build), loaded into /game before the game starts.
+mkdir -p "$DIST/logs" "$DIST/game"
+# The game folder's resource/ (without save thumbnails made while playing the
+# native build), as the page downloads it.
 STAGE="$BUILD_WEB/data"
 rm -rf "$STAGE"
 mkdir -p "$STAGE/game"
 cp -a "$NATIVE/game/resource" "$STAGE/game/"
 rm -f "$STAGE"/game/resource/img/save/*
+# Smaller files, the same pictures: each PNG's compressed data made again
+# (optipng; no change of colour type, bit depth or palette, so the game
+# decodes every picture to the same pixels in the same format).
+find "$STAGE/game/resource" -name '*.png' -print0 |
+  xargs -0 -r -n 8 -P "$JOBS" optipng -quiet -o2 -nx -preserve
+# Beside each font, a subset with the glyphs of every text the game carries:
+# the game draws with it and opens the whole font only for another character.
+/usr/bin/python3 "$ROOT/scripts/web-font-subset.py" "$STAGE/game" "$ROOT/src"
+
+# The title's files, in the first download: the files the native replay
+# program opens (watched with strace) while it shows the title in the staged
+# folder, in the story's own language and in each translation's. And the
+# files the story's start opens (the title's start button clicked): the page
+# downloads them after the title's, while the player looks at the title.
+TITLE_RUN="$BUILD_WEB/title-run"
+first_list="$BUILD_WEB/first-files.txt"
+start_list="$BUILD_WEB/start-files.txt"
+# opened LOG LANGUAGE: the game folder's files the native replay of LOG opens.
+opened() {
+  rm -rf "$TITLE_RUN"
+  cp -a "$STAGE/game" "$TITLE_RUN"
+  mkdir -p "$TITLE_RUN/savedata"
+  {
+    echo "seed 1"
+    if [ -n "$2" ]; then echo "language $2"; fi
+    printf '%b' "$1"
+  } >"$TITLE_RUN/run.log"
+  (cd "$TITLE_RUN" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    strace -f -qq -e trace=open,openat -o "$BUILD_WEB/opens.txt" \
+    "$NATIVE/hollowmere-replay" run.log >/dev/null)
+  # Each file opened for reading that the game folder holds, relative to it.
+  grep -v -e ENOENT -e O_WRONLY -e O_RDWR -e O_DIRECTORY "$BUILD_WEB/opens.txt" |
+    sed -n 's/.*open[a-z]*([^"]*"\([^"]*\)".*/\1/p' |
+    sed -e "s#^$TITLE_RUN/##" -e 's#^\./##' | grep '^resource/' |
+    while read -r f; do if [ -f "$STAGE/game/$f" ]; then echo "$f"; fi; done
+}
+languages=("")
+for d in "$STAGE"/game/resource/lang/*/; do
+  if [ -d "$d" ]; then languages+=("$(basename "$d")"); fi
+done
+: >"$first_list"
+: >"$start_list"
+for language in "${languages[@]}"; do
+  opened '180 close\n' "$language" >>"$first_list"
+  opened '60 click 500 300\n240 close\n' "$language" >>"$start_list"
+done
+sort -u -o "$first_list" "$first_list"
+sort -u "$start_list" | grep -vxF -f "$first_list" >"$start_list.new" || true
+mv "$start_list.new" "$start_list"
+echo "The first download: $(wc -l <"$first_list") files; the story's start: $(wc -l <"$start_list")"
+
+# The first package: the title's files, loaded into /game before the game starts.
+FIRST="$BUILD_WEB/first"
+rm -rf "$FIRST"
+mkdir -p "$FIRST/game/resource/img/save"
+while read -r f; do
+  mkdir -p "$FIRST/game/$(dirname "$f")"
+  cp -a "$STAGE/game/$f" "$FIRST/game/$f"
+done <"$first_list"
 python3 /usr/share/emscripten/tools/file_packager.py "$DIST/game.data" \
-  --preload "$STAGE/game@/game" --js-output="$DIST/game-data.js" >/dev/null
+  --preload "$FIRST/game@/game" --js-output="$DIST/game-data.js" >/dev/null
+# Every other file on its own, fetched as the game comes to it; game-files.js
+# lists them with their sizes (and a 1 for the story's start's), and the
+# programs' sizes for the progress bar.
+(cd "$STAGE/game" && find resource -type f | sort) | grep -vxF -f "$first_list" |
+  while read -r f; do
+    mkdir -p "$DIST/game/$(dirname "$f")"
+    cp -a "$STAGE/game/$f" "$DIST/game/$f"
+  done
+/usr/bin/python3 - "$DIST" "$GAME" "$start_list" <<'PY'
+import json, os, sys
+dist, game = sys.argv[1], sys.argv[2]
+start = set(open(sys.argv[3]).read().split())
+files = []
+for folder, _, names in os.walk(os.path.join(dist, "game")):
+    for n in names:
+        p = os.path.join(folder, n)
+        name = os.path.relpath(p, os.path.join(dist, "game"))
+        files.append([name, os.path.getsize(p)] + ([1] if name in start else []))
+files.sort()
+programs = {n: os.path.getsize(os.path.join(game, n))
+            for n in ("hollowmere.wasm", "hollowmere-replay.wasm")}
+with open(os.path.join(dist, "game-files.js"), "w") as out:
+    out.write("// The game folder's files downloaded as the game comes to them:\n")
+    out.write("// path, bytes, and 1 for those the story's start opens.\n")
+    out.write("var Module = typeof Module !== 'undefined' ? Module : {};\n")
+    out.write("Module.webFileList = " + json.dumps(files, separators=(",", ":")) + ";\n")
+    out.write("Module.webProgramSizes = " + json.dumps(programs) + ";\n")
+PY
 for f in hollowmere.js hollowmere.wasm hollowmere-replay.js hollowmere-replay.wasm; do
   cp "$GAME/$f" "$DIST/"
 done
-for f in index.html replay.html page.js page.css; do
+for f in index.html replay.html page.js page.css progress.js; do
   cp "$ROOT/src/platform/web/$f" "$DIST/"
 done
 cp "$ROOT"/story/logs/*.log "$DIST/logs/"

@@ -9,7 +9,12 @@
 //      non-black frame is reported;
 //   4. a name is typed into the page's own text field;
 //   5. a save made in the page is still there after a reload: the load screen
-//      draws its comment.
+//      draws its comment;
+//   6. the page reaches the title with its first download alone (every other
+//      file refused by the server, as on a broken connection), names the
+//      files it could not download and plays on into the story without them;
+//      with the files there, it fetches the story's files one by one as the
+//      story comes to them, those of the coming lines before they are shown.
 //
 //   node browser_test.mjs --dist DIR --replay NATIVE_REPLAY --game GAME_DIR --logs DIR
 //                         [--chromium PATH] [--work DIR]
@@ -55,10 +60,19 @@ if (!fs.existsSync(chromium) || !fs.existsSync(path.join(dist, 'index.html'))) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.data': 'application/octet-stream', '.log': 'text/plain', '.png': 'image/png' };
 const files = { '/native-title.png': null };
+// Every address asked for, in order; and whether the game folder's own files
+// (game/...) are refused, as a broken connection would leave them.
+const requested = [];
+let refuseGameFiles = false;
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://localhost');
   let name = decodeURIComponent(url.pathname);
   if (name === '/') name = '/index.html';
+  requested.push(name);
+  if (refuseGameFiles && name.startsWith('/game/')) {
+    res.destroy();  // the connection breaks off
+    return;
+  }
   const file = path.join(dist, path.normalize(name));
   if (!file.startsWith(dist) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
     res.writeHead(404);
@@ -152,6 +166,18 @@ try {
     }, a.toString('base64'), b.toString('base64'), kPixelTolerance);
   }
 
+  // The share of a PNG's pixels that are not nearly black.
+  const litShare = (png) => page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = c.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 48) lit++;
+    return lit / (bitmap.width * bitmap.height);
+  }, png.toString('base64'));
+
   // 1. The demo path's trace.
   const replayStarted = Date.now();
   const demo = await webReplay('log=logs/demo_path.log&trace=1', 600000);
@@ -189,17 +215,7 @@ try {
       return { x: r.left, y: r.top, width: r.width, height: r.height };
     });
     canvasShot = Buffer.from(await page.screenshot({ clip: rect, type: 'png' }));
-    const bright = await page.evaluate(async (b64) => {
-      const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
-      const bitmap = await createImageBitmap(blob);
-      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const g = c.getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      let lit = 0;
-      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 48) lit++;
-      return lit / (bitmap.width * bitmap.height);
-    }, canvasShot.toString('base64'));
+    const bright = await litShare(canvasShot);
     if (bright > 0.05) { firstPicture = Date.now() - started; break; }
     await new Promise((r) => setTimeout(r, 20));
   }
@@ -263,6 +279,108 @@ try {
   fs.rmSync(path.join(dist, 'logs', 'open-load-screen.log'));
   const loadTrace = (reloaded.files['/replay/trace.txt'] || Buffer.alloc(0)).toString();
   check(loadTrace.includes('バス停にて'), 'after a reload the load screen draws the saved comment バス停にて');
+
+  // 6. The first download alone, then the story's files as it comes to them.
+  const pictureNow = async () => {
+    const r = await page.evaluate(() => {
+      const c = document.getElementById('canvas').getBoundingClientRect();
+      return { x: c.left, y: c.top, width: c.width, height: c.height };
+    });
+    return { rect: r, png: Buffer.from(await page.screenshot({ clip: r, type: 'png' })) };
+  };
+  // Waits for the title; its picture, or null.
+  async function reachTitle() {
+    const started = Date.now();
+    while (Date.now() - started < 60000) {
+      const shot = await pictureNow();
+      if (await litShare(shot.png) > 0.05) {
+        await new Promise((r) => setTimeout(r, 1500));  // the title settles
+        return await pictureNow();
+      }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return null;
+  }
+  // Clicks the title's start button; the first picture that is no longer the
+  // title (the story's first page), or null.
+  async function startStory(title) {
+    const { rect } = title;
+    await page.mouse.click(rect.x + 500 * rect.width / 800, rect.y + 300 * rect.height / 600);
+    const started = Date.now();
+    while (Date.now() - started < 60000) {
+      const shot = await pictureNow();
+      const r = await comparePng(shot.png, title.png);
+      if (r.share > 0.3) return shot;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return null;
+  }
+  const gameFileList = await (async () => {
+    const text = fs.readFileSync(path.join(dist, 'game-files.js'), 'utf8');
+    const m = /Module\.webFileList = (\[.*\]);/.exec(text);
+    return m ? JSON.parse(m[1]) : [];
+  })();
+  check(gameFileList.length > 0, `game-files.js lists the files downloaded later (${gameFileList.length})`);
+  const startFiles = new Set(gameFileList.filter((f) => f[2] === 1).map((f) => `/game/${f[0]}`));
+  const gameRequests = () => requested.filter((n) => n.startsWith('/game/'));
+
+  // 6a. Every file after the first download refused.
+  refuseGameFiles = true;
+  requested.length = 0;
+  await page.goto(`${base}/index.html`);
+  const brokenTitle = await reachTitle();
+  check(brokenTitle !== null, 'the title shows with the first download alone (every later file refused)');
+  if (brokenTitle) {
+    const r = await comparePng(brokenTitle.png, fs.readFileSync(path.join(nativeShots, 'screenshot-title.png')));
+    check(r.share <= kPageShare + kTextShare,
+      `that title matches the native one: ${(r.share * 100).toFixed(3)}% of pixels differ`);
+    const beforeStart = gameRequests().filter((n) => !startFiles.has(n));
+    check(beforeStart.length === 0, `before the start only the story's start files are asked for (others: ${beforeStart.slice(0, 5).join(' ')})`);
+    const story = await startStory(brokenTitle);
+    check(story !== null && await litShare(story.png) > 0.05, 'the start button still starts the story without its files');
+    const notice = await page.evaluate(() => {
+      const n = document.getElementById('notice');
+      return { shown: !!n && n.style.display === 'block', text: n ? n.textContent : '',
+        missing: window.hollowmereProgress.missingNames() };
+    });
+    check(notice.shown && notice.missing.includes('resource/img/bg/bgstation.png') &&
+      /Could not download .*the game goes on/.test(notice.text),
+      `the page says which files could not be downloaded: "${notice.text}"`);
+    // The game goes on: Enter moves the story's text on, and the frames go on.
+    const before = await pictureNow();
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.press('Enter');
+      await new Promise((r) => setTimeout(r, 600));
+    }
+    const after = await pictureNow();
+    const moved = await comparePng(after.png, before.png);
+    check(moved.share > 0, `the story plays on without its files (${(moved.share * 100).toFixed(2)}% of the picture changed)`);
+  }
+
+  // 6b. Everything there: the story's files arrive one by one, ahead.
+  refuseGameFiles = false;
+  requested.length = 0;
+  await page.goto(`${base}/index.html`);
+  const fullTitle = await reachTitle();
+  check(fullTitle !== null, 'the title shows');
+  if (fullTitle) {
+    const story = await startStory(fullTitle);
+    check(story !== null, 'the start button shows the story\'s first page');
+    const station = '/game/resource/img/bg/bgstation.png';
+    check(gameRequests().includes(station), `the story's first background was downloaded on its own (${station})`);
+    // The lines after the first page show Mio's smile and play her voice:
+    // both are asked for with no further input.
+    const ahead = ['/game/resource/img/chara2/chmio_smile.png', '/game/resource/vo/VOmio01.mp3'];
+    const started = Date.now();
+    while (Date.now() - started < 20000 && !ahead.every((n) => gameRequests().includes(n)))
+      await new Promise((r) => setTimeout(r, 100));
+    check(ahead.every((n) => gameRequests().includes(n)),
+      `the coming lines' files are downloaded before they are shown (${ahead.filter((n) => !gameRequests().includes(n)).join(' ') || 'all'})`);
+    const notice = await page.evaluate(() => window.hollowmereProgress.missingNames());
+    check(notice.length === 0, `no file is missing (${notice.join(' ')})`);
+    const notAsked = gameFileList.filter((f) => !requested.includes(`/game/${f[0]}`)).length;
+    check(notAsked > 0, `files the story has not come to are not downloaded (${notAsked} of ${gameFileList.length})`);
+  }
   exitCode = failures === 0 ? 0 : 1;
 } finally {
   await browser.close();
