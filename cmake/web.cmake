@@ -37,8 +37,9 @@ set(WEB_LINK_OPTIONS
     --js-library ${WEB_DIR}/library.js
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[hollowmere_sdl_script_needs]
     -lidbfs.js
-    --pre-js ${WEB_DIR}/pre.js
-    --pre-js ${WEB_DIR}/files.js)
+    # (SHELL: keeps each --pre-js with its file: CMake drops repeated options.)
+    "SHELL:--pre-js ${WEB_DIR}/pre.js"
+    "SHELL:--pre-js ${WEB_DIR}/files.js")
 
 foreach(_program hollowmere hollowmere-replay)
   if(_program STREQUAL "hollowmere")
