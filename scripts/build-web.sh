@@ -262,6 +262,9 @@ for language in "${languages[@]}"; do
   opened '180 close\n' "$language" >>"$first_list"
   opened '60 click 500 300\n240 close\n' "$language" >>"$start_list"
 done
+# And the story's scripts (a few kilobytes): without them the story cannot go
+# on, whatever else a broken connection leaves missing.
+(cd "$STAGE/game" && find resource -path '*/text/*' -type f) >>"$first_list"
 sort -u -o "$first_list" "$first_list"
 sort -u "$start_list" | grep -vxF -f "$first_list" >"$start_list.new" || true
 mv "$start_list.new" "$start_list"

@@ -7,7 +7,7 @@
 //   3. the game page itself (its own renderer, drawing to the canvas) shows
 //      the title as the native replay draws it, and the time to its first
 //      non-black frame is reported;
-//   4. a name is typed into the page's own text field;
+//   4. a save's comment is typed into the page's own text field;
 //   5. a save made in the page is still there after a reload: the load screen
 //      draws its comment;
 //   6. the page reaches the title with its first download alone (every other
@@ -127,6 +127,12 @@ const browser = await puppeteer.launch({
 let exitCode = 1;
 try {
   const page = await browser.newPage();
+  // The page shows the story in the language the browser prefers; the native
+  // pictures it is compared with are the story's own (Japanese).
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'ja-JP' });
+    Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'ja'] });
+  });
   page.on('console', (m) => { if (m.type() === 'error') console.log(`  page: ${m.text()}`); });
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
 
@@ -232,26 +238,33 @@ try {
   check(title.share <= kPageShare + kTextShare,
     `the game page's title matches the native one: ${(title.share * 100).toFixed(3)}% of pixels differ by more than ${kPixelTolerance} (largest ${title.max})`);
 
-  // 4. A name typed into the page's own text field: Enter on the title starts
-  // the next morning, where the game asks for the player's name; the field
-  // opens over the name box, takes what is typed (as an input method would
-  // insert it) and closes with Enter, giving the keyboard back to the picture.
+  // 4. A save's comment typed into the page's own text field: the title's
+  // start button starts the story, Escape opens the save screen over it and
+  // a click on the first slot asks for the comment (names are spelled on the
+  // game's own board instead); the field opens over the comment's place,
+  // takes what is typed (as an input method would insert it) and closes with
+  // Enter, giving the keyboard back to the picture.
   const audioState = () => page.evaluate(() => {
     const context = Module.SDL2 && Module.SDL2.audioContext;
     return context ? context.state : 'no audio context';
   });
   const audioBefore = await audioState();
+  const fieldOpen = () => page.evaluate(() => {
+    const f = document.getElementById('entry');
+    return !!f && f.style.display === 'block' && document.activeElement === f;
+  });
+  await page.mouse.click(rect.x + 500 * rect.width / 800, rect.y + 300 * rect.height / 600);
   await page.focus('#canvas');
+  await new Promise((r) => setTimeout(r, 4000));  // the story's first page fades in
+  await page.keyboard.press('Escape');
   let fieldShown = false;
-  for (let i = 0; i < 40 && !fieldShown; i++) {
-    await page.keyboard.press('Enter');
-    await new Promise((r) => setTimeout(r, 400));
-    fieldShown = await page.evaluate(() => {
-      const f = document.getElementById('entry');
-      return !!f && f.style.display === 'block' && document.activeElement === f;
-    });
+  for (let i = 0; i < 30 && !fieldShown; i++) {
+    await new Promise((r) => setTimeout(r, 500));
+    await page.mouse.click(rect.x + 200 * rect.width / 800, rect.y + 112 * rect.height / 600);
+    await new Promise((r) => setTimeout(r, 500));
+    fieldShown = await fieldOpen();
   }
-  check(fieldShown, 'the name entry opens the page\'s text field, focused');
+  check(fieldShown, 'a save\'s comment opens the page\'s text field, focused');
   if (fieldShown) {
     await page.keyboard.sendCharacter('ソラ');
     await new Promise((r) => setTimeout(r, 300));
@@ -260,8 +273,8 @@ try {
     await new Promise((r) => setTimeout(r, 1500));
     const closed = await page.evaluate(() => document.getElementById('entry').style.display === 'none');
     check(held === 'ソラ' && closed, `the field takes ソラ (held "${held}") and closes with Enter`);
-    const named = await page.evaluate(() => document.activeElement === document.getElementById('canvas'));
-    check(named, 'the picture has the keyboard again after the name is given');
+    const back = await page.evaluate(() => document.activeElement === document.getElementById('canvas'));
+    check(back, 'the picture has the keyboard again after the comment is given');
   }
   // The page's sound runs once keys have been pressed (page.js resumes a
   // context the browser holds back until a gesture; headless Chromium may
@@ -269,7 +282,18 @@ try {
   const audio = await audioState();
   check(audio === 'running', `the page's sound runs after the first key (before: ${audioBefore}; after: ${audio})`);
 
+  // The page's saves and preferences gone, as on a first visit.
+  async function clearStorage() {
+    await page.goto(`${base}/page.css`);  // the origin's, without the game running
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Storage.clearDataForOrigin', { origin: base, storageTypes: 'all' });
+    await cdp.detach();
+  }
+
   // 5. A save made in the page, the page reloaded, the load screen shows it.
+  // (The save above is cleared first: the replay saves into an empty slot 0,
+  // as its native run does.)
+  await clearStorage();
   const saved = await webReplay('log=logs/screenshots.log&frames=985&persist=1', 300000);
   check(saved.code === 0, 'the replay page saves into slot 0 with a comment');
   await page.goto(`${base}/index.html`);  // another page in between: nothing is kept in memory
@@ -288,21 +312,24 @@ try {
     });
     return { rect: r, png: Buffer.from(await page.screenshot({ clip: r, type: 'png' })) };
   };
-  // Waits for the title; its picture, or null.
+  // Waits for the title to be in whole (its fade in over, when it takes
+  // clicks): its picture, or null.
+  const nativeTitle = fs.readFileSync(path.join(nativeShots, 'screenshot-title.png'));
   async function reachTitle() {
     const started = Date.now();
     while (Date.now() - started < 60000) {
       const shot = await pictureNow();
-      if (await litShare(shot.png) > 0.05) {
-        await new Promise((r) => setTimeout(r, 1500));  // the title settles
+      if (await litShare(shot.png) > 0.05 &&
+          (await comparePng(shot.png, nativeTitle)).share <= kPageShare + kTextShare) {
+        await new Promise((r) => setTimeout(r, 500));
         return await pictureNow();
       }
-      await new Promise((r) => setTimeout(r, 50));
+      await new Promise((r) => setTimeout(r, 100));
     }
     return null;
   }
   // Clicks the title's start button; the first picture that is no longer the
-  // title (the story's first page), or null.
+  // title nor black (the story's first page), or null.
   async function startStory(title) {
     const { rect } = title;
     await page.mouse.click(rect.x + 500 * rect.width / 800, rect.y + 300 * rect.height / 600);
@@ -310,9 +337,10 @@ try {
     while (Date.now() - started < 60000) {
       const shot = await pictureNow();
       const r = await comparePng(shot.png, title.png);
-      if (r.share > 0.3) return shot;
+      if (r.share > 0.3 && await litShare(shot.png) > 0.05) return shot;  // not the fade's black
       await new Promise((r) => setTimeout(r, 100));
     }
+    fs.writeFileSync(path.join(work, 'no-story-page.png'), (await pictureNow()).png);
     return null;
   }
   const gameFileList = await (async () => {
@@ -324,7 +352,9 @@ try {
   const startFiles = new Set(gameFileList.filter((f) => f[2] === 1).map((f) => `/game/${f[0]}`));
   const gameRequests = () => requested.filter((n) => n.startsWith('/game/'));
 
-  // 6a. Every file after the first download refused.
+  // 6a. Every file after the first download refused (from a first visit's
+  // state: the title as the native one draws it).
+  await clearStorage();
   refuseGameFiles = true;
   requested.length = 0;
   await page.goto(`${base}/index.html`);
@@ -337,7 +367,7 @@ try {
     const beforeStart = gameRequests().filter((n) => !startFiles.has(n));
     check(beforeStart.length === 0, `before the start only the story's start files are asked for (others: ${beforeStart.slice(0, 5).join(' ')})`);
     const story = await startStory(brokenTitle);
-    check(story !== null && await litShare(story.png) > 0.05, 'the start button still starts the story without its files');
+    check(story !== null, 'the start button still starts the story without its files');
     const notice = await page.evaluate(() => {
       const n = document.getElementById('notice');
       return { shown: !!n && n.style.display === 'block', text: n ? n.textContent : '',
@@ -357,7 +387,9 @@ try {
     check(moved.share > 0, `the story plays on without its files (${(moved.share * 100).toFixed(2)}% of the picture changed)`);
   }
 
-  // 6b. Everything there: the story's files arrive one by one, ahead.
+  // 6b. Everything there: the story's files arrive one by one, ahead (again
+  // from a first visit's state).
+  await clearStorage();
   refuseGameFiles = false;
   requested.length = 0;
   await page.goto(`${base}/index.html`);
