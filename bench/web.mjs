@@ -160,7 +160,10 @@ async function oneRun(throttled) {
 
   const result = {};
   const started = Date.now();
-  await page.goto(`${base}/index.html`, { waitUntil: 'commit' });
+  // Not waited for: the clock runs from the request, and the picture is
+  // watched while the page loads.
+  const navigation = page.goto(`${base}/index.html`, { waitUntil: 'domcontentloaded', timeout: kTimeoutMs })
+    .catch(() => {});
   let rect = null, title = null;
   while (Date.now() - started < kTimeoutMs) {
     try {
@@ -176,6 +179,7 @@ async function oneRun(throttled) {
     } catch (e) { rect = null; }  // the page is still being replaced
     await new Promise((r) => setTimeout(r, 10));
   }
+  await navigation;
   if (result.titleMs === undefined) { await context.close(); return result; }
   // The title settles (its fade in), then the start button is clicked.
   await new Promise((r) => setTimeout(r, Math.max(0, started + result.titleMs + kClickAfterTitleMs - Date.now())));
