@@ -24,18 +24,26 @@ for t in "${targets[@]}"; do
   nice -n 19 "$build/fuzz/$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=8192 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
-    "$build/corpus/$t" "$build/seeds/$t" >"$build/findings/$t-long.log" 2>&1 &
+    "$build/corpus/$t" "$build/seeds/$t" $([ -d "$root/fuzz/corpus/$t" ] && echo "$root/fuzz/corpus/$t") \
+    >"$build/findings/$t-long.log" 2>&1 &
   pids+=($!)
 done
 status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 
-# Minimised corpora: the fewest inputs that keep the coverage reached.
+# Minimised corpora: the fewest inputs that keep the coverage reached, by the
+# run and by the corpus committed before it.
 for t in "${targets[@]}"; do
-  rm -rf "$root/fuzz/corpus/$t" && mkdir -p "$root/fuzz/corpus/$t"
-  nice -n 19 "$build/fuzz/$t" -merge=1 -timeout=30 -rss_limit_mb=2048 -max_len=8192 \
-    "$root/fuzz/corpus/$t" "$build/corpus/$t" "$build/seeds/$t" \
-    >"$build/findings/$t-merge.log" 2>&1 || status=1
+  merged="$build/merged/$t"
+  rm -rf "$merged" && mkdir -p "$merged"
+  if nice -n 19 "$build/fuzz/$t" -merge=1 -timeout=30 -rss_limit_mb=2048 -max_len=8192 \
+    "$merged" "$build/corpus/$t" "$build/seeds/$t" \
+    $([ -d "$root/fuzz/corpus/$t" ] && echo "$root/fuzz/corpus/$t") \
+    >"$build/findings/$t-merge.log" 2>&1; then
+    rm -rf "$root/fuzz/corpus/$t" && mv "$merged" "$root/fuzz/corpus/$t"
+  else
+    status=1
+  fi
   echo "$t: $(grep -E '^#[0-9]+' "$build/findings/$t-long.log" | tail -1)"
   echo "$t: minimised corpus $(ls "$root/fuzz/corpus/$t" | wc -l) files," \
     "$(du -sh "$root/fuzz/corpus/$t" | cut -f1)"
