@@ -125,6 +125,39 @@ TEST_F(NameBoardReplay, ATypedNameStillAnswersTheEntryAtOnce) {
   EXPECT_TRUE(run.grep("\"決定\"").empty());
 }
 
+// The same box in a Japanese story written in UTF-8 holds the same four
+// kana (twelve bytes there), typed or spelled on the board, and the story
+// quotes the name whole.
+TEST(Utf8NameEntry, AJapaneseStoryInUtf8TakesFourKanaAsShiftJisDoes) {
+  GameFolder folder;
+  folder.WriteSystemResources();
+  folder.WritePng("resource/img/system/textwindow0.png", 4, 4);
+  folder.WriteFile("story.ini", "encoding = utf-8\nlanguage = ja\n");
+  folder.WriteFile("resource/text/text0.txt", "#I,0\r\n%0さん#w\r\n");
+  const struct {
+    const char* name;
+    std::string log;
+    std::string taken;  // the entry's trace line
+    std::string quoted;
+  } cases[] = {
+      {"typed, five kana", "1 type みなみこた\n10 click 500 300\n",
+       "ReadTextInput 80 496 12 1 \"みなみこ\"", "\"みなみこさん\""},
+      {"typed, two kana", "1 type ソラ\n10 click 500 300\n", "ReadTextInput 80 496 12 1 \"ソラ\"",
+       "\"ソラさん\""},
+      {"six presses of か on the board and a mark",
+       "1 entry open\n10 click 500 300\n" +
+           Clicks(60, {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 12}, {kLastRow, kDone}}),
+       "CloseTextEntry \"かかかが\"", "\"かかかがさん\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReplayResult run = folder.Replay(c.log + "400 close\n");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_TRUE(Has(run.lines(), c.taken)) << run.trace;
+    EXPECT_GT(FirstFrameWith(run, c.quoted), 0) << run.trace;
+  }
+}
+
 // A story in English written in UTF-8: the name is quoted by the next line.
 class LatinNameReplay : public ::testing::Test {
  protected:

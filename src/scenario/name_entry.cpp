@@ -49,6 +49,15 @@ bool SlotValid(int slot) {
   return slot >= 0 && slot < kSlotCount;
 }
 
+// The longest name the player enters, in bytes of the story's encoding: eight
+// Latin letters, or four full-width characters (two bytes each in Shift-JIS,
+// three in UTF-8).
+int EnteredNameLimit() {
+  if (GetTextEncoding() != TextUtf8 || StoryNameLayout() == NameBoardLatin)
+    return kEnteredNameBytes;
+  return kEnteredNameBytes / 2 * 3;
+}
+
 void OpenNameBoard() {
   nameEntry.boardOpen = 1;
   nameEntry.boardFrames = 0;
@@ -64,14 +73,15 @@ void OpenNameBoard() {
 }
 
 void FinishNameBoard() {
-  char* slot = names.slots[nameEntry.slot];
-  std::memset(slot, 0, kSlotBytes);
-  std::memcpy(slot, nameEntry.typed, kEnteredNameBytes);  // typed never holds more
+  // Typed never holds more than the limit; a UTF-8 name longer than its slot
+  // is kept whole beside it.
+  PutName(nameEntry.slot, nameEntry.typed, strnlen(nameEntry.typed, sizeof nameEntry.typed - 1),
+          GetTextEncoding());
   nameEntry.boardOpen = 0;
   nameEntry.lit = 0;
   WaitFlagRef(WaitFlagNameEntry) = 0;
   CheckEnteredName();
-  CloseTextEntry(slot);  // the name as taken: the default for an empty one
+  CloseTextEntry(NameOf(nameEntry.slot));  // the name as taken: the default for an empty one
 }
 
 // The name so far in the field, with what the input method composes and a caret.
@@ -107,7 +117,7 @@ void MoveLitKey() {
 // One frame of the open board: the keyboard's text, the pointer, the keys and
 // the pad; then the field and the board are drawn as they now stand.
 void RunNameBoard() {
-  const int limit = kEnteredNameBytes;
+  const int limit = EnteredNameLimit();
   if (TakeEntryText(nameEntry.typed, limit) == 1) {
     FinishNameBoard();  // answered whole (a replay's typed name)
     return;
@@ -193,7 +203,7 @@ int ValidateNameAs(const char* name10, int layout) {
   if (GetTextEncoding() == TextUtf8) {
     // The same rule on characters: full-width ones only (no ASCII, no half-width
     // katakana, no ideographic space).
-    const size_t length = strnlen(name10, kEnteredNameBytes);
+    const size_t length = strnlen(name10, kWholeNameBytes - 1);
     size_t at = 0;
     while (at < length) {
       uint32_t c = 0;
@@ -227,7 +237,7 @@ void CheckEnteredName() {
     const std::string name = DefaultName();
     PutName(nameEntry.slot, name.data(), name.size(), GetTextEncoding());
   }
-  const int verdict = ValidateName(names.slots[nameEntry.slot]);
+  const int verdict = ValidateName(NameOf(nameEntry.slot));
   if (verdict != kNameAccepted) {
     // The wrong text stays in the slot until the player types again.
     nameEntry.errorShown = 1;
@@ -278,11 +288,15 @@ void NameEntryStep() {
   DrawImage(InputX() - kFieldLeft, InputY() - kFieldAbove, page.nameFieldImage, 1);
   // Answered at once (a replay's typed name, or no entry can run: the buffer is then
   // untouched and the slot's text checked as it is), or open with the board.
-  if (OpenTextEntry(InputX(), InputY(), kEnteredNameBytes, names.slots[nameEntry.slot]) == 0) {
+  char entered[kWholeNameBytes] = {};
+  const char* current = NameOf(nameEntry.slot);
+  std::memcpy(entered, current, strnlen(current, kWholeNameBytes - 1));
+  if (OpenTextEntry(InputX(), InputY(), EnteredNameLimit(), entered) == 0) {
     OpenNameBoard();
     RunNameBoard();
     return;
   }
+  PutName(nameEntry.slot, entered, strnlen(entered, kWholeNameBytes - 1), GetTextEncoding());
   if (input.keyHold[KeyEnter] == 1) input.keyHold[KeyEnter] = 2;
   CheckEnteredName();
 }
