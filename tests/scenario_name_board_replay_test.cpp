@@ -177,6 +177,26 @@ TEST_F(LatinNameReplay, ALatinNameIsAcceptedInAnEnglishStory) {
   EXPECT_GT(FirstFrameWith(run, "\"Hello, Alex Kim!\""), 0) << run.trace;
 }
 
+// Eight letters are the limit, and a name keeps only what its box shows:
+// eight narrow letters fit, eight W do not.
+TEST_F(LatinNameReplay, ANameKeepsTheLettersItsBoxShows) {
+  folder.WriteShippedFonts();
+  const ReplayResult narrow = folder.Replay("1 type iiiiiiii\n10 click 500 300\n200 close\n");
+  ASSERT_EQ(narrow.exitCode, 0) << narrow.stderrText;
+  EXPECT_GT(FirstFrameWith(narrow, "\"Hello, iiiiiiii!\""), 0) << narrow.trace;
+
+  const ReplayResult wide = folder.Replay("1 type WWWWWWWW\n10 click 500 300\n200 close\n");
+  ASSERT_EQ(wide.exitCode, 0) << wide.stderrText;
+  const std::vector<std::string> quoted = wide.grep("\"Hello, W");
+  ASSERT_FALSE(quoted.empty()) << wide.trace;
+  const std::string& line = quoted.back();  // the line typed whole
+  const size_t from = line.find("\"Hello, ") + 8;
+  const std::string name = line.substr(from, line.find('!', from) - from);
+  EXPECT_EQ(name.find_first_not_of('W'), std::string::npos) << name;
+  EXPECT_GE(name.size(), 4u);
+  EXPECT_LT(name.size(), 8u);
+}
+
 TEST_F(LatinNameReplay, TheBoardSpellsALatinNameWithTheMouse) {
   // A, then small l, e, x, a space, capital K, small i, m, and Done.
   const int shift = 3, done = 9;

@@ -28,6 +28,9 @@ constexpr int kSlotBytes = kNameSlotBytes;
 // The field picture's top-left lies this far left of and above the entry.
 constexpr int kFieldLeft = 8;
 constexpr int kFieldAbove = 5;
+// The width a name's text may take in the box at the field picture's left
+// (104 pixels, less its margins and the caret).
+constexpr int kNameBoxTextWidth = 92;
 int InputX() {
   return page.originX;
 }
@@ -47,6 +50,17 @@ std::string DefaultName() {
 
 bool SlotValid(int slot) {
   return slot >= 0 && slot < kSlotCount;
+}
+
+// Latin letters differ in width: a Latin name keeps only the characters its
+// box shows (eight W are wider than the box, eight i are not). Kana are all
+// as wide, and their count is the rule.
+void FitNameToBox(char* name) {
+  if (StoryNameLayout() != NameBoardLatin) return;
+  for (int i = 0; i < kWholeNameBytes && name[0] != 0; ++i) {
+    if (GetTextWidth(name) <= kNameBoxTextWidth) return;
+    EraseLastNameChar(name, kWholeNameBytes - 1);
+  }
 }
 
 // The longest name the player enters, in bytes of the story's encoding: eight
@@ -118,7 +132,9 @@ void MoveLitKey() {
 // the pad; then the field and the board are drawn as they now stand.
 void RunNameBoard() {
   const int limit = EnteredNameLimit();
-  if (TakeEntryText(nameEntry.typed, limit) == 1) {
+  const int answered = TakeEntryText(nameEntry.typed, limit);
+  FitNameToBox(nameEntry.typed);
+  if (answered == 1) {
     FinishNameBoard();  // answered whole (a replay's typed name)
     return;
   }
@@ -159,6 +175,7 @@ void RunNameBoard() {
       EraseLastNameChar(nameEntry.typed, limit);
     }
     done = kind == BoardKeyDone;
+    FitNameToBox(nameEntry.typed);
   }
   if (done) {
     FinishNameBoard();
@@ -296,6 +313,7 @@ void NameEntryStep() {
     RunNameBoard();
     return;
   }
+  FitNameToBox(entered);
   PutName(nameEntry.slot, entered, strnlen(entered, kWholeNameBytes - 1), GetTextEncoding());
   if (input.keyHold[KeyEnter] == 1) input.keyHold[KeyEnter] = 2;
   CheckEnteredName();

@@ -235,6 +235,12 @@ void GameFolder::WriteSound(const std::string& relPath, int millis) {
   WriteFile(relPath, SilentWav(millis));
 }
 
+void GameFolder::WriteShippedFonts() {
+  const std::string shipped = std::string(HOLLOWMERE_BINARY_DIR) + "/game/resource/font/";
+  for (const char* font : {"GenBkBasR.ttf", "ipaexg.ttf", "NanumSquareR.ttf"})
+    WriteFile(std::string("resource/font/") + font, ReadBytes(shipped + font));
+}
+
 std::string GameFolder::ReadFile(const std::string& relPath) const {
   return ReadBytes(folder_.path() + "/" + relPath);
 }

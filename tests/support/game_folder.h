@@ -47,6 +47,9 @@ class GameFolder {
   // The title's, the menu's and the staff roll's pictures (4x4, white), the
   // black fade picture and the title music and system sounds.
   void WriteSystemResources();
+  // The fonts the game ships (resource/font/ of the built game folder), for
+  // text measured as players see it.
+  void WriteShippedFonts();
   std::string ReadFile(const std::string& relPath) const;
   bool Exists(const std::string& relPath) const;
   // Removes what a run saved (savedata/'s files), so the next run starts as
