@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Hollowmere for the web into dist/web/: index.html, the game's .js and
 # .wasm, the replay program's page and the demo story's data, ready for any
-# static file server:
+# static file server; and the engine's web folder (build-web/engine) that
+# `hollowmere-script package STORY --web --engine build-web/engine` makes an
+# author's story's page from:
 #
 #     scripts/build-web.sh
 #     cd dist/web && python3 -m http.server 8000    # then open http://localhost:8000/
@@ -205,6 +207,20 @@ GAME="$BUILD_WEB/game"
 emcmake cmake -S "$ROOT" -B "$GAME" -DCMAKE_BUILD_TYPE=Release \
   -DHOLLOWMERE_WEB_PREFIX="$PREFIX" >/dev/null
 cmake --build "$GAME" -j"$JOBS"
+
+# --- The engine's web folder: what an author's story's page is made from ------
+# (hollowmere-script package STORY --web --engine build-web/engine): the game's
+# program and page, and what makes the fonts' subsets, with the characters of
+# the engine's own texts listed here, where the engine's code is.
+ENGINE="$BUILD_WEB/engine"
+rm -rf "$ENGINE"
+mkdir -p "$ENGINE"
+cp "$GAME/hollowmere.js" "$GAME/hollowmere.wasm" "$ENGINE/"
+for f in index.html page.js page.css progress.js; do
+  cp "$ROOT/src/platform/web/$f" "$ENGINE/"
+done
+cp "$ROOT/scripts/web-font-subset.py" "$ENGINE/"
+/usr/bin/python3 "$ROOT/scripts/web-font-subset.py" --characters "$ROOT/src" >"$ENGINE/engine-characters.txt"
 
 # --- dist/web -------------------------------------------------------------------
 rm -rf "$DIST"

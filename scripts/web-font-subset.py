@@ -11,12 +11,16 @@ The subsets keep the fonts' glyph outlines, hinting, metrics and names as
 they are (nothing recalculated): a character is drawn the same by a subset
 as by its whole font.
 
-    web-font-subset.py GAME_FOLDER SOURCE_FOLDER...
+    web-font-subset.py GAME_FOLDER [SOURCE...]
+    web-font-subset.py --characters SOURCE...
+
+A SOURCE is a folder of the engine's code (the characters beyond ASCII in its
+.cpp and .h files) or a text file (all its characters), such as the one
+--characters prints: the engine's characters, kept beside the engine's web
+files for pages made where its code is not.
 """
 import pathlib
 import sys
-
-from fontTools import subset
 
 RANGES = [
     (0x20, 0x7E),      # ASCII
@@ -40,6 +44,18 @@ def text_of(path):
     return data.decode("utf-8", errors="ignore")
 
 
+def source_characters(sources):
+    chars = set()
+    for source in sources:
+        if source.is_file():
+            chars.update(ord(c) for c in text_of(source))
+            continue
+        for path in sorted(source.rglob("*")):
+            if path.is_file() and path.suffix.lower() in SOURCE_SUFFIXES:
+                chars.update(ord(c) for c in text_of(path) if ord(c) >= 0x80)
+    return chars
+
+
 def characters(game, sources):
     chars = set()
     for low, high in RANGES:
@@ -47,10 +63,7 @@ def characters(game, sources):
     for path in sorted((game / "resource").rglob("*")):
         if path.is_file() and path.suffix.lower() in TEXT_SUFFIXES:
             chars.update(ord(c) for c in text_of(path))
-    for folder in sources:
-        for path in sorted(folder.rglob("*")):
-            if path.is_file() and path.suffix.lower() in SOURCE_SUFFIXES:
-                chars.update(ord(c) for c in text_of(path) if ord(c) >= 0x80)
+    chars.update(source_characters(sources))
     return sorted(c for c in chars if c >= 0x20 and not 0xD800 <= c <= 0xDFFF)
 
 
@@ -64,7 +77,7 @@ KEPT = {
 }
 
 
-def options():
+def options(subset):
     o = subset.Options()
     for name, value in KEPT.items():
         setattr(o, name, value)
@@ -75,13 +88,20 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
+    if sys.argv[1] == "--characters":
+        chars = source_characters([pathlib.Path(a) for a in sys.argv[2:]])
+        text = "".join(chr(c) for c in sorted(chars) if c >= 0x20 and not 0xD800 <= c <= 0xDFFF)
+        sys.stdout.buffer.write(text.encode("utf-8") + b"\n")
+        return 0
     game = pathlib.Path(sys.argv[1])
     sources = [pathlib.Path(a) for a in sys.argv[2:]]
+    # (Only the subsetting needs fontTools: Debian's python3-fonttools.)
+    from fontTools import subset
     chars = characters(game, sources)
     fonts = sorted(p for p in (game / "resource" / "font").glob("*")
                    if p.suffix.lower() in (".ttf", ".otf"))
     for font_path in fonts:
-        o = options()
+        o = options(subset)
         font = subset.load_font(str(font_path), o)
         s = subset.Subsetter(o)
         s.populate(unicodes=chars)

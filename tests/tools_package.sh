@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # An author's story packaged as the author does it: new, build, check, then package --deb
-# and --zip. The .deb carries the story (not the demo) under the story's own names, passes
+# and --zip and --web. The .deb carries the story (not the demo) under the story's own names, passes
 # lintian without errors and its metainfo passes appstreamcli; the game it installs starts
 # from its own folder and keeps the player's files in the story's folders. The zip is made
 # from a stand-in of the engine's Windows folder (the real one comes from the Windows build).
-#   tools_package.sh TOOL GAME
+#   tools_package.sh TOOL GAME REPLAY
 set -u
 tool="$1"
 game="$2"
+replay="$3"
 work="$(mktemp -d)"
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail=0
@@ -159,4 +160,73 @@ expect $? "the zip holds neither the engine's tools nor the player's files"
 test "$(unzip -p "$zip" snowwalk/snowwalk.exe)" = "MZ game" &&
   cmp -s <(unzip -p "$zip" snowwalk/resource/text/text1.txt) "$story/game/resource/text/text1.txt"
 expect $? "the zip's files are the engine's and the story's"
+# The web page, from a stand-in of the engine's web folder (the real one comes from
+# scripts/build-web.sh): the title's files in the first download, the rest on their own.
+web="$work/web-engine"
+mkdir -p "$web"
+printf '<!doctype html><title>Hollowmere</title>\n' > "$web/index.html"
+for f in hollowmere.js page.js page.css progress.js; do printf '// %s\n' "$f" > "$web/$f"; done
+printf '\0asm' > "$web/hollowmere.wasm"
+"$tool" package "$story" --web -o "$work/dist" > "$work/out" 2>&1
+rc=$?
+test $rc = 1 && grep -q -- "--engine" "$work/out"
+expect $? "--web without the engine's web folder says to give it (exit $rc): $(cat "$work/out")"
+"$tool" package "$story" --web -o "$work/dist" --engine "$web" --replay "$replay" > "$work/out" 2>&1
+expect $? "package --web: $(cat "$work/out")"
+page="$work/dist/snowwalk-1.2-web"
+grep -q '<title>Snow &amp; Lanterns</title>' "$page/index.html"
+expect $? "the page is titled by the story: $(cat "$page/index.html")"
+for f in hollowmere.js hollowmere.wasm page.js page.css progress.js game.data game-data.js game-files.js; do
+  test -f "$page/$f"
+  expect $? "the page holds $f"
+done
+# game-files.js read as the page reads it: every file of the game folder once, the
+# title's in game.data with the bytes of the story's file, the rest on their own.
+python3 - "$page" "$story/game" > "$work/out" 2>&1 <<'PY'
+import json, os, re, sys
+page, game = sys.argv[1], sys.argv[2]
+text = open(os.path.join(page, "game-files.js"), encoding="utf-8").read()
+loader = open(os.path.join(page, "game-data.js"), encoding="utf-8").read()
+first = json.loads(re.search(r"loadPackage\((\{.*?\})\);?\s*\}", loader, re.S).group(1))
+later = json.loads(re.search(r"Module\.webFileList = (\[.*\]);", text).group(1))
+data = open(os.path.join(page, "game.data"), "rb").read()
+problems = []
+packed = {f["filename"][len("/game/"):]: data[f["start"]:f["end"]] for f in first["files"]}
+apart = {item[0]: item for item in later}
+shipped = set()
+for folder, subfolders, names in os.walk(game):
+    subfolders[:] = [d for d in subfolders if not d.startswith(".")]
+    for n in names:
+        rel = os.path.relpath(os.path.join(folder, n), game)
+        if rel.startswith("savedata/") or rel.startswith("resource/img/save/"):
+            continue
+        shipped.add(rel)
+        where = (rel in packed) + (rel in apart)
+        if where != 1:
+            problems.append(f"{rel} is in {where} of the two downloads")
+for extra in (set(packed) | set(apart)) - shipped:
+    problems.append(f"{extra} is listed but not the story's")
+# The title's picture and music, the font, the story's scripts and settings come first.
+for want in ("story.ini", "resource/font/ipaexg.ttf", "resource/img/system/titlebg.png", "resource/bgm/system.mp3",
+             "resource/text/text0.txt", "resource/text/text1.txt"):
+    if want not in packed:
+        problems.append(f"{want} is not in the first download")
+for name in ("story.ini", "resource/text/text1.txt"):
+    if name in packed and packed[name] != open(os.path.join(game, name), "rb").read():
+        problems.append(f"{name} in game.data differs from the story's")
+for name, item in apart.items():
+    path = os.path.join(page, "game", name)
+    if not os.path.isfile(path) or os.path.getsize(path) != item[1]:
+        problems.append(f"game/{name} is missing or not {item[1]} bytes")
+# The first scene's background comes on its own, asked for while the title shows.
+starts = [n for n, item in apart.items() if len(item) > 2 and item[2] == 1]
+if not any(n.startswith("resource/img/bg/") for n in starts):
+    problems.append(f"no background among the story's start files: {starts}")
+if not any(n.startswith("resource/img/bg/") for n in apart):
+    problems.append("every background is in the first download")
+print("\n".join(problems) if problems else
+      f"{len(packed)} files first ({len(data)} bytes), {len(apart)} on their own, {len(starts)} at the start")
+sys.exit(1 if problems else 0)
+PY
+expect $? "the page's downloads: $(cat "$work/out")"
 exit $fail

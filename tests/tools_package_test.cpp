@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "script/package.h"
+#include "script/web_package.h"
 #include "script/zip_writer.h"
 
 namespace {
@@ -201,6 +203,80 @@ std::vector<ZipEntry> ReadZip(const std::string& z) {
     at += 46 + nameLength + Le(z, at + 30, 2) + Le(z, at + 32, 2);
   }
   return out;
+}
+
+TEST(WebPackage, TheTitlesFilesAndTheStorysTextsComeFirstAndTheRestOnTheirOwn) {
+  const std::vector<std::string> files = {
+      "resource/",
+      "resource/bgm/system.mp3",
+      "resource/bgm/BGM01.mp3",
+      "resource/font/ipaexg.ttf",
+      "resource/font/ipaexg.ttf.subset",
+      "resource/font/extra.otf",
+      "resource/font/ipaexg-license.txt",
+      "resource/img/bg/bgstation.png",
+      "resource/img/bg/bgtown.png",
+      "resource/img/system/titlebg.png",
+      "resource/lang/en/text/text0.txt",
+      "resource/lang/en/img/bg/bgtown.png",
+      "resource/text/text0.txt",
+      "resource/vo/voice one.mp3",
+      "story.ini",
+  };
+  const WebDownloads plan = PlanWebDownloads(
+      files, {"resource/bgm/system.mp3", "resource/img/system/titlebg.png", "resource/missing.png"},
+      {"resource/img/bg/bgstation.png", "resource/bgm/BGM01.mp3", "resource/text/text0.txt"});
+  const struct {
+    const char* name;
+    char where;  // f: first download, s: on its own at the story's start, l: later, -: neither
+  } kCases[] = {
+      {"resource/", '-'},                // a folder
+      {"resource/missing.png", '-'},     // opened, but not the story's
+      {"resource/bgm/system.mp3", 'f'},  // the title's
+      {"resource/img/system/titlebg.png", 'f'},
+      {"story.ini", 'f'},  // the settings and scripts, always
+      {"resource/text/text0.txt", 'f'},
+      {"resource/lang/en/text/text0.txt", 'f'},
+      {"resource/vo/voice one.mp3", 'f'},      // a name a page cannot ask for
+      {"resource/img/bg/bgstation.png", 's'},  // the story's start
+      {"resource/bgm/BGM01.mp3", 's'},
+      {"resource/font/ipaexg.ttf.subset", 'f'},  // the fonts: the subset first,
+      {"resource/font/ipaexg.ttf", 'l'},         // its whole font later,
+      {"resource/font/extra.otf", 'f'},          // a font without a subset first
+      {"resource/font/ipaexg-license.txt", 'l'},
+      {"resource/img/bg/bgtown.png", 'l'},
+      {"resource/lang/en/img/bg/bgtown.png", 'l'},  // a translation's picture
+  };
+  auto has = [](const std::vector<std::string>& list, const std::string& name) {
+    return std::count(list.begin(), list.end(), name);
+  };
+  for (const auto& c : kCases) {
+    const long first = has(plan.first, c.name), later = has(plan.later, c.name);
+    const bool start = plan.start.count(c.name) > 0;
+    const char where = first == 1 && later == 0       ? 'f'
+                       : first == 0 && later == 1     ? (start ? 's' : 'l')
+                       : first + later == 0 && !start ? '-'
+                                                      : '?';
+    EXPECT_EQ(c.where, where) << c.name;
+  }
+  EXPECT_EQ(plan.first.size() + plan.later.size(), files.size() - 1);
+}
+
+TEST(WebPackage, TheListAndThePageKeepNamesAndTitlesAsText) {
+  WebDownloads plan;
+  plan.later = {"resource/img/bg/a.png", "resource/se/b\"</script>.mp3"};
+  plan.start = {"resource/se/b\"</script>.mp3"};
+  const std::string script =
+      WebFilesScript(plan, {{"resource/img/bg/a.png", 7}, {"resource/se/b\"</script>.mp3", 9}},
+                     {{"hollowmere.wasm", 1234}});
+  EXPECT_TRUE(Contains(script,
+                       "Module.webFileList = [[\"resource/img/bg/a.png\",7],"
+                       "[\"resource/se/b\\\"\\u003c/script>.mp3\",9,1]];"))
+      << script;
+  EXPECT_TRUE(Contains(script, "Module.webProgramSizes = {\"hollowmere.wasm\":1234};")) << script;
+  EXPECT_EQ("<html><title>Snow &amp; &lt;Lanterns&gt;</title></html>",
+            WebPageHtml("<html><title>Hollowmere</title></html>", "Snow & <Lanterns>"));
+  EXPECT_EQ("<html>no title</html>", WebPageHtml("<html>no title</html>", "Snow"));
 }
 
 TEST(ZipWriter, WhatIsWrittenReadsBack) {

@@ -5,7 +5,7 @@
 //
 //   hollowmere-replay [--trace FILE] [--frames N] [--timedemo] [--window] [--seed N]
 //                     [--pacing-report FILE] [--cache-report N] [--compose]
-//                     [--start SCRIPT:LINE] [--config DIR] [--no-quit] LOG
+//                     [--start SCRIPT:LINE] [--config DIR] [--no-quit] [--opened FILE] LOG
 //   hollowmere-replay --record LOG
 //
 // --pacing-report FILE writes the moment each frame was presented, for
@@ -25,6 +25,8 @@
 // a quick look at one scene while writing it. The log's frames count as usual.
 // --no-quit sends every quit back to the title, so a long random run (the
 // soak) plays on to its last frame.
+// --opened FILE writes the name of every file the run read, one a line, in the order
+// first read (a web page's packager learns so what the title needs).
 // --config DIR keeps the player's preferences and lines read in DIR, as the
 // game keeps them in ~/.config/hollowmere. Without it the run starts from the
 // default preferences and nothing read, and writes neither, so a log replays
@@ -38,6 +40,7 @@
 
 #include "core/command_line.h"
 #include "core/user_files.h"
+#include "platform/opened_files.h"
 #include "platform/platform.h"
 #include "platform/replay_driver.h"
 #include "platform/trace.h"
@@ -64,6 +67,7 @@ const OptionRule kOptions[] = {
      "keep the preferences and lines read in DIR (F12's screenshots in DIR/pictures)"},
     {"--record", "LOG", "play live and write what the player does to LOG"},
     {"--no-quit", nullptr, "the game's own quits go back to the title (long random runs)"},
+    {"--opened", "FILE", "write the name of every file the run read to FILE, one a line"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
 };
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
   const std::string traceFile = command.Value("--trace");
   const std::string recordFile = command.Value("--record");
   const std::string pacingFile = command.Value("--pacing-report");
+  const std::string openedFile = command.Value("--opened");
   const char* tracePath = traceFile.empty() ? nullptr : traceFile.c_str();
   const char* recordPath = recordFile.empty() ? nullptr : recordFile.c_str();
   const char* pacingPath = pacingFile.empty() ? nullptr : pacingFile.c_str();
@@ -240,6 +245,7 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
   }
+  if (!openedFile.empty()) StartNotingOpenedFiles();
   StartReplay(log, options);
   if (cacheReportEvery > 0 || !startScript.empty()) SetFrameObserver(AfterFrame);
   int rc = RunGame();
@@ -248,6 +254,10 @@ int main(int argc, char** argv) {
   CloseTraceFile();
   if (pacingPath && !WritePacingReport(pacingPath)) {
     fprintf(stderr, "%s: cannot write: %s\n", pacingPath, strerror(errno));
+    return kExitUsage;
+  }
+  if (!openedFile.empty() && !WriteOpenedFiles(openedFile.c_str())) {
+    fprintf(stderr, "%s: cannot write: %s\n", openedFile.c_str(), strerror(errno));
     return kExitUsage;
   }
   if (timedemo)

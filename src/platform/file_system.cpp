@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/opened_files.h"
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
 
@@ -72,6 +73,7 @@ int OpenRegularFile(const char* path, long long* size) {
     return -1;
   }
   if (size) *size = bytes.QuadPart;
+  NoteOpenedFile(path);
   return fd;
 }
 
@@ -318,6 +320,7 @@ int OpenRegularFile(const char* path, long long* size) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   if (size) *size = (long long)st.st_size;
+  NoteOpenedFile(path);
   return fd;
 }
 

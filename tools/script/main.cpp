@@ -6,7 +6,8 @@
 //   graph DIR [-o FILE]            the story's map as Graphviz DOT, and SVG through dot
 //   new DIR                        make a small playable story to start from
 //   commands                       the list of script commands, as Markdown
-//   package STORY --deb|--zip      the story with the engine as a Debian package or a Windows zip
+//   package STORY --deb|--zip|--web  the story with the engine as a Debian package, a Windows
+//                                  zip or a web page
 // With --source, diagnostics name the UTF-8 source of each compiled script. Every command
 // takes --help; the tool takes --help and --version.
 #include <dirent.h>
@@ -42,6 +43,7 @@
 #include "script/script_file.h"
 #include "script/strings.h"
 #include "script/walk.h"
+#include "script/web_package.h"
 #include "shell/story_language.h"
 
 namespace {
@@ -56,7 +58,8 @@ const char* const kUsage =
     "       hollowmere-script graph GAME_DIR [-o MAP.svg|MAP.dot]\n"
     "       hollowmere-script new DIR\n"
     "       hollowmere-script commands\n"
-    "       hollowmere-script package STORY --deb|--zip [-o DIR] [--engine PATH]\n"
+    "       hollowmere-script package STORY --deb|--zip|--web [-o DIR] [--engine PATH] "
+    "[--replay PATH]\n"
     "       hollowmere-script strings extract STORY [-o FILE.pot] [--update FILE.po]\n"
     "       hollowmere-script strings build STORY --po FILE.po -o DIR\n"
     "       hollowmere-script COMMAND --help\n";
@@ -93,10 +96,15 @@ const OptionRule kCommandsOptions[] = {
 const OptionRule kPackageOptions[] = {
     {"--deb", nullptr, "a Debian package (.deb): needs dpkg-dev and binutils"},
     {"--zip", nullptr, "a Windows zip: needs --engine, the engine's Windows folder"},
+    {"--web", nullptr,
+     "a web page (a folder): needs --engine, the engine's web folder (build-web/engine)"},
     {"-o", "DIR", "the folder the package goes to (default: the current folder)"},
     {"--engine", "PATH",
      "the engine: for --deb its game program (default: hollowmere beside this tool), for "
-     "--zip its Windows folder (hollowmere.exe and its DLLs)"},
+     "--zip its Windows folder (hollowmere.exe and its DLLs), for --web its web folder"},
+    {"--replay", "PATH",
+     "for --web, the native replay program that runs the title to learn its files (default: "
+     "hollowmere-replay beside this tool)"},
     {"--help", nullptr, "print this help and exit"},
 };
 const OptionRule kToolOptions[] = {
@@ -133,9 +141,9 @@ const CommandInfo kCommands[] = {
      "-o DIR",
      "take a story's translatable texts into a PO file, or build a translated story from one",
      HOLLOWMERE_OPTIONS(kCommandsOptions)},
-    {"package", "package STORY --deb|--zip [-o DIR] [--engine PATH]",
-     "the story with the engine's game, named by its story.ini, as a Debian package or a "
-     "Windows zip",
+    {"package", "package STORY --deb|--zip|--web [-o DIR] [--engine PATH] [--replay PATH]",
+     "the story with the engine's game, named by its story.ini, as a Debian package, a "
+     "Windows zip or a web page",
      HOLLOWMERE_OPTIONS(kPackageOptions)},
 };
 #undef HOLLOWMERE_OPTIONS
@@ -877,13 +885,21 @@ int RunPackage(const CommandInfo& c, const std::vector<std::string>& args) {
   int exitCode = 0;
   if (!ParseCommand(c, args, &command, &exitCode)) return exitCode;
   if (command.operands.size() != 1) return CommandUsage(c, "give one STORY folder");
-  const bool deb = command.Has("--deb"), zip = command.Has("--zip");
-  if (deb == zip) return CommandUsage(c, "give one of --deb and --zip");
+  const bool deb = command.Has("--deb"), zip = command.Has("--zip"), web = command.Has("--web");
+  if (deb + zip + web != 1) return CommandUsage(c, "give one of --deb, --zip and --web");
   PackageRequest request;
   request.story = command.operands[0];
   while (request.story.size() > 1 && request.story.back() == '/') request.story.pop_back();
   request.outDir = command.Value("-o", ".");
   request.engineLicence = FindEngineLicence();
+  if (web) {
+    WebPackageRequest page;
+    page.story = request.story;
+    page.outDir = request.outDir;
+    page.engine = command.Value("--engine");
+    page.replay = command.Value("--replay", ProgramFolder() + "/hollowmere-replay");
+    return PackageWeb(page);
+  }
   if (zip) {
     request.engine = command.Value("--engine");
     if (!MakeFolders(request.outDir)) {

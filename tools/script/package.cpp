@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "core/command_line.h"
+#include "script/package_files.h"
 #include "script/zip_writer.h"
 
 namespace {
@@ -28,35 +29,6 @@ namespace {
 constexpr int kMaxDepth = 12;
 constexpr int kMaxFiles = 20000;
 constexpr unsigned long long kMaxFileBytes = 512ull * 1024 * 1024;
-
-bool IsDir(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A whole file of at most kMaxFileBytes; false when it cannot be read or is larger.
-bool ReadFile(const std::string& path, std::string* out) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > kMaxFileBytes)
-    return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(static_cast<size_t>(st.st_size), '\0');
-  if (st.st_size > 0) in.read(&(*out)[0], st.st_size);
-  return static_cast<bool>(in);
-}
-
-bool WriteFile(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  return static_cast<bool>(out);
-}
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -109,6 +81,83 @@ std::string SummaryOf(const PackageIdentity& p) {
   return p.summary.empty() ? "A visual novel" : p.summary;
 }
 
+std::string NowIso(time_t t) {
+  char text[32];
+  struct tm parts {};
+#ifdef _WIN32
+  gmtime_s(&parts, &t);
+#else
+  gmtime_r(&t, &parts);
+#endif
+  strftime(text, sizeof text, "%Y-%m-%d", &parts);
+  return text;
+}
+
+// The packages' time: SOURCE_DATE_EPOCH when set (a reproducible build), else now.
+time_t PackageTime() {
+  const char* epoch = getenv("SOURCE_DATE_EPOCH");
+  if (epoch && epoch[0]) {
+    char* end = nullptr;
+    const long long v = strtoll(epoch, &end, 10);
+    if (end && *end == '\0' && v > 0) return static_cast<time_t>(v);
+  }
+  return time(nullptr);
+}
+
+// The width and height of a PNG file (0 when it is not one).
+void PngSize(const std::string& bytes, unsigned* w, unsigned* h) {
+  *w = *h = 0;
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0)
+    return;
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+           static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3]));
+  };
+  *w = be32(16);
+  *h = be32(20);
+}
+
+// The story's icon: story.ini's, else the game's system icon.
+std::string IconPathOf(const StorySettings& s) {
+  return s.icon.empty() ? std::string("resource/img/system/icon.png") : s.icon;
+}
+
+}  // namespace
+
+namespace package_files {
+
+bool IsDir(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A whole file of at most kMaxFileBytes; false when it cannot be read or is larger.
+bool ReadFile(const std::string& path, std::string* out) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > kMaxFileBytes)
+    return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(static_cast<size_t>(st.st_size), '\0');
+  if (st.st_size > 0) in.read(&(*out)[0], st.st_size);
+  return static_cast<bool>(in);
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(out);
+}
+
 std::string GameFolderOf(const std::string& story) {
   if (IsDir(story + "/game/resource")) return story + "/game";
   if (IsDir(story + "/resource")) return story;
@@ -157,29 +206,6 @@ bool ListGameFiles(const std::string& root, const std::string& rel, int depth,
   return ok;
 }
 
-std::string NowIso(time_t t) {
-  char text[32];
-  struct tm parts {};
-#ifdef _WIN32
-  gmtime_s(&parts, &t);
-#else
-  gmtime_r(&t, &parts);
-#endif
-  strftime(text, sizeof text, "%Y-%m-%d", &parts);
-  return text;
-}
-
-// The packages' time: SOURCE_DATE_EPOCH when set (a reproducible build), else now.
-time_t PackageTime() {
-  const char* epoch = getenv("SOURCE_DATE_EPOCH");
-  if (epoch && epoch[0]) {
-    char* end = nullptr;
-    const long long v = strtoll(epoch, &end, 10);
-    if (end && *end == '\0' && v > 0) return static_cast<time_t>(v);
-  }
-  return time(nullptr);
-}
-
 // Reads story.ini of a game folder; false (with its errors printed) when it has any.
 bool ReadSettings(const std::string& game, StorySettings* s) {
   std::string text;
@@ -199,28 +225,9 @@ bool ReadSettings(const std::string& game, StorySettings* s) {
   return ok;
 }
 
-// The width and height of a PNG file (0 when it is not one).
-void PngSize(const std::string& bytes, unsigned* w, unsigned* h) {
-  *w = *h = 0;
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-      bytes.compare(12, 4, "IHDR") != 0)
-    return;
-  auto be32 = [&](size_t at) {
-    return (static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 24) |
-           (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-           (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-           static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3]));
-  };
-  *w = be32(16);
-  *h = be32(20);
-}
+}  // namespace package_files
 
-// The story's icon: story.ini's, else the game's system icon.
-std::string IconPathOf(const StorySettings& s) {
-  return s.icon.empty() ? std::string("resource/img/system/icon.png") : s.icon;
-}
-
-}  // namespace
+using namespace package_files;
 
 std::string PackageNameOf(const std::string& id) {
   const size_t dot = id.find_last_of('.');
@@ -567,11 +574,10 @@ int PackageDeb(const PackageRequest&) {
 
 #else
 
-namespace {
+namespace package_files {
 
-// Runs a program (found on PATH) in folder `cwd` (empty: here) and collects its standard
-// output in *out when given; its exit code, 127 when it could not be started.
-int Run(const std::vector<std::string>& args, const std::string& cwd, std::string* out) {
+int Run(const std::vector<std::string>& args, const std::string& cwd, std::string* out,
+        const std::vector<std::string>& env) {
   int pipeFds[2] = {-1, -1};
   if (out && pipe(pipeFds) != 0) return 127;
   fflush(nullptr);
@@ -584,6 +590,7 @@ int Run(const std::vector<std::string>& args, const std::string& cwd, std::strin
       close(pipeFds[1]);
     }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -612,7 +619,6 @@ bool MakeDirs(const std::string& path) {
   return IsDir(path);
 }
 
-// Removes a folder tree this program made (links are removed, never followed).
 void RemoveTree(const std::string& path, int depth) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return;
@@ -631,6 +637,10 @@ void RemoveTree(const std::string& path, int depth) {
     unlink(path.c_str());
   }
 }
+
+}  // namespace package_files
+
+namespace {
 
 // A file's bytes written gzip-compressed without a name or time in its header (as
 // Debian's tools write them, so the same input gives the same package).
