@@ -3,9 +3,9 @@
 // hold (the rest are downloaded as the story comes to them).
 #include "platform/opened_files.h"
 
+#include <SDL2/SDL.h>
 #include <stdio.h>
 
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +16,9 @@ constexpr size_t kMaxOpenedFiles = 4096;
 constexpr size_t kMaxOpenedNameBytes = 1024;
 
 struct OpenedFiles {
-  std::mutex lock;  // the picture and file workers open files too
-  bool noting = false;
+  // Made when noting starts, before the run's workers (which open files too) start; null
+  // while nothing is noted.
+  SDL_mutex* lock = nullptr;
   std::vector<std::string> names;  // in the order first opened
   std::set<std::string> seen;
 };
@@ -26,30 +27,31 @@ OpenedFiles opened;
 }  // namespace
 
 void StartNotingOpenedFiles() {
-  std::lock_guard<std::mutex> hold(opened.lock);
-  opened.noting = true;
+  if (!opened.lock) opened.lock = SDL_CreateMutex();
 }
 
 void NoteOpenedFile(const char* path) {
-  if (!path || !path[0]) return;
-  std::lock_guard<std::mutex> hold(opened.lock);
-  if (!opened.noting || opened.names.size() >= kMaxOpenedFiles) return;
+  if (!path || !path[0] || !opened.lock) return;
   // One spelling for each file: '/' between folders, no leading "./".
   std::string name(path);
   if (name.size() > kMaxOpenedNameBytes) return;
   for (char& c : name)
     if (c == '\\') c = '/';
   while (name.compare(0, 2, "./") == 0) name.erase(0, 2);
-  if (name.empty() || !opened.seen.insert(name).second) return;
-  opened.names.push_back(name);
+  if (name.empty()) return;
+  SDL_LockMutex(opened.lock);
+  if (opened.names.size() < kMaxOpenedFiles && opened.seen.insert(name).second)
+    opened.names.push_back(name);
+  SDL_UnlockMutex(opened.lock);
 }
 
 bool WriteOpenedFiles(const char* path) {
   if (!path || !path[0]) return false;
   std::vector<std::string> names;
-  {
-    std::lock_guard<std::mutex> hold(opened.lock);
+  if (opened.lock) {
+    SDL_LockMutex(opened.lock);
     names = opened.names;
+    SDL_UnlockMutex(opened.lock);
   }
   FILE* out = fopen(path, "wb");
   if (!out) return false;
