@@ -65,4 +65,14 @@ if grep -q ' fail$' "$work/trace.txt"; then
   grep ' fail$' "$work/trace.txt" | sort -u | head
   fail=1
 fi
+
+# Its scripts take every language's letters: a line with accents and an inverted
+# question mark builds as written.
+printf '%s\n' "Café au lait, s'il vous plaît — ¿qué tal?#w" >> "$work/mine/scripts/end.txt"
+if ! "$tool" build "$work/mine/scripts/end.txt" -o "$work/mine/game/resource/text" > "$work/accents.out" 2>&1 ||
+  ! grep -qF "Café au lait, s'il vous plaît — ¿qué tal?" "$work/mine/game/resource/text/end.txt"; then
+  echo "FAIL: a new story does not take accented letters:"
+  cat "$work/accents.out"
+  fail=1
+fi
 exit $fail

@@ -579,6 +579,9 @@ std::string NewStorySettings(const std::string& folderName) {
          "# the packages: change it to a name of your own now, and keep it afterwards.\n"
          "id = org.example." +
          word + "\ntitle = " + word + "\nversion = 0.1\n" +
+         "# The scripts are UTF-8, so they take every language's letters; the language\n"
+         "# is the one they are written in (a tag such as en, ja, fr or ko).\n"
+         "encoding = utf-8\nlanguage = en\n" +
          "# summary = one line saying what the story is\n"
          "# author = Your Name <you@example.org>\n"
          "# license = CC-BY-4.0\n";
