@@ -5,7 +5,7 @@
 // loads its new pictures, hands its writes over here.
 #include <SDL2/SDL.h>
 
-#include <deque>
+#include <type_traits>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -17,19 +17,25 @@ struct FileJob {
   void* data = nullptr;
 };
 
-// The jobs waiting and the one being done, at most; one more waits for room.
-[[maybe_unused]] constexpr size_t kMaxJobs = 16;
+// The jobs waiting, at most; one more waits for room.
+constexpr size_t kMaxJobs = 16;
 
 struct FileWorkState {
   SDL_Thread* worker = nullptr;
   SDL_mutex* lock = nullptr;
   SDL_cond* wake = nullptr;  // a job handed over, or stop
   SDL_cond* done = nullptr;  // a job finished
-  std::deque<FileJob> jobs;
+  // The list in a ring of fixed size: the state holds nothing that is freed
+  // when the program ends, so a worker still waiting then reads no freed memory.
+  FileJob jobs[kMaxJobs];
+  size_t first = 0;  // the oldest job waiting
+  size_t count = 0;
   bool busy = false;  // the worker is doing a job taken off the list
   bool stopping = false;
   bool failed = false;  // no thread could be made: each job is done at once
 };
+static_assert(std::is_trivially_destructible<FileWorkState>::value,
+              "nothing of the state may be freed while the worker can read it");
 FileWorkState fileWork;
 thread_local bool onFileWorker = false;  // true on the worker's own thread
 
@@ -37,13 +43,14 @@ thread_local bool onFileWorker = false;  // true on the worker's own thread
   onFileWorker = true;
   SDL_LockMutex(fileWork.lock);
   for (;;) {
-    if (fileWork.jobs.empty()) {
+    if (fileWork.count == 0) {
       if (fileWork.stopping) break;
       SDL_CondWait(fileWork.wake, fileWork.lock);
       continue;
     }
-    const FileJob job = fileWork.jobs.front();
-    fileWork.jobs.pop_front();
+    const FileJob job = fileWork.jobs[fileWork.first];
+    fileWork.first = (fileWork.first + 1) % kMaxJobs;
+    fileWork.count -= 1;
     fileWork.busy = true;
     SDL_UnlockMutex(fileWork.lock);
     job.work(job.data);
@@ -75,8 +82,9 @@ void DoFileWorkOffFrame(void (*work)(void* data), void* data) {
   // Work handed over by a job is done at once, where the job stands.
   if (!onFileWorker && StartFileWorker()) {
     SDL_LockMutex(fileWork.lock);
-    while (fileWork.jobs.size() >= kMaxJobs) SDL_CondWait(fileWork.done, fileWork.lock);
-    fileWork.jobs.push_back({work, data});
+    while (fileWork.count >= kMaxJobs) SDL_CondWait(fileWork.done, fileWork.lock);
+    fileWork.jobs[(fileWork.first + fileWork.count) % kMaxJobs] = {work, data};
+    fileWork.count += 1;
     SDL_CondSignal(fileWork.wake);
     SDL_UnlockMutex(fileWork.lock);
     return;
@@ -89,7 +97,7 @@ void DoFileWorkOffFrame(void (*work)(void* data), void* data) {
 void FinishFileWork() {
   if (fileWork.worker == nullptr || onFileWorker) return;
   SDL_LockMutex(fileWork.lock);
-  while (!fileWork.jobs.empty() || fileWork.busy) SDL_CondWait(fileWork.done, fileWork.lock);
+  while (fileWork.count > 0 || fileWork.busy) SDL_CondWait(fileWork.done, fileWork.lock);
   SDL_UnlockMutex(fileWork.lock);
 }
 

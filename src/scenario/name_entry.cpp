@@ -24,7 +24,6 @@ NameEntryState nameEntry;
 namespace {
 
 constexpr int kSlotCount = kNameSlots;
-constexpr int kSlotBytes = kNameSlotBytes;
 // The field picture's top-left lies this far left of and above the entry.
 constexpr int kFieldLeft = 8;
 constexpr int kFieldAbove = 5;
