@@ -18,19 +18,6 @@
 
 namespace {
 
-const std::string kFontDir = std::string(HOLLOWMERE_BINARY_DIR) + "/game/resource/font/";
-
-std::string ReadWhole(const std::string& path) {
-  std::string out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return out;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  fclose(f);
-  return out;
-}
-
 // A drawn text of the trace: where, how large, in what colour.
 struct Drawn {
   int x = 0, y = 0, size = 0;
@@ -85,8 +72,7 @@ int Width(const std::string& utf8, int size) {
 class MarkupReplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* font : {"ipaexg.ttf", "GenBkBasR.ttf", "NanumSquareR.ttf"})
-      folder.WriteFile(std::string("resource/font/") + font, ReadWhole(kFontDir + font));
+    folder.WriteShippedFonts();
     folder.WriteScript("text0", {"#W,0,0", "ここで{漢字|かんじ}を{color=ff8800|赤く}読む#w", "#e",
                                  "つぎの{頁|ページ}#w"});
     folder.WriteScript("text1", {"#W,0,0"});

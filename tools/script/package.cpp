@@ -43,23 +43,6 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-std::string XmlEscaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
-
 // A man page's text: a backslash doubled, and a leading '.' or '\'' kept from reading as
 // a request.
 std::string RoffEscaped(const std::string& s) {
@@ -128,6 +111,23 @@ std::string IconPathOf(const StorySettings& s) {
 }  // namespace
 
 namespace package_files {
+
+std::string XmlEscaped(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
+  }
+  return out;
+}
 
 bool IsDir(const std::string& path) {
   struct stat st;

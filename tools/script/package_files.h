@@ -8,6 +8,8 @@
 
 namespace package_files {
 
+// Text with & < > " written as entities, for XML and HTML alike.
+std::string XmlEscaped(const std::string& s);
 bool IsDir(const std::string& path);
 bool IsFile(const std::string& path);
 // A whole file of at most 512 MB; false when it cannot be read or is larger.

@@ -82,23 +82,6 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
-std::string HtmlEscaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
-
 // The lines of a file the replay program wrote with --opened.
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -169,7 +152,7 @@ std::string WebPageHtml(const std::string& engineHtml, const std::string& title)
   const size_t open = html.find("<title>");
   const size_t close = html.find("</title>", open == std::string::npos ? 0 : open);
   if (open != std::string::npos && close != std::string::npos)
-    html.replace(open + 7, close - open - 7, HtmlEscaped(title));
+    html.replace(open + 7, close - open - 7, XmlEscaped(title));
   return html;
 }
 
